@@ -1,0 +1,165 @@
+#include "Device.h"
+
+#include "Text.h"
+
+#include <algorithm>
+
+namespace device {
+
+Device::Device(ClockMode mode) : m_clock(mode) {}
+
+void Device::note(std::string what, std::vector<std::string> details) {
+    m_trace.add({now(), now(), TraceKind::World, std::move(what), std::move(details), {}});
+}
+
+void Device::install(ProgramSpec program) {
+    auto it = std::find_if(m_programs.begin(), m_programs.end(), [&](const ProgramSpec& p) {
+        return equal_ignoring_case(p.path, program.path);
+    });
+    if (it != m_programs.end())
+        *it = std::move(program);
+    else
+        m_programs.push_back(std::move(program));
+}
+
+const ProgramSpec* Device::find_program(std::u16string_view path) const {
+    for (const auto& program : m_programs) {
+        if (equal_ignoring_case(program.path, path))
+            return &program;
+    }
+    return nullptr;
+}
+
+LaunchResult Device::launch(std::u16string_view path, ProcessId parent) {
+    const ProgramSpec* program = find_program(path);
+    if (!program)
+        return {nullptr, LaunchError::FileNotFound};
+    if (program->fails_to_start)
+        return {nullptr, LaunchError::OutOfMemory};
+    return {start_process(*program, parent), LaunchError::None};
+}
+
+std::shared_ptr<Process> Device::start_process(const ProgramSpec& program, ProcessId parent) {
+    auto process = std::make_shared<Process>(m_next_pid, parent, program);
+    m_next_pid += 0x20;
+    m_processes.push_back(process);
+    note("process started", {to_utf8(process->exe_name()), "pid " + std::to_string(process->id())});
+    schedule_behaviour(process);
+    return process;
+}
+
+void Device::schedule_behaviour(const std::shared_ptr<Process>& process) {
+    std::weak_ptr<Process> weak = process;
+    const ProgramSpec& program = process->program();
+    if (program.window) {
+        m_clock.schedule_in(program.window->after_start, [this, weak] {
+            auto p = weak.lock();
+            if (!p || !p->is_running())
+                return;
+            const WindowSpec& spec = *p->program().window;
+            Window& window = m_windows.create(spec.class_name, spec.title, p->id());
+            note("window created", {to_utf8(spec.class_name), to_utf8(p->exe_name())});
+            (void)window;
+        });
+    }
+    if (program.exits_after) {
+        m_clock.schedule_in(*program.exits_after, [this, weak] {
+            if (auto p = weak.lock(); p && p->is_running())
+                end_process(*p, p->program().exit_code, "exited");
+        });
+    }
+}
+
+Process& Device::start_system_process(std::u16string image_path,
+                                      std::span<const std::uint8_t> resources) {
+    ProgramSpec program;
+    program.path = std::move(image_path);
+    m_system = std::make_shared<Process>(m_next_pid, 0, std::move(program));
+    m_next_pid += 0x20;
+    m_processes.push_back(m_system);
+    m_system_module = std::make_unique<Module>(Module::kSystemModuleHandle, resources);
+    return *m_system;
+}
+
+std::shared_ptr<Process> Device::find_process(ProcessId id) const {
+    for (const auto& process : m_processes) {
+        if (process->id() == id && process->is_running())
+            return process;
+    }
+    return nullptr;
+}
+
+bool Device::terminate(Process& process, std::uint32_t exit_code, std::string_view requested_by) {
+    if (!process.is_running())
+        return true;
+    if (process.program().refuses_termination) {
+        note("process refused to end", {to_utf8(process.exe_name()), "pid " + std::to_string(process.id()),
+                                        std::string(requested_by)});
+        return false;
+    }
+    end_process(process, exit_code, "terminated");
+    return true;
+}
+
+void Device::end_process(Process& process, std::uint32_t exit_code, std::string_view how) {
+    if (!process.is_running())
+        return;
+    process.end(exit_code);
+    m_windows.destroy_windows_of(process.id());
+    note("process " + std::string(how),
+         {to_utf8(process.exe_name()), "pid " + std::to_string(process.id()),
+          "exit code " + std::to_string(exit_code)});
+}
+
+std::vector<ProcessRecord> Device::running_processes() const {
+    std::vector<ProcessRecord> records;
+    for (const auto& process : m_processes) {
+        if (process->is_running())
+            records.push_back({process->id(), process->parent_id(), 1, process->exe_name()});
+    }
+    return records;
+}
+
+EventOpenResult Device::create_event(std::u16string name, ResetMode reset_mode, bool initially_set) {
+    if (!name.empty()) {
+        if (auto existing = m_named_events[name].lock())
+            return {existing, true};
+    }
+    auto event = std::make_shared<Event>(name, reset_mode, initially_set);
+    if (!name.empty())
+        m_named_events[name] = event;
+    return {event, false};
+}
+
+WaitOutcome Device::wait(KernelObject& object, TimeMs timeout) {
+    TimeMs deadline = timeout == kForever ? kForever : now() + timeout;
+    for (;;) {
+        if (object.is_signalled()) {
+            object.on_wait_satisfied();
+            return WaitOutcome::Signalled;
+        }
+        if (!m_clock.run_next(std::min(deadline, m_time_limit))) {
+            if (deadline > m_time_limit) {
+                m_clock.advance_to(m_time_limit);
+                throw TimeLimitReached{m_time_limit};
+            }
+            m_clock.advance_to(deadline);
+            return WaitOutcome::TimedOut;
+        }
+    }
+}
+
+void Device::sleep(TimeMs duration) {
+    TimeMs until = now() + duration;
+    run_until(std::min(until, m_time_limit));
+    if (until > m_time_limit)
+        throw TimeLimitReached{m_time_limit};
+}
+
+void Device::run_until(TimeMs limit) {
+    while (m_clock.run_next(limit)) {
+    }
+    m_clock.advance_to(limit);
+}
+
+} // namespace device

@@ -1,0 +1,107 @@
+#pragma once
+
+#include "Clock.h"
+#include "Event.h"
+#include "Faults.h"
+#include "GraphicsObject.h"
+#include "HandleTable.h"
+#include "Module.h"
+#include "Process.h"
+#include "Program.h"
+#include "Trace.h"
+#include "WindowManager.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace device {
+
+enum class WaitOutcome { Signalled, TimedOut };
+
+// Thrown out of a blocking call when the run's time limit is reached, so that a run
+// ends there even while the system's thread is blocked.
+struct TimeLimitReached {
+    TimeMs limit;
+};
+
+// Why a launch failed, in the platform's error codes.
+enum class LaunchError : std::uint32_t { None = 0, FileNotFound = 2, OutOfMemory = 14 };
+
+struct LaunchResult {
+    std::shared_ptr<Process> process;
+    LaunchError error = LaunchError::None;
+};
+
+struct EventOpenResult {
+    std::shared_ptr<Event> event;
+    bool already_existed = false;
+};
+
+// The emulated handheld: its clock, kernel objects, processes, installed programs,
+// windows and the trace of everything that happens on it.
+class Device {
+public:
+    explicit Device(ClockMode mode = ClockMode::Virtual);
+
+    Clock& clock() { return m_clock; }
+    TimeMs now() const { return m_clock.now(); }
+    Trace& trace() { return m_trace; }
+    HandleTable& handles() { return m_handles; }
+    Faults& faults() { return m_faults; }
+    WindowManager& windows() { return m_windows; }
+    GraphicsObjectTable& graphics() { return m_graphics; }
+
+    // Something the world outside the system did, for the timeline.
+    void note(std::string what, std::vector<std::string> details = {});
+
+    // Programs and processes.
+    void install(ProgramSpec program);
+    const ProgramSpec* find_program(std::u16string_view path) const;
+    LaunchResult launch(std::u16string_view path, ProcessId parent);
+    std::shared_ptr<Process> start_process(const ProgramSpec& program, ProcessId parent);
+    Process& start_system_process(std::u16string image_path, std::span<const std::uint8_t> resources);
+    Process* system_process() { return m_system.get(); }
+    const Module* system_module() const { return m_system_module.get(); }
+    std::shared_ptr<Process> find_process(ProcessId id) const;
+    const std::vector<std::shared_ptr<Process>>& processes() const { return m_processes; }
+    // Asks a process to end; false when it refuses.
+    bool terminate(Process& process, std::uint32_t exit_code, std::string_view requested_by);
+    void end_process(Process& process, std::uint32_t exit_code, std::string_view how);
+    std::vector<ProcessRecord> running_processes() const;
+
+    // Named events, shared by name between the system and the world.
+    EventOpenResult create_event(std::u16string name, ResetMode reset_mode, bool initially_set);
+
+    // Blocking: the system's thread waits here while device time moves on.
+    WaitOutcome wait(KernelObject& object, TimeMs timeout);
+    void sleep(TimeMs duration);
+    // Runs the world up to `limit` with the system's thread parked.
+    void run_until(TimeMs limit);
+    void set_time_limit(TimeMs limit) { m_time_limit = limit; }
+    TimeMs time_limit() const { return m_time_limit; }
+
+private:
+    void schedule_behaviour(const std::shared_ptr<Process>& process);
+
+    Clock m_clock;
+    Trace m_trace;
+    HandleTable m_handles;
+    Faults m_faults;
+    WindowManager m_windows;
+    GraphicsObjectTable m_graphics;
+    std::vector<ProgramSpec> m_programs;
+    std::vector<std::shared_ptr<Process>> m_processes;
+    std::shared_ptr<Process> m_system;
+    std::unique_ptr<Module> m_system_module;
+    std::map<std::u16string, std::weak_ptr<Event>> m_named_events;
+    ProcessId m_next_pid = 0x00001006;
+    TimeMs m_time_limit = kForever;
+};
+
+} // namespace device

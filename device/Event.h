@@ -1,0 +1,41 @@
+#pragma once
+
+#include "KernelObject.h"
+
+#include <cstdint>
+#include <string>
+
+namespace device {
+
+enum class ResetMode { Manual, Automatic };
+
+// A (possibly named) event with the 32-bit data word that the setting side attaches.
+class Event final : public KernelObject {
+public:
+    Event(std::u16string name, ResetMode reset_mode, bool initially_set)
+        : m_name(std::move(name)), m_reset_mode(reset_mode), m_signalled(initially_set) {}
+
+    ObjectType type() const override { return ObjectType::Event; }
+    bool is_waitable() const override { return true; }
+    bool is_signalled() const override { return m_signalled; }
+    void on_wait_satisfied() override {
+        if (m_reset_mode == ResetMode::Automatic)
+            m_signalled = false;
+    }
+
+    const std::u16string& name() const { return m_name; }
+    ResetMode reset_mode() const { return m_reset_mode; }
+    std::uint32_t data() const { return m_data; }
+
+    void set() { m_signalled = true; }
+    void reset() { m_signalled = false; }
+    void set_data(std::uint32_t data) { m_data = data; }
+
+private:
+    std::u16string m_name;
+    ResetMode m_reset_mode;
+    bool m_signalled;
+    std::uint32_t m_data = 0;
+};
+
+} // namespace device

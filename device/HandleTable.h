@@ -1,0 +1,37 @@
+#pragma once
+
+#include "KernelObject.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+
+namespace device {
+
+// 32-bit handle values as the kernel hands them out. 0 and 0xFFFFFFFF are never used.
+using Handle = std::uint32_t;
+
+inline constexpr Handle kNullHandle = 0;
+inline constexpr Handle kInvalidHandle = 0xFFFFFFFF;
+
+// Handles to kernel objects. An object lives while a handle or the kernel itself
+// (a running process, a driver's event) holds a reference to it.
+class HandleTable {
+public:
+    Handle open(std::shared_ptr<KernelObject> object);
+    KernelObject* get(Handle handle) const;
+    std::shared_ptr<KernelObject> share(Handle handle) const;
+    template <typename T> T* get_as(Handle handle, ObjectType type) const {
+        KernelObject* object = get(handle);
+        return object && object->type() == type ? static_cast<T*>(object) : nullptr;
+    }
+    bool close(Handle handle);
+    std::size_t open_count() const { return m_entries.size(); }
+    std::size_t open_count(ObjectType type) const;
+
+private:
+    std::map<Handle, std::shared_ptr<KernelObject>> m_entries;
+    Handle m_next = 0x00000104;
+};
+
+} // namespace device

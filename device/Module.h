@@ -1,0 +1,31 @@
+#pragma once
+
+#include "ResourceFile.h"
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
+namespace device {
+
+// A loaded program image as far as the device needs it: its instance handle and its
+// compiled resources.
+class Module {
+public:
+    static constexpr std::uint32_t kSystemModuleHandle = 0x00010000;
+
+    Module(std::uint32_t handle, std::span<const std::uint8_t> resource_image);
+
+    std::uint32_t handle() const { return m_handle; }
+    // The resource of that type and id, or null (also when the image is malformed).
+    const ResourceEntry* find_resource(std::uint16_t type, std::uint16_t id) const;
+    const std::string& resource_error() const { return m_resource_error; }
+
+private:
+    std::uint32_t m_handle;
+    std::optional<ResourceFile> m_resources;
+    std::string m_resource_error;
+};
+
+} // namespace device

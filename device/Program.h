@@ -1,0 +1,29 @@
+#pragma once
+
+#include "Time.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace device {
+
+// The main window a program creates some time after it starts.
+struct WindowSpec {
+    std::u16string class_name;
+    std::u16string title;
+    TimeMs after_start = 0;
+};
+
+// A program installed at a device path, and how its processes behave.
+struct ProgramSpec {
+    std::u16string path;
+    std::optional<TimeMs> exits_after; // runs until terminated when unset
+    std::uint32_t exit_code = 0;
+    bool refuses_termination = false;
+    bool cannot_be_opened = false;
+    bool fails_to_start = false;
+    std::optional<WindowSpec> window;
+};
+
+} // namespace device

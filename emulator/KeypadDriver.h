@@ -1,0 +1,26 @@
+#pragma once
+
+#include "Scenario.h"
+
+#include "device/Device.h"
+
+#include <memory>
+
+namespace emulator {
+
+inline constexpr char16_t kKeypadEventName[] = u"__QZ_KEYPAD_EVENT__";
+
+// The keypad driver: owns the named keypad event and, for each key, attaches the key's
+// data word and sets the event, resetting a manual event when the key is let go.
+class KeypadDriver {
+public:
+    KeypadDriver(device::Device& device, const KeypadSpec& spec);
+
+private:
+    void press(const KeyPress& key);
+
+    device::Device& m_device;
+    std::shared_ptr<device::Event> m_event;
+};
+
+} // namespace emulator

@@ -1,0 +1,275 @@
+#include "ScenarioParser.h"
+
+#include "device/Text.h"
+
+#include <toml++/toml.h>
+
+#include <algorithm>
+#include <fstream>
+#include <limits>
+#include <set>
+#include <sstream>
+
+namespace emulator {
+
+namespace {
+
+struct Failure {
+    std::string message;
+};
+
+class Reader {
+public:
+    Reader(const toml::table& table, std::string where, const std::string& source)
+        : m_table(table), m_where(std::move(where)), m_source(source) {}
+
+    [[noreturn]] void fail_at(const toml::source_region& region, const std::string& what) const {
+        std::ostringstream out;
+        out << m_source << ':' << region.begin.line << ':' << region.begin.column << ": " << what;
+        throw Failure{out.str()};
+    }
+
+    std::optional<std::int64_t> integer(const std::string& key, std::int64_t min, std::int64_t max) {
+        const toml::node* node = take(key);
+        if (!node)
+            return std::nullopt;
+        if (!node->is_integer())
+            fail_at(node->source(), name(key) + " must be an integer");
+        std::int64_t value = node->as_integer()->get();
+        if (value < min || value > max)
+            fail_at(node->source(), name(key) + " must be between " + std::to_string(min) +
+                                        " and " + std::to_string(max) + ", not " +
+                                        std::to_string(value));
+        return value;
+    }
+
+    std::optional<device::TimeMs> duration(const std::string& key) {
+        auto value = integer(key, 0, kMaxDuration);
+        return value ? std::optional<device::TimeMs>(static_cast<device::TimeMs>(*value))
+                     : std::nullopt;
+    }
+
+    std::optional<bool> boolean(const std::string& key) {
+        const toml::node* node = take(key);
+        if (!node)
+            return std::nullopt;
+        if (!node->is_boolean())
+            fail_at(node->source(), name(key) + " must be true or false");
+        return node->as_boolean()->get();
+    }
+
+    std::optional<std::string> string(const std::string& key) {
+        const toml::node* node = take(key);
+        if (!node)
+            return std::nullopt;
+        if (!node->is_string())
+            fail_at(node->source(), name(key) + " must be a string");
+        return node->as_string()->get();
+    }
+
+    std::string required_string(const std::string& key) {
+        auto value = string(key);
+        if (!value)
+            fail_at(m_table.source(), m_where + " needs " + key);
+        return *value;
+    }
+
+    std::optional<std::string> choice(const std::string& key, const std::set<std::string>& allowed) {
+        const toml::node* node = m_table.get(key);
+        auto value = string(key);
+        if (value && !allowed.count(*value)) {
+            std::string list;
+            for (const auto& option : allowed)
+                list += (list.empty() ? "\"" : ", \"") + option + "\"";
+            fail_at(node->source(), name(key) + " must be one of " + list);
+        }
+        return value;
+    }
+
+    const toml::table* table(const std::string& key) {
+        const toml::node* node = take(key);
+        if (!node)
+            return nullptr;
+        if (!node->is_table())
+            fail_at(node->source(), name(key) + " must be a table");
+        return node->as_table();
+    }
+
+    // An array of tables, written [[key]].
+    std::vector<const toml::table*> tables(const std::string& key) {
+        const toml::node* node = take(key);
+        std::vector<const toml::table*> result;
+        if (!node)
+            return result;
+        if (!node->is_array_of_tables())
+            fail_at(node->source(), name(key) + " must be written as [[" + name(key) + "]] tables");
+        for (const toml::node& element : *node->as_array())
+            result.push_back(element.as_table());
+        return result;
+    }
+
+    // Every key that nobody asked for is a mistake in the file.
+    void reject_unknown_keys() const {
+        for (const auto& [key, value] : m_table) {
+            if (!m_taken.count(std::string(key.str())))
+                fail_at(key.source(), "unknown key " + name(std::string(key.str())) + " in " + m_where);
+        }
+    }
+
+    const toml::table& node() const { return m_table; }
+
+private:
+    static constexpr std::int64_t kMaxDuration = 1000LL * 60 * 60 * 24 * 365;
+
+    const toml::node* take(const std::string& key) {
+        m_taken.insert(key);
+        return m_table.get(key);
+    }
+
+    std::string name(const std::string& key) const { return "\"" + key + "\""; }
+
+    const toml::table& m_table;
+    std::string m_where;
+    const std::string& m_source;
+    std::set<std::string> m_taken;
+};
+
+std::u16string device_path(Reader& reader, const std::string& key) {
+    std::string path = reader.required_string(key);
+    if (path.empty() || path.front() != '\\')
+        reader.fail_at(reader.node().get(key)->source(),
+                       "\"" + key + "\" must be a device path starting with a backslash, not \"" + path + "\"");
+    return device::to_utf16(path);
+}
+
+device::ProgramSpec read_program(const toml::table& table, const std::string& source) {
+    Reader reader(table, "[[program]]", source);
+    device::ProgramSpec program;
+    program.path = device_path(reader, "path");
+    program.exits_after = reader.duration("exits_after_ms");
+    program.exit_code = static_cast<std::uint32_t>(reader.integer("exit_code", 0, 0xFFFFFFFF).value_or(0));
+    program.refuses_termination = reader.boolean("refuses_termination").value_or(false);
+    program.cannot_be_opened = reader.boolean("cannot_be_opened").value_or(false);
+    program.fails_to_start = reader.boolean("fails_to_start").value_or(false);
+    if (const toml::table* window_table = reader.table("window")) {
+        Reader window(*window_table, "[program.window]", source);
+        device::WindowSpec spec;
+        spec.class_name = device::to_utf16(window.required_string("class"));
+        spec.title = device::to_utf16(window.string("title").value_or(""));
+        spec.after_start = window.duration("after_ms").value_or(0);
+        window.reject_unknown_keys();
+        program.window = spec;
+    }
+    reader.reject_unknown_keys();
+    return program;
+}
+
+KeypadSpec read_keypad(const toml::table& table, const std::string& source) {
+    Reader reader(table, "[keypad]", source);
+    KeypadSpec keypad;
+    keypad.driver_present = reader.boolean("driver").value_or(true);
+    auto reset = reader.choice("reset", {"manual", "automatic"});
+    keypad.reset_mode = reset == "automatic" ? device::ResetMode::Automatic : device::ResetMode::Manual;
+    keypad.initially_set = reader.boolean("initially_set").value_or(false);
+    for (const toml::table* press_table : reader.tables("press")) {
+        Reader press(*press_table, "[[keypad.press]]", source);
+        KeyPress key;
+        auto at = press.duration("at_ms");
+        if (!at)
+            press.fail_at(press_table->source(), "[[keypad.press]] needs at_ms");
+        key.at = *at;
+        auto data = press.integer("data", 0, 0xFFFFFFFF);
+        if (!data)
+            press.fail_at(press_table->source(), "[[keypad.press]] needs data");
+        key.data = static_cast<std::uint32_t>(*data);
+        key.hold = press.duration("hold_ms");
+        press.reject_unknown_keys();
+        keypad.presses.push_back(key);
+    }
+    reader.reject_unknown_keys();
+    if (!keypad.driver_present && (!keypad.presses.empty() || keypad.initially_set))
+        reader.fail_at(table.source(), "keys need the keypad driver; remove them or set driver = true");
+    return keypad;
+}
+
+void read_faults(const toml::table& table, const std::string& source, device::Faults& faults) {
+    Reader reader(table, "[faults]", source);
+    faults.snapshot_fails = reader.boolean("snapshot_fails").value_or(false);
+    faults.first_entry_fails = reader.boolean("first_entry_fails").value_or(false);
+    if (reader.boolean("keypad_event_fails").value_or(false))
+        faults.events_that_fail.insert(u"__QZ_KEYPAD_EVENT__");
+    reader.reject_unknown_keys();
+}
+
+Scenario read_scenario(const toml::table& root, std::string source) {
+    Scenario scenario;
+    scenario.source = source;
+    Reader reader(root, "the scenario", scenario.source);
+    scenario.description = reader.string("description").value_or("");
+    if (auto limit = reader.integer("time_limit_ms", 1, 1000LL * 60 * 60 * 24 * 365))
+        scenario.time_limit = static_cast<device::TimeMs>(*limit);
+
+    for (const toml::table* table : reader.tables("program")) {
+        device::ProgramSpec program = read_program(*table, scenario.source);
+        for (const auto& other : scenario.programs) {
+            if (device::equal_ignoring_case(other.path, program.path))
+                reader.fail_at(table->source(), "program \"" + device::to_utf8(program.path) +
+                                                    "\" is installed twice");
+        }
+        scenario.programs.push_back(std::move(program));
+    }
+    for (const toml::table* table : reader.tables("running")) {
+        Reader running(*table, "[[running]]", scenario.source);
+        BootProcesses boot;
+        boot.path = device_path(running, "path");
+        boot.count = static_cast<int>(running.integer("count", 1, 64).value_or(1));
+        running.reject_unknown_keys();
+        bool installed = std::any_of(scenario.programs.begin(), scenario.programs.end(),
+                                     [&](const auto& p) { return device::equal_ignoring_case(p.path, boot.path); });
+        if (!installed)
+            running.fail_at(table->source(), "running program \"" + device::to_utf8(boot.path) +
+                                                 "\" is not installed; add a [[program]] with that path");
+        scenario.running.push_back(boot);
+    }
+    if (const toml::table* keypad = reader.table("keypad"))
+        scenario.keypad = read_keypad(*keypad, scenario.source);
+    if (const toml::table* faults = reader.table("faults"))
+        read_faults(*faults, scenario.source, scenario.faults);
+    reader.reject_unknown_keys();
+    return scenario;
+}
+
+} // namespace
+
+std::optional<Scenario> parse_scenario(std::string_view text, std::string source_name,
+                                       ScenarioError* error) {
+    try {
+        toml::table root = toml::parse(text, source_name);
+        return read_scenario(root, std::move(source_name));
+    } catch (const toml::parse_error& parse_error) {
+        std::ostringstream out;
+        out << source_name << ':' << parse_error.source().begin.line << ':'
+            << parse_error.source().begin.column << ": " << parse_error.description();
+        *error = {out.str()};
+    } catch (const Failure& failure) {
+        *error = {failure.message};
+    }
+    return std::nullopt;
+}
+
+std::optional<Scenario> load_scenario_file(const std::string& path, ScenarioError* error) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        *error = {path + ": cannot open the scenario file"};
+        return std::nullopt;
+    }
+    std::ostringstream text;
+    text << file.rdbuf();
+    if (file.bad()) {
+        *error = {path + ": cannot read the scenario file"};
+        return std::nullopt;
+    }
+    return parse_scenario(text.str(), path, error);
+}
+
+} // namespace emulator

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "Scenario.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace emulator {
+
+struct ScenarioError {
+    std::string message; // "file:line:column: what is wrong"
+};
+
+// Reads a scenario written in TOML. Every key is checked: unknown keys, wrong types and
+// impossible values are errors that name the place.
+std::optional<Scenario> parse_scenario(std::string_view text, std::string source_name,
+                                       ScenarioError* error);
+std::optional<Scenario> load_scenario_file(const std::string& path, ScenarioError* error);
+
+// The scenario a run uses when none is given.
+std::string_view default_scenario_text();
+inline constexpr const char* kDefaultScenarioName = "<built-in default>";
+
+} // namespace emulator

@@ -1,0 +1,21 @@
+#include "World.h"
+
+namespace emulator {
+
+World::World(const Scenario& scenario, device::ClockMode mode)
+    : m_device(std::make_unique<device::Device>(mode)) {
+    device::Device& device = *m_device;
+    device.faults() = scenario.faults;
+    device.set_time_limit(scenario.time_limit);
+    for (const auto& program : scenario.programs)
+        device.install(program);
+    for (const auto& boot : scenario.running) {
+        const device::ProgramSpec* program = device.find_program(boot.path);
+        for (int i = 0; i < boot.count; ++i)
+            device.start_process(*program, 0);
+    }
+    if (scenario.keypad.driver_present)
+        m_keypad.emplace(device, scenario.keypad);
+}
+
+} // namespace emulator

@@ -1,0 +1,53 @@
+// The C runtime functions of the system. This file does not see the system's view of
+// printf, so it can use the host's formatting.
+#include "TracedCall.h"
+
+#include "device/Text.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <vector>
+
+namespace cecrt {
+int printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+int printf(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    va_list measure;
+    va_copy(measure, args);
+    int length = std::vsnprintf(nullptr, 0, format, measure);
+    va_end(measure);
+    if (length < 0) {
+        va_end(args);
+        return length;
+    }
+    std::vector<char> text(static_cast<std::size_t>(length) + 1);
+    std::vsnprintf(text.data(), text.size(), format, args);
+    va_end(args);
+
+    device::Device& device = platform::current_device();
+    device::Process& process = platform::current_process();
+    process.write_output(std::string_view(text.data(), static_cast<std::size_t>(length)));
+    for (std::string& line : process.take_new_output_lines())
+        device.trace().add({device.now(), device.now(), device::TraceKind::Output, "stdout", {}, line});
+    return length;
+}
+} // namespace cecrt
+
+int wcscmp(const WCHAR* a, const WCHAR* b) {
+    platform::TracedCall call("wcscmp", {platform::show_string(a), platform::show_string(b)});
+    while (*a && *a == *b) {
+        ++a;
+        ++b;
+    }
+    int result = *a < *b ? -1 : *a > *b ? 1 : 0;
+    return call.returns(result, std::to_string(result));
+}
+
+std::size_t wcslen(const WCHAR* s) {
+    std::size_t length = 0;
+    while (s[length])
+        ++length;
+    return length;
+}

@@ -1,0 +1,74 @@
+#include "ResourceData.h"
+#include "TracedCall.h"
+
+#include <winbase.h>
+#include <winuser.h>
+
+using namespace platform;
+
+namespace {
+
+constexpr std::uint16_t kIconType = 3;
+constexpr std::uint16_t kGroupIconType = 14;
+constexpr std::size_t kGroupHeaderSize = 6;
+constexpr std::size_t kGroupEntrySize = 14;
+constexpr DWORD kErrorResourceNotFound = 1814;
+
+const device::Module* module_of(HINSTANCE instance) {
+    const device::Module* module = current_device().system_module();
+    return module && module->handle() == value_of(instance) ? module : nullptr;
+}
+
+// Reads an icon group directory and the images it lists; empty when anything is amiss.
+std::vector<device::IconImage> load_icon_images(const device::Module& module,
+                                                std::span<const std::uint8_t> group) {
+    std::vector<device::IconImage> images;
+    if (group.size() < kGroupHeaderSize || read_u16(group, 2) != 1)
+        return {};
+    std::size_t count = read_u16(group, 4);
+    if (group.size() < kGroupHeaderSize + count * kGroupEntrySize)
+        return {};
+    for (std::size_t i = 0; i < count; ++i) {
+        std::size_t entry = kGroupHeaderSize + i * kGroupEntrySize;
+        std::uint16_t image_id = read_u16(group, entry + 12);
+        const device::ResourceEntry* image = module.find_resource(kIconType, image_id);
+        if (!image || image->data.size() < 40)
+            return {};
+        int width = group[entry] ? group[entry] : 256;
+        int height = group[entry + 1] ? group[entry + 1] : 256;
+        images.push_back({width, height, read_u16(group, entry + 6), image->data});
+    }
+    return images;
+}
+
+} // namespace
+
+HICON LoadIconW(HINSTANCE hInstance, LPCWSTR lpIconName) {
+    TracedCall call("LoadIconW", {show_value(value_of(hInstance)), show_resource(lpIconName)});
+    const device::Module* module = module_of(hInstance);
+    const device::ResourceEntry* group =
+        module && IS_INTRESOURCE(lpIconName)
+            ? module->find_resource(kGroupIconType, LOWORD(lpIconName))
+            : nullptr;
+    std::vector<device::IconImage> images =
+        group ? load_icon_images(*module, group->data) : std::vector<device::IconImage>{};
+    if (images.empty()) {
+        set_last_error(kErrorResourceNotFound);
+        return call.returns<HICON>(nullptr, with_error("NULL"));
+    }
+    std::uint32_t handle =
+        current_device().graphics().add(std::make_unique<device::Icon>(std::move(images)));
+    return call.returns(native_from<HICON>(handle), show_value(handle));
+}
+
+BOOL DestroyIcon(HICON hIcon) {
+    TracedCall call("DestroyIcon", {show_value(value_of(hIcon))});
+    device::GraphicsObjectTable& graphics = current_device().graphics();
+    device::GraphicsObject* object = graphics.get(value_of(hIcon));
+    if (!object || object->kind() != device::GraphicsKind::Icon) {
+        set_last_error(ERROR_INVALID_HANDLE);
+        return call.returns(FALSE, with_error("FALSE"));
+    }
+    graphics.remove(value_of(hIcon));
+    return call.returns(TRUE, "TRUE");
+}

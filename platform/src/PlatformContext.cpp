@@ -1,0 +1,51 @@
+#include "PlatformContext.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace platform {
+
+namespace {
+device::Device* g_device = nullptr;
+DWORD g_last_error = 0;
+} // namespace
+
+device::Device& current_device() {
+    if (!g_device) {
+        std::fputs("platform: a platform call was made with no device bound\n", stderr);
+        std::abort();
+    }
+    return *g_device;
+}
+
+void bind_device(device::Device* device) {
+    g_device = device;
+    g_last_error = 0;
+}
+
+device::Process& current_process() {
+    device::Process* process = current_device().system_process();
+    if (!process) {
+        std::fputs("platform: the system's process has not been started\n", stderr);
+        std::abort();
+    }
+    return *process;
+}
+
+DWORD last_error() { return g_last_error; }
+void set_last_error(DWORD error) { g_last_error = error; }
+
+device::Handle to_device_handle(HANDLE handle) {
+    auto value = reinterpret_cast<std::uintptr_t>(handle);
+    if (value == static_cast<std::uintptr_t>(-1) || value > 0xFFFFFFFFu)
+        return device::kInvalidHandle;
+    return static_cast<device::Handle>(value);
+}
+
+HANDLE to_handle(device::Handle handle) {
+    if (handle == device::kInvalidHandle)
+        return reinterpret_cast<HANDLE>(static_cast<std::intptr_t>(-1));
+    return reinterpret_cast<HANDLE>(static_cast<std::uintptr_t>(handle));
+}
+
+} // namespace platform

@@ -1,0 +1,29 @@
+// The device the platform runs on, and the conversions between the platform's handle
+// types and the device's 32-bit values.
+#pragma once
+
+#include "device/Device.h"
+
+#include <windef.h>
+
+namespace platform {
+
+device::Device& current_device();
+void bind_device(device::Device* device);
+
+device::Process& current_process();
+
+DWORD last_error();
+void set_last_error(DWORD error);
+
+device::Handle to_device_handle(HANDLE handle);
+HANDLE to_handle(device::Handle handle);
+
+template <typename Native> std::uint32_t value_of(Native handle) {
+    return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(handle));
+}
+template <typename Native> Native native_from(std::uint32_t value) {
+    return reinterpret_cast<Native>(static_cast<std::uintptr_t>(value));
+}
+
+} // namespace platform

@@ -1,0 +1,41 @@
+// Records one platform call in the device's trace: opened when made, finished with its
+// result when it returns.
+#pragma once
+
+#include "PlatformContext.h"
+
+#include <windef.h>
+
+#include <string>
+#include <vector>
+
+namespace platform {
+
+class TracedCall {
+public:
+    TracedCall(const char* name, std::vector<std::string> args);
+    ~TracedCall();
+    TracedCall(const TracedCall&) = delete;
+    TracedCall& operator=(const TracedCall&) = delete;
+
+    template <typename T> T returns(T value, std::string shown) {
+        finish(std::move(shown));
+        return value;
+    }
+    void finish(std::string shown);
+
+private:
+    std::size_t m_index;
+    bool m_finished = false;
+};
+
+std::string show_handle(HANDLE handle);
+std::string show_value(std::uint32_t value); // 0x-prefixed, 8 hex digits
+std::string show_string(LPCWSTR text);       // quoted, or NULL
+std::string show_bool(BOOL value);
+std::string show_dword(DWORD value);
+std::string show_pointer(const void* pointer); // NULL or &
+std::string show_resource(LPCWSTR name);       // an ordinal, or a quoted name
+std::string with_error(std::string shown);     // adds the last error
+
+} // namespace platform

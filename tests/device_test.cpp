@@ -1,0 +1,95 @@
+#include "device/Device.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(Clock, RunsEventsInTimeOrderAndEqualTimesInSchedulingOrder) {
+    device::Clock clock;
+    std::string order;
+    clock.schedule_at(20, [&] { order += 'c'; });
+    clock.schedule_at(10, [&] { order += 'a'; });
+    clock.schedule_at(10, [&] { order += 'b'; });
+    auto cancelled = clock.schedule_at(15, [&] { order += 'x'; });
+    clock.cancel(cancelled);
+    while (clock.run_next(device::kForever)) {
+    }
+    EXPECT_EQ(order, "abc");
+    EXPECT_EQ(clock.now(), 20u);
+}
+
+TEST(Wait, ReturnsWhenSignalledOrAtTheTimeout) {
+    device::Device device;
+    auto event = device.create_event(u"e", device::ResetMode::Manual, false).event;
+    device.clock().schedule_at(700, [&] { event->set(); });
+    EXPECT_EQ(device.wait(*event, 500), device::WaitOutcome::TimedOut);
+    EXPECT_EQ(device.now(), 500u);
+    EXPECT_EQ(device.wait(*event, 500), device::WaitOutcome::Signalled);
+    EXPECT_EQ(device.now(), 700u);
+    EXPECT_TRUE(event->is_signalled()) << "a manual-reset event stays set";
+}
+
+TEST(Wait, ASatisfiedWaitConsumesAnAutomaticEvent) {
+    device::Device device;
+    auto event = device.create_event(u"e", device::ResetMode::Automatic, true).event;
+    EXPECT_EQ(device.wait(*event, 0), device::WaitOutcome::Signalled);
+    EXPECT_EQ(device.wait(*event, 20), device::WaitOutcome::TimedOut);
+}
+
+TEST(Wait, StopsTheRunAtTheTimeLimit) {
+    device::Device device;
+    device.set_time_limit(1000);
+    auto event = device.create_event(u"", device::ResetMode::Manual, false).event;
+    EXPECT_THROW(device.wait(*event, 3000), device::TimeLimitReached);
+    EXPECT_EQ(device.now(), 1000u);
+}
+
+TEST(NamedEvents, AreSharedByNameWhileSomeoneHoldsThem) {
+    device::Device device;
+    auto first = device.create_event(u"__E__", device::ResetMode::Manual, false);
+    auto second = device.create_event(u"__E__", device::ResetMode::Automatic, true);
+    EXPECT_FALSE(first.already_existed);
+    EXPECT_TRUE(second.already_existed);
+    EXPECT_EQ(first.event, second.event);
+    EXPECT_FALSE(second.event->is_signalled()) << "opening an existing event ignores the flags";
+    first = {};
+    second = {};
+    EXPECT_FALSE(device.create_event(u"__E__", device::ResetMode::Manual, false).already_existed);
+}
+
+TEST(Processes, AreFoundByPathWithoutRegardToCaseAndEndAsScripted) {
+    device::Device device;
+    device::ProgramSpec program;
+    program.path = u"\\SDMMC\\App.exe";
+    program.exits_after = 250;
+    device.install(program);
+    auto launched = device.launch(u"\\sdmmc\\APP.EXE", 0);
+    ASSERT_TRUE(launched.process);
+    EXPECT_EQ(launched.process->exe_name(), u"App.exe");
+    EXPECT_EQ(device.wait(*launched.process, device::kForever), device::WaitOutcome::Signalled);
+    EXPECT_EQ(device.now(), 250u);
+    EXPECT_EQ(device.launch(u"\\SDMMC\\Other.exe", 0).error, device::LaunchError::FileNotFound);
+}
+
+TEST(Processes, ARefusingProcessSurvivesTermination) {
+    device::Device device;
+    device::ProgramSpec program;
+    program.path = u"\\A.exe";
+    program.refuses_termination = true;
+    auto process = device.start_process(program, 0);
+    EXPECT_FALSE(device.terminate(*process, 0, "test"));
+    EXPECT_TRUE(process->is_running());
+    EXPECT_EQ(device.running_processes().size(), 1u);
+}
+
+TEST(Handles, AreThirtyTwoBitValuesThatCloseOnce) {
+    device::HandleTable table;
+    auto handle = table.open(std::make_shared<device::Event>(u"", device::ResetMode::Manual, false));
+    EXPECT_NE(handle, device::kNullHandle);
+    EXPECT_NE(handle, device::kInvalidHandle);
+    EXPECT_TRUE(table.close(handle));
+    EXPECT_FALSE(table.close(handle));
+    EXPECT_EQ(table.get(handle), nullptr);
+}
+
+} // namespace

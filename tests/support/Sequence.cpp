@@ -1,0 +1,73 @@
+#include "Sequence.h"
+
+#include <set>
+#include <sstream>
+
+namespace testing_support {
+
+std::string joined_args(const device::TraceEntry& entry) {
+    std::string out;
+    for (const auto& arg : entry.args) {
+        if (!out.empty())
+            out += ", ";
+        out += arg;
+    }
+    return out;
+}
+
+namespace {
+
+std::string describe(const device::TraceEntry& entry) {
+    std::ostringstream out;
+    out << entry.time << " ms " << entry.name << "(" << joined_args(entry) << ") = " << entry.result;
+    return out.str();
+}
+
+std::string describe(const Expected& expected) {
+    std::ostringstream out;
+    if (expected.at)
+        out << *expected.at << " ms ";
+    out << expected.name << "(" << expected.args.value_or("*") << ") = "
+        << expected.result.value_or("*");
+    return out.str();
+}
+
+bool matches(const device::TraceEntry& entry, const Expected& expected) {
+    if (entry.name != expected.name)
+        return false;
+    if (expected.args && joined_args(entry) != *expected.args)
+        return false;
+    if (expected.result && entry.result.rfind(*expected.result, 0) != 0)
+        return false;
+    return !expected.at || entry.time == *expected.at;
+}
+
+} // namespace
+
+::testing::AssertionResult matches_sequence(const std::vector<device::TraceEntry>& trace,
+                                            const std::vector<Expected>& expected) {
+    std::set<std::string> names;
+    for (const auto& entry : expected)
+        names.insert(entry.name);
+    std::vector<const device::TraceEntry*> actual;
+    for (const auto& entry : trace) {
+        if (names.count(entry.name))
+            actual.push_back(&entry);
+    }
+    std::size_t count = std::max(actual.size(), expected.size());
+    for (std::size_t i = 0; i < count; ++i) {
+        bool ok = i < actual.size() && i < expected.size() && matches(*actual[i], expected[i]);
+        if (ok)
+            continue;
+        std::ostringstream out;
+        out << "entry " << i << ": expected "
+            << (i < expected.size() ? describe(expected[i]) : "nothing more") << "\n  but got "
+            << (i < actual.size() ? describe(*actual[i]) : "nothing more") << "\nthe recorded sequence:";
+        for (const auto* entry : actual)
+            out << "\n  " << describe(*entry);
+        return ::testing::AssertionFailure() << out.str();
+    }
+    return ::testing::AssertionSuccess();
+}
+
+} // namespace testing_support

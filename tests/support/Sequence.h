@@ -1,0 +1,29 @@
+#pragma once
+
+#include "device/Trace.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+// One expected entry of a sequence table. Unset fields match anything; the result
+// matches by its beginning, so details such as fresh handle values can be left out.
+struct Expected {
+    std::string name;
+    std::optional<std::string> args;
+    std::optional<std::string> result;
+    std::optional<device::TimeMs> at;
+};
+
+// Compares, in order, the trace entries whose names appear in the table with the table.
+// Entries of other names are not looked at, so a table states exactly the calls it names.
+::testing::AssertionResult matches_sequence(const std::vector<device::TraceEntry>& trace,
+                                            const std::vector<Expected>& expected);
+
+std::string joined_args(const device::TraceEntry& entry);
+
+} // namespace testing_support
