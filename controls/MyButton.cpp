@@ -2,4 +2,6 @@
 
 #include "MyButton.h"
 
-MyButton::MyButton() { m_crFace = RGB(200, 200, 200); }
+MyButton::MyButton() {
+    m_crFace = RGB(200, 200, 200);
+}

@@ -26,7 +26,9 @@ public:
     ClockMode mode() const { return m_mode; }
 
     EventId schedule_at(TimeMs when, Action action);
-    EventId schedule_in(TimeMs delay, Action action) { return schedule_at(m_now + delay, std::move(action)); }
+    EventId schedule_in(TimeMs delay, Action action) {
+        return schedule_at(m_now + delay, std::move(action));
+    }
     void cancel(EventId id);
 
     bool has_pending() const { return !m_queue.empty(); }

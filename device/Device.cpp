@@ -93,8 +93,9 @@ bool Device::terminate(Process& process, std::uint32_t exit_code, std::string_vi
     if (!process.is_running())
         return true;
     if (process.program().refuses_termination) {
-        note("process refused to end", {to_utf8(process.exe_name()), "pid " + std::to_string(process.id()),
-                                        std::string(requested_by)});
+        note("process refused to end",
+             {to_utf8(process.exe_name()), "pid " + std::to_string(process.id()),
+              std::string(requested_by)});
         return false;
     }
     end_process(process, exit_code, "terminated");
@@ -120,7 +121,8 @@ std::vector<ProcessRecord> Device::running_processes() const {
     return records;
 }
 
-EventOpenResult Device::create_event(std::u16string name, ResetMode reset_mode, bool initially_set) {
+EventOpenResult Device::create_event(std::u16string name, ResetMode reset_mode,
+                                     bool initially_set) {
     if (!name.empty()) {
         if (auto existing = m_named_events[name].lock())
             return {existing, true};

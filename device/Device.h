@@ -65,7 +65,8 @@ public:
     const ProgramSpec* find_program(std::u16string_view path) const;
     LaunchResult launch(std::u16string_view path, ProcessId parent);
     std::shared_ptr<Process> start_process(const ProgramSpec& program, ProcessId parent);
-    Process& start_system_process(std::u16string image_path, std::span<const std::uint8_t> resources);
+    Process& start_system_process(std::u16string image_path,
+                                  std::span<const std::uint8_t> resources);
     Process* system_process() { return m_system.get(); }
     const Module* system_module() const { return m_system_module.get(); }
     std::shared_ptr<Process> find_process(ProcessId id) const;

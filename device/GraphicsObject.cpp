@@ -27,6 +27,8 @@ GraphicsObject* GraphicsObjectTable::get(std::uint32_t handle) const {
     return it == m_objects.end() ? nullptr : it->second.get();
 }
 
-bool GraphicsObjectTable::remove(std::uint32_t handle) { return m_objects.erase(handle) == 1; }
+bool GraphicsObjectTable::remove(std::uint32_t handle) {
+    return m_objects.erase(handle) == 1;
+}
 
 } // namespace device

@@ -21,13 +21,14 @@ std::shared_ptr<KernelObject> HandleTable::share(Handle handle) const {
     return it == m_entries.end() ? nullptr : it->second;
 }
 
-bool HandleTable::close(Handle handle) { return m_entries.erase(handle) == 1; }
+bool HandleTable::close(Handle handle) {
+    return m_entries.erase(handle) == 1;
+}
 
 std::size_t HandleTable::open_count(ObjectType type) const {
-    return static_cast<std::size_t>(std::count_if(m_entries.begin(), m_entries.end(),
-                                                  [type](const auto& entry) {
-                                                      return entry.second->type() == type;
-                                                  }));
+    return static_cast<std::size_t>(
+        std::count_if(m_entries.begin(), m_entries.end(),
+                      [type](const auto& entry) { return entry.second->type() == type; }));
 }
 
 } // namespace device

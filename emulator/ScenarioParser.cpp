@@ -29,7 +29,8 @@ public:
         throw Failure{out.str()};
     }
 
-    std::optional<std::int64_t> integer(const std::string& key, std::int64_t min, std::int64_t max) {
+    std::optional<std::int64_t> integer(const std::string& key, std::int64_t min,
+                                        std::int64_t max) {
         const toml::node* node = take(key);
         if (!node)
             return std::nullopt;
@@ -74,7 +75,8 @@ public:
         return *value;
     }
 
-    std::optional<std::string> choice(const std::string& key, const std::set<std::string>& allowed) {
+    std::optional<std::string> choice(const std::string& key,
+                                      const std::set<std::string>& allowed) {
         const toml::node* node = m_table.get(key);
         auto value = string(key);
         if (value && !allowed.count(*value)) {
@@ -112,7 +114,8 @@ public:
     void reject_unknown_keys() const {
         for (const auto& [key, value] : m_table) {
             if (!m_taken.count(std::string(key.str())))
-                fail_at(key.source(), "unknown key " + name(std::string(key.str())) + " in " + m_where);
+                fail_at(key.source(),
+                        "unknown key " + name(std::string(key.str())) + " in " + m_where);
         }
     }
 
@@ -138,7 +141,8 @@ std::u16string device_path(Reader& reader, const std::string& key) {
     std::string path = reader.required_string(key);
     if (path.empty() || path.front() != '\\')
         reader.fail_at(reader.node().get(key)->source(),
-                       "\"" + key + "\" must be a device path starting with a backslash, not \"" + path + "\"");
+                       "\"" + key + "\" must be a device path starting with a backslash, not \"" +
+                           path + "\"");
     return device::to_utf16(path);
 }
 
@@ -147,7 +151,8 @@ device::ProgramSpec read_program(const toml::table& table, const std::string& so
     device::ProgramSpec program;
     program.path = device_path(reader, "path");
     program.exits_after = reader.duration("exits_after_ms");
-    program.exit_code = static_cast<std::uint32_t>(reader.integer("exit_code", 0, 0xFFFFFFFF).value_or(0));
+    program.exit_code =
+        static_cast<std::uint32_t>(reader.integer("exit_code", 0, 0xFFFFFFFF).value_or(0));
     program.refuses_termination = reader.boolean("refuses_termination").value_or(false);
     program.cannot_be_opened = reader.boolean("cannot_be_opened").value_or(false);
     program.fails_to_start = reader.boolean("fails_to_start").value_or(false);
@@ -169,7 +174,8 @@ KeypadSpec read_keypad(const toml::table& table, const std::string& source) {
     KeypadSpec keypad;
     keypad.driver_present = reader.boolean("driver").value_or(true);
     auto reset = reader.choice("reset", {"manual", "automatic"});
-    keypad.reset_mode = reset == "automatic" ? device::ResetMode::Automatic : device::ResetMode::Manual;
+    keypad.reset_mode =
+        reset == "automatic" ? device::ResetMode::Automatic : device::ResetMode::Manual;
     keypad.initially_set = reader.boolean("initially_set").value_or(false);
     for (const toml::table* press_table : reader.tables("press")) {
         Reader press(*press_table, "[[keypad.press]]", source);
@@ -188,7 +194,8 @@ KeypadSpec read_keypad(const toml::table& table, const std::string& source) {
     }
     reader.reject_unknown_keys();
     if (!keypad.driver_present && (!keypad.presses.empty() || keypad.initially_set))
-        reader.fail_at(table.source(), "keys need the keypad driver; remove them or set driver = true");
+        reader.fail_at(table.source(),
+                       "keys need the keypad driver; remove them or set driver = true");
     return keypad;
 }
 
@@ -224,11 +231,14 @@ Scenario read_scenario(const toml::table& root, std::string source) {
         boot.path = device_path(running, "path");
         boot.count = static_cast<int>(running.integer("count", 1, 64).value_or(1));
         running.reject_unknown_keys();
-        bool installed = std::any_of(scenario.programs.begin(), scenario.programs.end(),
-                                     [&](const auto& p) { return device::equal_ignoring_case(p.path, boot.path); });
+        bool installed =
+            std::any_of(scenario.programs.begin(), scenario.programs.end(), [&](const auto& p) {
+                return device::equal_ignoring_case(p.path, boot.path);
+            });
         if (!installed)
-            running.fail_at(table->source(), "running program \"" + device::to_utf8(boot.path) +
-                                                 "\" is not installed; add a [[program]] with that path");
+            running.fail_at(table->source(),
+                            "running program \"" + device::to_utf8(boot.path) +
+                                "\" is not installed; add a [[program]] with that path");
         scenario.running.push_back(boot);
     }
     if (const toml::table* keypad = reader.table("keypad"))

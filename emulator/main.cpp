@@ -22,7 +22,8 @@ constexpr int kExitOutputFailed = 1;
 
 void print_summary(const Scenario& scenario, const platform::SystemRun& run, device::TimeMs end) {
     if (run.outcome == platform::RunOutcome::Exited)
-        std::cout << "The supervisor exited with code " << run.exit_code << " at " << end << " ms.\n";
+        std::cout << "The supervisor exited with code " << run.exit_code << " at " << end
+                  << " ms.\n";
     else
         std::cout << "The time limit of " << scenario.time_limit
                   << " ms was reached with the supervisor still running.\n";
@@ -61,7 +62,8 @@ int main(int argc, char** argv) {
     if (options->trace_path) {
         trace_file.open(*options->trace_path, std::ios::trunc);
         if (!trace_file) {
-            std::cerr << "trelvane-emu: " << *options->trace_path << ": cannot write the trace file\n";
+            std::cerr << "trelvane-emu: " << *options->trace_path
+                      << ": cannot write the trace file\n";
             return kExitBadInput;
         }
     }
@@ -71,7 +73,8 @@ int main(int argc, char** argv) {
         std::cout << " - " << scenario->description;
     std::cout << "\n";
 
-    World world(*scenario, options->realtime ? device::ClockMode::RealTime : device::ClockMode::Virtual);
+    World world(*scenario,
+                options->realtime ? device::ClockMode::RealTime : device::ClockMode::Virtual);
     device::Device& device = world.device();
     if (options->realtime)
         device.trace().set_listener([](const device::TraceEntry& entry) {

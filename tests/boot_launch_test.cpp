@@ -18,22 +18,33 @@ path = '\Windows\explorer.exe'
 path = '\ResidentFlash\Pelorin\program\Pelorin.exe'
 )";
 
-const std::string kPrimary = "\"\\SDMMC\\AerivoData\\Aerivo.exe\", NULL, NULL, NULL, FALSE, 0, NULL, NULL, NULL, &";
-const std::string kShell = "\"\\Windows\\explorer.exe\", NULL, NULL, NULL, FALSE, 0, NULL, NULL, NULL, &";
+const std::string kPrimary =
+    "\"\\SDMMC\\AerivoData\\Aerivo.exe\", NULL, NULL, NULL, FALSE, 0, NULL, NULL, NULL, &";
+const std::string kShell =
+    "\"\\Windows\\explorer.exe\", NULL, NULL, NULL, FALSE, 0, NULL, NULL, NULL, &";
 
-Expected snapshot(device::TimeMs at) { return {"CreateToolhelp32Snapshot", "15, 0", std::nullopt, at}; }
-Expected diagnostic(const std::string& pid) {
-    return {"stdout", std::nullopt, "sz = Pelorin.exe; exe = Pelorin.exe; pid = " + pid, std::nullopt};
+Expected snapshot(device::TimeMs at) {
+    return {"CreateToolhelp32Snapshot", "15, 0", std::nullopt, at};
 }
-Expected terminate(const std::string& result) { return {"TerminateProcess", std::nullopt, result, std::nullopt}; }
-Expected kill_wait() { return {"WaitForSingleObject", std::nullopt, "WAIT_OBJECT_0", 0}; }
+Expected diagnostic(const std::string& pid) {
+    return {"stdout", std::nullopt, "sz = Pelorin.exe; exe = Pelorin.exe; pid = " + pid,
+            std::nullopt};
+}
+Expected terminate(const std::string& result) {
+    return {"TerminateProcess", std::nullopt, result, std::nullopt};
+}
+Expected kill_wait() {
+    return {"WaitForSingleObject", std::nullopt, "WAIT_OBJECT_0", 0};
+}
 Expected boot_wait(device::TimeMs at, const std::string& result) {
     return {"WaitForSingleObject", std::nullopt, result, at};
 }
 Expected launch(const std::string& args, device::TimeMs at, const std::string& result = "TRUE") {
     return {"CreateProcessW", args, result, at};
 }
-Expected pause(device::TimeMs at) { return {"Sleep", "1000", std::nullopt, at}; }
+Expected pause(device::TimeMs at) {
+    return {"Sleep", "1000", std::nullopt, at};
+}
 Expected lookup(device::TimeMs at, const std::string& result) {
     return {"FindWindowW", "\"AerivoMain\", NULL", result, at};
 }
@@ -54,12 +65,14 @@ std::vector<BootCase> boot_cases() {
          {snapshot(0), boot_wait(0, "WAIT_TIMEOUT"), launch(kPrimary, 3000), pause(3000),
           lookup(4000, "0x")}},
         {"TwoCopies: one search and one diagnostic line per copy, then a search that finds none",
-         kPrograms + "[[running]]\npath = '\\ResidentFlash\\Pelorin\\program\\Pelorin.exe'\ncount = 2\n",
+         kPrograms +
+             "[[running]]\npath = '\\ResidentFlash\\Pelorin\\program\\Pelorin.exe'\ncount = 2\n",
          {snapshot(0), diagnostic("4102"), terminate("TRUE"), kill_wait(), snapshot(0),
-          diagnostic("4134"), terminate("TRUE"), kill_wait(), snapshot(0), boot_wait(0, "WAIT_TIMEOUT"), launch(kPrimary, 3000),
-          pause(3000), lookup(4000, "0x")}},
+          diagnostic("4134"), terminate("TRUE"), kill_wait(), snapshot(0),
+          boot_wait(0, "WAIT_TIMEOUT"), launch(kPrimary, 3000), pause(3000), lookup(4000, "0x")}},
         {"NameDiffersInCase: not found and not terminated",
-         kPrograms + "[[program]]\npath = '\\Temp\\pelorin.EXE'\n[[running]]\npath = '\\Temp\\pelorin.EXE'\n",
+         kPrograms + "[[program]]\npath = '\\Temp\\pelorin.EXE'\n[[running]]\npath = "
+                     "'\\Temp\\pelorin.EXE'\n",
          {snapshot(0), boot_wait(0, "WAIT_TIMEOUT"), launch(kPrimary, 3000)}},
         {"KeyDuringWait: the shell at once, the event reset, no pause",
          kPrograms + "[keypad]\n[[keypad.press]]\nat_ms = 1200\ndata = 0x800000C6\n",
@@ -73,7 +86,9 @@ std::vector<BootCase> boot_cases() {
 path = '\SDMMC\AerivoData\Aerivo.exe'
 window = { class = "AerivoMain", after_ms = 1500 }
 )",
-         {launch(kPrimary, 3000), pause(3000), lookup(4000, "NULL"),
+         {launch(kPrimary, 3000),
+          pause(3000),
+          lookup(4000, "NULL"),
           {"CWnd::FromHandle", "0x00000000", "NULL", 4000}}},
         {"WindowFound: the framework's temporary object for it",
          kPrograms,
@@ -90,23 +105,32 @@ fails_to_start = true
         {"KeypadEventNotOpened: the wait fails at once and picks the shell",
          kPrograms + "[faults]\nkeypad_event_fails = true\n",
          {{"CreateEventW", "NULL, TRUE, FALSE, \"__QZ_KEYPAD_EVENT__\"", "NULL", 0},
-          {"WaitForSingleObject", "NULL, 3000", "WAIT_FAILED", 0}, reset(0, "FALSE"),
+          {"WaitForSingleObject", "NULL, 3000", "WAIT_FAILED", 0},
+          reset(0, "FALSE"),
           launch(kShell, 0)}},
         {"SnapshotFails: nothing terminated, the boot goes on",
          kPrograms + "[[running]]\npath = '\\ResidentFlash\\Pelorin\\program\\Pelorin.exe'\n"
                      "[faults]\nsnapshot_fails = true\n",
-         {{"CreateToolhelp32Snapshot", "15, 0", "INVALID_HANDLE_VALUE", 0}, terminate("x"),
-          boot_wait(0, "WAIT_TIMEOUT"), launch(kPrimary, 3000)}},
+         {{"CreateToolhelp32Snapshot", "15, 0", "INVALID_HANDLE_VALUE", 0},
+          terminate("x"),
+          boot_wait(0, "WAIT_TIMEOUT"),
+          launch(kPrimary, 3000)}},
         {"FirstEntryFails: the snapshot is closed, nothing terminated",
          kPrograms + "[[running]]\npath = '\\ResidentFlash\\Pelorin\\program\\Pelorin.exe'\n"
                      "[faults]\nfirst_entry_fails = true\n",
-         {snapshot(0), {"Process32First", std::nullopt, "FALSE", 0}, {"CloseHandle", std::nullopt, "TRUE", 0},
-          boot_wait(0, "WAIT_TIMEOUT"), {"CloseHandle", std::nullopt, "TRUE", 3000},
-          {"CloseHandle", std::nullopt, "TRUE", 4000}, {"CloseHandle", std::nullopt, "TRUE", 4000}}},
+         {snapshot(0),
+          {"Process32First", std::nullopt, "FALSE", 0},
+          {"CloseHandle", std::nullopt, "TRUE", 0},
+          boot_wait(0, "WAIT_TIMEOUT"),
+          {"CloseHandle", std::nullopt, "TRUE", 3000},
+          {"CloseHandle", std::nullopt, "TRUE", 4000},
+          {"CloseHandle", std::nullopt, "TRUE", 4000}}},
     };
 }
 
-void PrintTo(const BootCase& test, std::ostream* out) { *out << test.name; }
+void PrintTo(const BootCase& test, std::ostream* out) {
+    *out << test.name;
+}
 
 class BootLaunch : public ::testing::TestWithParam<BootCase> {};
 
@@ -169,16 +193,16 @@ TEST(BootLaunchBound, ACopyThatCannotBeOpenedDoesNotHangTheBoot) {
         }
     }
     EXPECT_EQ(opens, 8);
-    EXPECT_TRUE(testing_support::matches_sequence(run.trace(), {boot_wait(0, "WAIT_TIMEOUT"),
-                                                                launch(kPrimary, 3000)}));
+    EXPECT_TRUE(testing_support::matches_sequence(
+        run.trace(), {boot_wait(0, "WAIT_TIMEOUT"), launch(kPrimary, 3000)}));
 }
 
 TEST(BootLaunchStartUp, TheApplicationNamesItsRegistryKeyAndRunsItsDialog) {
     auto run = testing_support::run_scenario(kPrograms);
     EXPECT_TRUE(testing_support::matches_sequence(
         run.trace(),
-        {{"CWinApp::SetRegistryKey", "\"Vom lokalen Anwendungs-Assistenten generierte Anwendungen\"",
-          std::nullopt, 0},
+        {{"CWinApp::SetRegistryKey",
+          "\"Vom lokalen Anwendungs-Assistenten generierte Anwendungen\"", std::nullopt, 0},
          {"LoadIconW", "0x00010000, 128", "0x", 0},
          {"CreateEventW", "NULL, TRUE, FALSE, \"__QZ_KEYPAD_EVENT__\"", "0x", 0},
          {"CDialog::DoModal", "102", std::nullopt, 4000}}));
@@ -187,7 +211,8 @@ TEST(BootLaunchStartUp, TheApplicationNamesItsRegistryKeyAndRunsItsDialog) {
 
 TEST(BootLaunchStartUp, TheTerminatedCopiesAreGoneAndThePrimaryProgramRuns) {
     auto run = testing_support::run_scenario(
-        kPrograms + "[[running]]\npath = '\\ResidentFlash\\Pelorin\\program\\Pelorin.exe'\ncount = 2\n");
+        kPrograms +
+        "[[running]]\npath = '\\ResidentFlash\\Pelorin\\program\\Pelorin.exe'\ncount = 2\n");
     int navigators = 0;
     int primaries = 0;
     for (const auto& record : run.device().running_processes()) {

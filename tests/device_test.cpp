@@ -84,7 +84,8 @@ TEST(Processes, ARefusingProcessSurvivesTermination) {
 
 TEST(Handles, AreThirtyTwoBitValuesThatCloseOnce) {
     device::HandleTable table;
-    auto handle = table.open(std::make_shared<device::Event>(u"", device::ResetMode::Manual, false));
+    auto handle =
+        table.open(std::make_shared<device::Event>(u"", device::ResetMode::Manual, false));
     EXPECT_NE(handle, device::kNullHandle);
     EXPECT_NE(handle, device::kInvalidHandle);
     EXPECT_TRUE(table.close(handle));

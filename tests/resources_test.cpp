@@ -2,13 +2,14 @@
 // each as the dialog, the buttons and the platform read it. Also the resource file parser's
 // handling of malformed files.
 
-#include "ResourceFile.h"
+#include "device/ResourceFile.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <ostream>
 #include <set>
@@ -26,7 +27,9 @@ namespace ResourceType = device::ResourceType;
 
 constexpr std::uint16_t German = 0x0407;
 
-std::span<const std::uint8_t> embedded_res() { return {trelvane_res_begin, trelvane_res_end}; }
+std::span<const std::uint8_t> embedded_res() {
+    return {trelvane_res_begin, trelvane_res_end};
+}
 
 // Reads little-endian fields in order; a read past the end fails the test and yields zeros.
 class Reader {
@@ -115,21 +118,24 @@ constexpr std::array<Rgb, 16> StandardPalette{{{0, 0, 0},
                                                {0, 255, 255},
                                                {255, 255, 255}}};
 
-enum PaletteIndex : std::uint8_t {
-    Black = 0,
-    SilverIndex = 7,
-    GreyIndex = 8,
-    NavyIndex = 4,
-    RedIndex = 9,
-    YellowIndex = 11,
-    WhiteIndex = 15,
-};
+namespace PaletteIndex {
+constexpr std::uint8_t Black = 0;
+constexpr std::uint8_t Navy = 4;
+constexpr std::uint8_t Silver = 7;
+constexpr std::uint8_t Grey = 8;
+constexpr std::uint8_t Red = 9;
+constexpr std::uint8_t Yellow = 11;
+constexpr std::uint8_t White = 15;
+} // namespace PaletteIndex
 
 // A device-independent bitmap: the 40-byte header, the colour table, the bottom-up colour rows
-// and, for an icon image, the AND mask rows after them.
+// and, for an icon image, the AND mask rows after them, counted in the header's height.
 class Dib {
 public:
-    explicit Dib(std::span<const std::uint8_t> data) : m_data(data) {
+    enum class Mask { None, Follows };
+
+    explicit Dib(std::span<const std::uint8_t> data, Mask mask = Mask::None)
+        : m_data(data), m_mask(mask) {
         Reader in(data);
         header_size = in.u32();
         width = static_cast<std::int32_t>(in.u32());
@@ -144,12 +150,15 @@ public:
         colours_important = in.u32();
     }
 
-    // Whether the data holds the colour table and rows that the header describes, for an image
-    // of `rows` rows and as many mask rows.
-    bool holds(int rows, int mask_rows) const {
-        return colour_rows_offset() + row_size(bits_per_pixel) * std::size_t(rows) +
-                   row_size(1) * std::size_t(mask_rows) <=
-               m_data.size();
+    int rows() const { return m_mask == Mask::Follows ? height / 2 : height; }
+
+    // Whether the header is one of a small picture and the data holds the colour table and the
+    // rows it describes.
+    bool holds_its_rows() const {
+        constexpr int Largest = 256;
+        return header_size == 40 && width > 0 && width <= Largest && rows() > 0 &&
+               rows() <= Largest && colours_used <= Largest &&
+               mask_offset() + mask_size() <= m_data.size();
     }
 
     Rgb palette(std::size_t i) const {
@@ -169,12 +178,9 @@ public:
         return {m_data[at + 2], m_data[at + 1], m_data[at]};
     }
 
-    // For an icon image, whose header counts the colour and the mask rows.
     bool transparent(int x, int y) const {
-        const int rows = height / 2;
-        const std::size_t at = colour_rows_offset() +
-                               row_size(bits_per_pixel) * std::size_t(rows) +
-                               row_size(1) * std::size_t(rows - 1 - y) + std::size_t(x) / 8;
+        const std::size_t at =
+            mask_offset() + row_size(1) * std::size_t(rows() - 1 - y) + std::size_t(x) / 8;
         return (m_data[at] & (0x80 >> (x % 8))) != 0;
     }
 
@@ -194,11 +200,17 @@ private:
     std::size_t row_size(int bits) const { return (std::size_t(width) * bits + 31) / 32 * 4; }
     std::size_t colour_rows_offset() const { return header_size + 4 * std::size_t(colours_used); }
     std::size_t row_offset(int y) const {
-        const int rows = bits_per_pixel == 24 && height == 2 * width ? height / 2 : height;
-        return colour_rows_offset() + row_size(bits_per_pixel) * std::size_t(rows - 1 - y);
+        return colour_rows_offset() + row_size(bits_per_pixel) * std::size_t(rows() - 1 - y);
+    }
+    std::size_t mask_offset() const {
+        return colour_rows_offset() + row_size(bits_per_pixel) * std::size_t(rows());
+    }
+    std::size_t mask_size() const {
+        return m_mask == Mask::Follows ? row_size(1) * std::size_t(rows()) : 0;
     }
 
     std::span<const std::uint8_t> m_data;
+    Mask m_mask;
 };
 
 class CompiledResources : public testing::Test {
@@ -255,8 +267,8 @@ TEST_F(CompiledResources, HoldEachResourceOnceInGermanWithItsSize) {
 }
 
 TEST_F(CompiledResources, HoldNoOtherResourcesOfTheseKinds) {
-    const std::set<std::uint16_t> kinds{ResourceType::Bitmap, ResourceType::Icon,
-                                        ResourceType::Dialog, ResourceType::String,
+    const std::set<std::uint16_t> kinds{ResourceType::Bitmap,    ResourceType::Icon,
+                                        ResourceType::Dialog,    ResourceType::String,
                                         ResourceType::GroupIcon, ResourceType::Version};
     for (const device::ResourceEntry& entry : m_file->entries()) {
         if (!entry.type.is_ordinal() || !kinds.contains(*entry.type.ordinal))
@@ -280,11 +292,14 @@ struct ExpectedBitmap {
 
 TEST_F(CompiledResources, BitmapsArePlainDibsOnSilver) {
     const ExpectedBitmap bitmaps[]{
-        {140, 100, 4, {RedIndex, SilverIndex, GreyIndex}},
-        {141, 32, 4, {SilverIndex, RedIndex, Black}},
-        {142, 64, 4, {SilverIndex, NavyIndex, WhiteIndex, GreyIndex}},
-        {143, 32, 4, {SilverIndex, RedIndex, YellowIndex}},
-        {144, 32, 4, {SilverIndex, NavyIndex, YellowIndex}},
+        {140, 100, 4, {PaletteIndex::Red, PaletteIndex::Silver, PaletteIndex::Grey}},
+        {141, 32, 4, {PaletteIndex::Silver, PaletteIndex::Red, PaletteIndex::Black}},
+        {142,
+         64,
+         4,
+         {PaletteIndex::Silver, PaletteIndex::Navy, PaletteIndex::White, PaletteIndex::Grey}},
+        {143, 32, 4, {PaletteIndex::Silver, PaletteIndex::Red, PaletteIndex::Yellow}},
+        {144, 32, 4, {PaletteIndex::Silver, PaletteIndex::Navy, PaletteIndex::Yellow}},
         {145, 48, 24, {}},
     };
     for (const ExpectedBitmap& expected : bitmaps) {
@@ -303,10 +318,11 @@ TEST_F(CompiledResources, BitmapsArePlainDibsOnSilver) {
         EXPECT_EQ(dib.y_pixels_per_metre, 0);
         EXPECT_EQ(dib.colours_used, paletted ? 16u : 0u);
         EXPECT_EQ(dib.colours_important, paletted ? 16u : 0u);
-        ASSERT_TRUE(dib.holds(expected.size, 0));
+        ASSERT_TRUE(dib.holds_its_rows());
 
         const int last = expected.size - 1;
-        for (const auto& [x, y] : {std::pair{0, 0}, {last, 0}, {0, last}, {last, last}})
+        const std::pair<int, int> corners[]{{0, 0}, {last, 0}, {0, last}, {last, last}};
+        for (const auto& [x, y] : corners)
             EXPECT_EQ(dib.pixel(x, y), Silver) << "corner " << x << ", " << y;
         if (!paletted)
             continue;
@@ -325,13 +341,16 @@ TEST_F(CompiledResources, BitmapsArePlainDibsOnSilver) {
 TEST_F(CompiledResources, PadlocksShareBodyAndKeyhole) {
     const Dib locked(data(ResourceType::Bitmap, 143));
     const Dib unlocked(data(ResourceType::Bitmap, 144));
-    ASSERT_TRUE(locked.holds(32, 0));
-    ASSERT_TRUE(unlocked.holds(32, 0));
+    ASSERT_TRUE(locked.holds_its_rows());
+    ASSERT_TRUE(unlocked.holds_its_rows());
     for (int y = 16; y < 32; ++y) {
         for (int x = 0; x < 32; ++x) {
             const std::uint8_t a = locked.index(x, y);
             const std::uint8_t b = unlocked.index(x, y);
-            EXPECT_TRUE(a == b ? a != RedIndex && a != NavyIndex : a == RedIndex && b == NavyIndex)
+            const bool same_keyhole_or_ground =
+                a == b && a != PaletteIndex::Red && a != PaletteIndex::Navy;
+            const bool red_and_navy_body = a == PaletteIndex::Red && b == PaletteIndex::Navy;
+            EXPECT_TRUE(same_keyhole_or_ground || red_and_navy_body)
                 << "pixel " << x << ", " << y << ": " << int{a} << " and " << int{b};
         }
     }
@@ -361,7 +380,7 @@ TEST_F(CompiledResources, IconGroupOffersTheLargeAndTheSmallEmblem) {
         EXPECT_EQ(group.u32(), expected.image_bytes);
         EXPECT_EQ(group.u16(), expected.id);
 
-        const Dib image(data(ResourceType::Icon, expected.id));
+        const Dib image(data(ResourceType::Icon, expected.id), Dib::Mask::Follows);
         EXPECT_EQ(image.header_size, 40u);
         EXPECT_EQ(image.width, expected.size);
         EXPECT_EQ(image.height, 2 * expected.size) << "colour and mask rows";
@@ -369,7 +388,7 @@ TEST_F(CompiledResources, IconGroupOffersTheLargeAndTheSmallEmblem) {
         EXPECT_EQ(image.bits_per_pixel, 24);
         EXPECT_EQ(image.compression, 0u);
         EXPECT_EQ(image.colours_used, 0u);
-        ASSERT_TRUE(image.holds(expected.size, expected.size));
+        ASSERT_TRUE(image.holds_its_rows());
         int transparent = 0;
         for (int y = 0; y < expected.size; ++y) {
             for (int x = 0; x < expected.size; ++x)
@@ -377,8 +396,10 @@ TEST_F(CompiledResources, IconGroupOffersTheLargeAndTheSmallEmblem) {
         }
         EXPECT_EQ(transparent, expected.transparent_pixels);
         const int middle = expected.size / 2;
+        const int last = expected.size - 1;
         EXPECT_FALSE(image.transparent(middle, middle));
-        for (const auto& [x, y] : {std::pair{0, 0}, {expected.size - 1, expected.size - 1}})
+        const std::pair<int, int> corners[]{{0, 0}, {last, 0}, {0, last}, {last, last}};
+        for (const auto& [x, y] : corners)
             EXPECT_TRUE(image.transparent(x, y)) << "corner " << x << ", " << y;
     }
 }
@@ -448,6 +469,11 @@ VersionNode parse_version_node(std::span<const std::uint8_t> block, Reader& in) 
     const std::uint16_t length = in.u16();
     const std::uint16_t value_length = in.u16();
     VersionNode node;
+    if (length == 0) {
+        ADD_FAILURE() << "node of length 0 at offset " << start;
+        in = Reader(block, block.size());
+        return node;
+    }
     node.type = in.u16();
     node.key = in.string();
     in.align_to_dword();
@@ -578,7 +604,9 @@ std::vector<std::uint8_t> entry(const device::ResourceId& type, const device::Re
     return out;
 }
 
-std::vector<std::uint8_t> leading_entry() { return entry({0, {}}, {0, {}}, {}); }
+std::vector<std::uint8_t> leading_entry() {
+    return entry({0, {}}, {0, {}}, {});
+}
 
 std::vector<std::uint8_t> joined(std::initializer_list<std::vector<std::uint8_t>> parts) {
     std::vector<std::uint8_t> out;

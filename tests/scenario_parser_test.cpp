@@ -15,7 +15,8 @@ struct BadScenario {
 
 const BadScenario kBadScenarios[] = {
     {"Syntax", "time_limit_ms = = 3\n", "f.toml:1:17: "},
-    {"UnknownTopLevelKey", "time_limit = 3000\n", "f.toml:1:1: unknown key \"time_limit\" in the scenario"},
+    {"UnknownTopLevelKey", "time_limit = 3000\n",
+     "f.toml:1:1: unknown key \"time_limit\" in the scenario"},
     {"UnknownProgramKey", "[[program]]\npath = '\\A.exe'\nexit_after_ms = 5\n",
      "f.toml:3:1: unknown key \"exit_after_ms\" in [[program]]"},
     {"WrongType", "[[program]]\npath = '\\A.exe'\nexits_after_ms = \"soon\"\n",
@@ -37,7 +38,8 @@ const BadScenario kBadScenarios[] = {
      "f.toml:5:9: \"count\" must be between 1 and 64, not 0"},
     {"KeysWithoutDriver", "[keypad]\ndriver = false\n[[keypad.press]]\nat_ms = 1\ndata = 2\n",
      "f.toml:1:1: keys need the keypad driver; remove them or set driver = true"},
-    {"ProgramNotATableArray", "program = 3\n", "f.toml:1:11: \"program\" must be written as [[\"program\"]] tables"},
+    {"ProgramNotATableArray", "program = 3\n",
+     "f.toml:1:11: \"program\" must be written as [[\"program\"]] tables"},
 };
 
 class BadScenarioFile : public ::testing::TestWithParam<BadScenario> {};
@@ -78,7 +80,8 @@ hold_ms = 20
 snapshot_fails = true
 first_entry_fails = true
 keypad_event_fails = true
-)", "full.toml", &error);
+)",
+                                             "full.toml", &error);
     ASSERT_TRUE(scenario.has_value()) << error.message;
     EXPECT_EQ(scenario->time_limit, 9000u);
     ASSERT_EQ(scenario->programs.size(), 1u);

@@ -10,10 +10,11 @@ int WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPTSTR lpCmdLine, int 
 namespace platform {
 
 SystemRun run_system(device::Device& device, std::span<const std::uint8_t> resources,
-               std::u16string image_path) {
+                     std::u16string image_path) {
     bind_device(&device);
     device::Process& process = device.start_system_process(std::move(image_path), resources);
-    device.note("process started", {device::to_utf8(process.exe_name()), "pid " + std::to_string(process.id())});
+    device.note("process started",
+                {device::to_utf8(process.exe_name()), "pid " + std::to_string(process.id())});
     WCHAR command_line[] = u"";
     try {
         int exit_code = WinMain(native_from<HINSTANCE>(device.system_module()->handle()), nullptr,

@@ -25,6 +25,6 @@ struct SystemRun {
 // Starts the system's process on the device and runs it until its entry point returns
 // or the device's time limit is reached.
 SystemRun run_system(device::Device& device, std::span<const std::uint8_t> resources,
-               std::u16string image_path = kSystemImagePath);
+                     std::u16string image_path = kSystemImagePath);
 
 } // namespace platform

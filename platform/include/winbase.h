@@ -62,9 +62,15 @@ HANDLE CreateEventW(LPSECURITY_ATTRIBUTES lpEventAttributes, BOOL bManualReset, 
 BOOL EventModify(HANDLE hEvent, DWORD func);
 BOOL SetEventData(HANDLE hEvent, DWORD dwData);
 DWORD GetEventData(HANDLE hEvent);
-inline BOOL SetEvent(HANDLE hEvent) { return EventModify(hEvent, EVENT_SET); }
-inline BOOL ResetEvent(HANDLE hEvent) { return EventModify(hEvent, EVENT_RESET); }
-inline BOOL PulseEvent(HANDLE hEvent) { return EventModify(hEvent, EVENT_PULSE); }
+inline BOOL SetEvent(HANDLE hEvent) {
+    return EventModify(hEvent, EVENT_SET);
+}
+inline BOOL ResetEvent(HANDLE hEvent) {
+    return EventModify(hEvent, EVENT_RESET);
+}
+inline BOOL PulseEvent(HANDLE hEvent) {
+    return EventModify(hEvent, EVENT_PULSE);
+}
 
 DWORD WaitForSingleObject(HANDLE hHandle, DWORD dwMilliseconds);
 void Sleep(DWORD dwMilliseconds);

@@ -16,7 +16,9 @@ FrameworkState& framework_state() {
 
 CRuntimeClass CObject::classCObject = {"CObject", sizeof(CObject), 0xFFFF, nullptr, nullptr};
 
-CRuntimeClass* CObject::GetRuntimeClass() const { return &CObject::classCObject; }
+CRuntimeClass* CObject::GetRuntimeClass() const {
+    return &CObject::classCObject;
+}
 
 const AFX_MSGMAP* CCmdTarget::GetThisMessageMap() {
     static const AFX_MSGMAP_ENTRY entries[] = {{0, 0, 0, 0, AfxSig_end, {.pfn = nullptr}}};
@@ -24,18 +26,28 @@ const AFX_MSGMAP* CCmdTarget::GetThisMessageMap() {
     return &map;
 }
 
-const AFX_MSGMAP* CCmdTarget::GetMessageMap() const { return GetThisMessageMap(); }
+const AFX_MSGMAP* CCmdTarget::GetMessageMap() const {
+    return GetThisMessageMap();
+}
 
-BOOL CWinThread::InitInstance() { return FALSE; }
+BOOL CWinThread::InitInstance() {
+    return FALSE;
+}
 
-int CWinThread::Run() { return ExitInstance(); }
+int CWinThread::Run() {
+    return ExitInstance();
+}
 
-int CWinThread::ExitInstance() { return 0; }
+int CWinThread::ExitInstance() {
+    return 0;
+}
 
 BEGIN_MESSAGE_MAP(CWinApp, CCmdTarget)
 END_MESSAGE_MAP()
 
-CWinApp::CWinApp(LPCTSTR lpszAppName) : m_pszAppName(lpszAppName) { framework_state().app = this; }
+CWinApp::CWinApp(LPCTSTR lpszAppName) : m_pszAppName(lpszAppName) {
+    framework_state().app = this;
+}
 
 CWinApp::~CWinApp() {
     delete[] m_pszRegistryKey;
@@ -43,7 +55,9 @@ CWinApp::~CWinApp() {
         framework_state().app = nullptr;
 }
 
-BOOL CWinApp::InitApplication() { return TRUE; }
+BOOL CWinApp::InitApplication() {
+    return TRUE;
+}
 
 void CWinApp::SetRegistryKey(LPCTSTR lpszRegistryKey) {
     TracedCall call("CWinApp::SetRegistryKey", {show_string(lpszRegistryKey)});
@@ -56,11 +70,17 @@ void CWinApp::SetRegistryKey(LPCTSTR lpszRegistryKey) {
     call.finish("");
 }
 
-CWinApp* AfxGetApp() { return framework_state().app; }
+CWinApp* AfxGetApp() {
+    return framework_state().app;
+}
 
-HINSTANCE AfxGetInstanceHandle() { return framework_state().instance; }
+HINSTANCE AfxGetInstanceHandle() {
+    return framework_state().instance;
+}
 
-HINSTANCE AfxGetResourceHandle() { return framework_state().resources; }
+HINSTANCE AfxGetResourceHandle() {
+    return framework_state().resources;
+}
 
 int AfxWinMain(HINSTANCE hInstance, HINSTANCE, LPTSTR, int) {
     FrameworkState& state = framework_state();

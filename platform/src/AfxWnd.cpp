@@ -33,7 +33,9 @@ CWnd* temporary_window(HWND hWnd) {
     return it->second.get();
 }
 
-void delete_temporary_windows() { temporary_map().clear(); }
+void delete_temporary_windows() {
+    temporary_map().clear();
+}
 
 } // namespace platform
 
@@ -69,4 +71,6 @@ CWnd* PASCAL CWnd::FromHandle(HWND hWnd) {
     return call.returns(temporary_window(hWnd), "temporary object");
 }
 
-BOOL CWnd::DestroyWindow() { return m_hWnd ? TRUE : FALSE; }
+BOOL CWnd::DestroyWindow() {
+    return m_hWnd ? TRUE : FALSE;
+}

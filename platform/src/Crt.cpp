@@ -30,7 +30,8 @@ int printf(const char* format, ...) {
     device::Process& process = platform::current_process();
     process.write_output(std::string_view(text.data(), static_cast<std::size_t>(length)));
     for (std::string& line : process.take_new_output_lines())
-        device.trace().add({device.now(), device.now(), device::TraceKind::Output, "stdout", {}, line});
+        device.trace().add(
+            {device.now(), device.now(), device::TraceKind::Output, "stdout", {}, line});
     return length;
 }
 } // namespace cecrt

@@ -8,7 +8,7 @@ namespace {
 
 device::Event* event_of(HANDLE handle) {
     return current_device().handles().get_as<device::Event>(to_device_handle(handle),
-                                                          device::ObjectType::Event);
+                                                            device::ObjectType::Event);
 }
 
 const char* event_function_name(DWORD func) {

@@ -8,8 +8,6 @@ using namespace platform;
 
 namespace {
 
-constexpr std::uint16_t kIconType = 3;
-constexpr std::uint16_t kGroupIconType = 14;
 constexpr std::size_t kGroupHeaderSize = 6;
 constexpr std::size_t kGroupEntrySize = 14;
 constexpr DWORD kErrorResourceNotFound = 1814;
@@ -31,7 +29,8 @@ std::vector<device::IconImage> load_icon_images(const device::Module& module,
     for (std::size_t i = 0; i < count; ++i) {
         std::size_t entry = kGroupHeaderSize + i * kGroupEntrySize;
         std::uint16_t image_id = read_u16(group, entry + 12);
-        const device::ResourceEntry* image = module.find_resource(kIconType, image_id);
+        const device::ResourceEntry* image =
+            module.find_resource(device::ResourceType::Icon, image_id);
         if (!image || image->data.size() < 40)
             return {};
         int width = group[entry] ? group[entry] : 256;
@@ -48,7 +47,7 @@ HICON LoadIconW(HINSTANCE hInstance, LPCWSTR lpIconName) {
     const device::Module* module = module_of(hInstance);
     const device::ResourceEntry* group =
         module && IS_INTRESOURCE(lpIconName)
-            ? module->find_resource(kGroupIconType, LOWORD(lpIconName))
+            ? module->find_resource(device::ResourceType::GroupIcon, LOWORD(lpIconName))
             : nullptr;
     std::vector<device::IconImage> images =
         group ? load_icon_images(*module, group->data) : std::vector<device::IconImage>{};

@@ -32,8 +32,12 @@ device::Process& current_process() {
     return *process;
 }
 
-DWORD last_error() { return g_last_error; }
-void set_last_error(DWORD error) { g_last_error = error; }
+DWORD last_error() {
+    return g_last_error;
+}
+void set_last_error(DWORD error) {
+    g_last_error = error;
+}
 
 device::Handle to_device_handle(HANDLE handle) {
     auto value = reinterpret_cast<std::uintptr_t>(handle);

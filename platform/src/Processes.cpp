@@ -11,8 +11,8 @@ BOOL CreateProcessW(LPCWSTR pszImageName, LPWSTR pszCmdLine, LPSECURITY_ATTRIBUT
     TracedCall call("CreateProcessW",
                     {show_string(pszImageName), show_string(pszCmdLine), show_pointer(psaProcess),
                      show_pointer(psaThread), show_bool(fInheritHandles), show_dword(fdwCreate),
-                     show_pointer(pvEnvironment), show_string(pszCurDir), show_pointer(psiStartInfo),
-                     show_pointer(pProcInfo)});
+                     show_pointer(pvEnvironment), show_string(pszCurDir),
+                     show_pointer(psiStartInfo), show_pointer(pProcInfo)});
     if (!pszImageName || !pProcInfo) {
         set_last_error(ERROR_INVALID_PARAMETER);
         return call.returns(FALSE, with_error("FALSE"));
@@ -25,7 +25,8 @@ BOOL CreateProcessW(LPCWSTR pszImageName, LPWSTR pszCmdLine, LPSECURITY_ATTRIBUT
     }
     device::HandleTable& handles = device.handles();
     pProcInfo->hProcess = to_handle(handles.open(launched.process));
-    pProcInfo->hThread = to_handle(handles.open(std::make_shared<device::Thread>(launched.process)));
+    pProcInfo->hThread =
+        to_handle(handles.open(std::make_shared<device::Thread>(launched.process)));
     pProcInfo->dwProcessId = launched.process->id();
     pProcInfo->dwThreadId = launched.process->id() + 1;
     set_last_error(ERROR_SUCCESS);
@@ -35,7 +36,8 @@ BOOL CreateProcessW(LPCWSTR pszImageName, LPWSTR pszCmdLine, LPSECURITY_ATTRIBUT
 }
 
 HANDLE OpenProcess(DWORD fdwAccess, BOOL fInherit, DWORD IDProcess) {
-    TracedCall call("OpenProcess", {show_value(fdwAccess), show_bool(fInherit), show_dword(IDProcess)});
+    TracedCall call("OpenProcess",
+                    {show_value(fdwAccess), show_bool(fInherit), show_dword(IDProcess)});
     device::Device& device = current_device();
     std::shared_ptr<device::Process> process = device.find_process(IDProcess);
     if (!process) {
@@ -75,6 +77,10 @@ BOOL CloseHandle(HANDLE hObject) {
     return call.returns(TRUE, "TRUE");
 }
 
-DWORD GetLastError() { return last_error(); }
+DWORD GetLastError() {
+    return last_error();
+}
 
-void SetLastError(DWORD dwErrCode) { set_last_error(dwErrCode); }
+void SetLastError(DWORD dwErrCode) {
+    set_last_error(dwErrCode);
+}

@@ -41,9 +41,10 @@ int WideCharToMultiByte(UINT CodePage, DWORD dwFlags, LPCWSTR lpWideCharStr, int
         set_last_error(ERROR_INVALID_PARAMETER);
         return call.returns(0, with_error("0"));
     }
-    std::u16string_view text = cchWideChar < 0
-                                   ? std::u16string_view(lpWideCharStr, std::char_traits<char16_t>::length(lpWideCharStr) + 1)
-                                   : std::u16string_view(lpWideCharStr, static_cast<std::size_t>(cchWideChar));
+    std::u16string_view text =
+        cchWideChar < 0 ? std::u16string_view(lpWideCharStr,
+                                              std::char_traits<char16_t>::length(lpWideCharStr) + 1)
+                        : std::u16string_view(lpWideCharStr, static_cast<std::size_t>(cchWideChar));
     bool used_default = false;
     std::string bytes = encode(text, CodePage, &used_default);
     if (lpUsedDefaultChar)

@@ -26,8 +26,8 @@ void fill_entry(const device::ProcessRecord& record, PROCESSENTRY32& entry) {
 }
 
 std::string show_entry(const PROCESSENTRY32& entry) {
-    return "TRUE (" + show_string(entry.szExeFile) + ", pid " + std::to_string(entry.th32ProcessID) +
-           ")";
+    return "TRUE (" + show_string(entry.szExeFile) + ", pid " +
+           std::to_string(entry.th32ProcessID) + ")";
 }
 
 BOOL walk(TracedCall& call, HANDLE hSnapshot, LPPROCESSENTRY32 lppe, bool first) {

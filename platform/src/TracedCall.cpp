@@ -41,11 +41,17 @@ std::string show_string(LPCWSTR text) {
     return "\"" + device::to_utf8(view) + "\"";
 }
 
-std::string show_bool(BOOL value) { return value ? "TRUE" : "FALSE"; }
+std::string show_bool(BOOL value) {
+    return value ? "TRUE" : "FALSE";
+}
 
-std::string show_dword(DWORD value) { return std::to_string(value); }
+std::string show_dword(DWORD value) {
+    return std::to_string(value);
+}
 
-std::string show_pointer(const void* pointer) { return pointer ? "&" : "NULL"; }
+std::string show_pointer(const void* pointer) {
+    return pointer ? "&" : "NULL";
+}
 
 std::string show_resource(LPCWSTR name) {
     auto value = reinterpret_cast<std::uintptr_t>(name);

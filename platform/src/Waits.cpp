@@ -9,7 +9,8 @@ DWORD WaitForSingleObject(HANDLE hHandle, DWORD dwMilliseconds) {
                     {show_handle(hHandle),
                      dwMilliseconds == INFINITE ? "INFINITE" : show_dword(dwMilliseconds)});
     device::Device& device = current_device();
-    std::shared_ptr<device::KernelObject> object = device.handles().share(to_device_handle(hHandle));
+    std::shared_ptr<device::KernelObject> object =
+        device.handles().share(to_device_handle(hHandle));
     if (!object || !object->is_waitable()) {
         set_last_error(ERROR_INVALID_HANDLE);
         return call.returns<DWORD>(WAIT_FAILED, with_error("WAIT_FAILED"));
@@ -26,4 +27,6 @@ void Sleep(DWORD dwMilliseconds) {
     call.finish("");
 }
 
-DWORD GetTickCount() { return static_cast<DWORD>(current_device().now()); }
+DWORD GetTickCount() {
+    return static_cast<DWORD>(current_device().now());
+}

@@ -19,7 +19,8 @@ namespace {
 
 std::string describe(const device::TraceEntry& entry) {
     std::ostringstream out;
-    out << entry.time << " ms " << entry.name << "(" << joined_args(entry) << ") = " << entry.result;
+    out << entry.time << " ms " << entry.name << "(" << joined_args(entry)
+        << ") = " << entry.result;
     return out.str();
 }
 
@@ -27,8 +28,8 @@ std::string describe(const Expected& expected) {
     std::ostringstream out;
     if (expected.at)
         out << *expected.at << " ms ";
-    out << expected.name << "(" << expected.args.value_or("*") << ") = "
-        << expected.result.value_or("*");
+    out << expected.name << "(" << expected.args.value_or("*")
+        << ") = " << expected.result.value_or("*");
     return out.str();
 }
 
@@ -62,7 +63,8 @@ bool matches(const device::TraceEntry& entry, const Expected& expected) {
         std::ostringstream out;
         out << "entry " << i << ": expected "
             << (i < expected.size() ? describe(expected[i]) : "nothing more") << "\n  but got "
-            << (i < actual.size() ? describe(*actual[i]) : "nothing more") << "\nthe recorded sequence:";
+            << (i < actual.size() ? describe(*actual[i]) : "nothing more")
+            << "\nthe recorded sequence:";
         for (const auto* entry : actual)
             out << "\n  " << describe(*entry);
         return ::testing::AssertionFailure() << out.str();

@@ -445,19 +445,20 @@ enum class Shackle { Closed, Open };
 Canvas draw_padlock(Shackle shackle, Color colour) {
     Canvas canvas(32, Silver, Edges::Hard);
     constexpr double BodyTop = 16;
-    constexpr double LegX = 6;
+    constexpr double LegOffset = 6; // from the middle to either leg
     constexpr double Width = 3.5;
     const double lift = shackle == Shackle::Open ? 4 : 0;
     const Point bend{16, 12.5 - lift};
     const double left_leg_end = shackle == Shackle::Open ? bend.y + 2 : BodyTop + 1;
     const Shape bow = [=](Point p) {
-        return p.y <= bend.y && std::abs(length(p - bend) - LegX) <= Width / 2;
+        return p.y <= bend.y && std::abs(length(p - bend) - LegOffset) <= Width / 2;
     };
-    canvas.fill(
-        either({bow,
-                rect(bend.x - LegX - Width / 2, bend.y, bend.x - LegX + Width / 2, left_leg_end),
-                rect(bend.x + LegX - Width / 2, bend.y, bend.x + LegX + Width / 2, BodyTop + 1)}),
-        colour);
+    canvas.fill(either({bow,
+                        rect(bend.x - LegOffset - Width / 2, bend.y, bend.x - LegOffset + Width / 2,
+                             left_leg_end),
+                        rect(bend.x + LegOffset - Width / 2, bend.y, bend.x + LegOffset + Width / 2,
+                             BodyTop + 1)}),
+                colour);
     canvas.fill(rounded_rect(6, BodyTop, 26, 29, 2), colour);
     canvas.fill(either({disc({16, 21}, 2.2), rect(15, 21, 17, 26)}), Yellow);
     return canvas;
@@ -473,24 +474,29 @@ Canvas draw_bicycle() {
     const Point rear_hub{13, 30};
     const Point front_hub{35, 30};
     const Point crank{23, 30};
-    const Point seat_post_top{20, 18};
+    const Point seat_cluster{20, 18};
     const Point head_top{31, 16};
-    const Point head_at_top_tube{31 + 4.0 * 2 / 14, 18};
-    const Point head_at_down_tube{31 + 4.0 * 5 / 14, 21};
-    constexpr double Wheel = 8;
-    constexpr double Tube = 2.2;
-    const Shape wheel = [=](Point p) {
-        return std::abs(length(p - rear_hub) - Wheel) <= 1.2 ||
-               std::abs(length(p - front_hub) - Wheel) <= 1.2;
+    // The head tube and the fork run in one line from the head's top to the front hub.
+    const auto on_fork_line = [=](double y) {
+        return head_top + (front_hub - head_top) * ((y - head_top.y) / (front_hub.y - head_top.y));
     };
-    canvas.fill(
-        either({wheel, disc(rear_hub, 1.6), disc(front_hub, 1.6), line(rear_hub, crank, Tube),
-                line(rear_hub, seat_post_top, Tube), line(seat_post_top, crank, Tube),
-                line(seat_post_top, head_at_top_tube, Tube), line(crank, head_at_down_tube, Tube),
-                line(head_top, front_hub, Tube), line({19.4, 16}, seat_post_top, Tube),
-                line({17, 15}, {22.5, 15}, 2.6), line(head_top, {29.5, 12.5}, Tube),
-                line({27.5, 12.5}, {32.5, 12.5}, 2.2), disc(crank, 2.6)}),
-        White);
+    constexpr double WheelRadius = 8;
+    constexpr double Tube = 2.2;
+    const Shape wheels = [=](Point p) {
+        return std::abs(length(p - rear_hub) - WheelRadius) <= 1.2 ||
+               std::abs(length(p - front_hub) - WheelRadius) <= 1.2;
+    };
+    const Shape frame =
+        either({line(rear_hub, crank, Tube), line(rear_hub, seat_cluster, Tube),
+                line(seat_cluster, crank, Tube), line(seat_cluster, on_fork_line(18), Tube),
+                line(crank, on_fork_line(21), Tube), line(head_top, front_hub, Tube)});
+    const Shape saddle =
+        either({line({19.4, 16}, seat_cluster, Tube), line({17, 15}, {22.5, 15}, 2.6)});
+    const Shape handlebar =
+        either({line(head_top, {29.5, 12.5}, Tube), line({27.5, 12.5}, {32.5, 12.5}, Tube)});
+    canvas.fill(either({wheels, disc(rear_hub, 1.6), disc(front_hub, 1.6), disc(crank, 2.6), frame,
+                        saddle, handlebar}),
+                White);
     return canvas;
 }
 

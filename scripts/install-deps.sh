@@ -1,0 +1,40 @@
+#!/bin/sh
+# Installs the Debian packages the build needs, only those that are missing.
+# Usage: scripts/install-deps.sh [host|arm]...   (default: host)
+set -eu
+
+want_host="cmake ninja-build g++ libgtest-dev libtomlplusplus-dev binutils-mingw-w64-x86-64"
+want_arm="g++-arm-linux-gnueabihf qemu-user libgtest-dev:armhf libtomlplusplus-dev:armhf"
+
+packages=""
+for preset in "${@:-host}"; do
+    case "$preset" in
+    host) packages="$packages $want_host" ;;
+    arm) packages="$packages $want_host $want_arm" ;;
+    *)
+        echo "install-deps: unknown preset '$preset' (use host or arm)" >&2
+        exit 2
+        ;;
+    esac
+done
+
+missing=""
+for package in $packages; do
+    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+        missing="$missing $package"
+    fi
+done
+[ -z "$missing" ] && exit 0
+
+if [ "$(id -u)" -ne 0 ]; then
+    echo "install-deps: missing packages:$missing; run as root or install them yourself" >&2
+    exit 1
+fi
+case "$missing" in
+*:armhf*)
+    dpkg --print-foreign-architectures | grep -qx armhf || dpkg --add-architecture armhf
+    ;;
+esac
+echo "install-deps: installing$missing"
+apt-get update -qq
+DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $missing >/dev/null
