@@ -165,3 +165,26 @@ void Device::run_until(TimeMs limit) {
 }
 
 } // namespace device
+
+namespace device {
+
+Message Device::get_message() {
+    for (;;) {
+        if (auto posted = m_messages.take_posted())
+            return *posted;
+        if (auto timer = m_messages.take_due_timer(now()))
+            return *timer;
+        TimeMs next_timer = m_messages.next_timer_due();
+        if (m_clock.run_next(std::min(next_timer, m_time_limit)))
+            continue;
+        if (next_timer != kForever && next_timer <= m_time_limit) {
+            m_clock.advance_to(next_timer);
+            continue;
+        }
+        if (m_time_limit != kForever)
+            m_clock.advance_to(m_time_limit);
+        throw TimeLimitReached{m_time_limit};
+    }
+}
+
+} // namespace device

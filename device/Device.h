@@ -5,6 +5,7 @@
 #include "Faults.h"
 #include "GraphicsObject.h"
 #include "HandleTable.h"
+#include "MessageQueue.h"
 #include "Module.h"
 #include "Process.h"
 #include "Program.h"
@@ -85,6 +86,11 @@ public:
     // Runs the world up to `limit` with the system's thread parked.
     void run_until(TimeMs limit);
     void set_time_limit(TimeMs limit) { m_time_limit = limit; }
+
+    // The system thread's message queue. get_message blocks until a posted message or a
+    // due timer is there, letting the world run meanwhile.
+    MessageQueue& messages() { return m_messages; }
+    Message get_message();
     TimeMs time_limit() const { return m_time_limit; }
 
 private:
@@ -96,6 +102,7 @@ private:
     Faults m_faults;
     WindowManager m_windows;
     GraphicsObjectTable m_graphics;
+    MessageQueue m_messages;
     std::vector<ProgramSpec> m_programs;
     std::vector<std::shared_ptr<Process>> m_processes;
     std::shared_ptr<Process> m_system;

@@ -94,3 +94,45 @@ TEST(Handles, AreThirtyTwoBitValuesThatCloseOnce) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(MessageQueue, PostedMessagesComeBeforeDueTimers) {
+    device::Device device;
+    device.set_time_limit(10000);
+    device.messages().set_timer(0x10, 1, 100, device.now());
+    device.clock().schedule_at(100, [&] { device.messages().post({0x10, 0x0400, 7, 0}); });
+    device::Message first = device.get_message();
+    EXPECT_EQ(first.id, 0x0400u);
+    EXPECT_EQ(device.now(), 100u);
+    device::Message second = device.get_message();
+    EXPECT_EQ(second.id, device::MessageId::Timer);
+    EXPECT_EQ(second.wparam, 1u);
+}
+
+TEST(MessageQueue, ALateTimerFiresOnceAndThenKeepsItsPeriod) {
+    device::Device device;
+    device.set_time_limit(10000);
+    device.messages().set_timer(0x10, 1, 100, device.now());
+    device.clock().schedule_at(350, [] {});
+    device.run_until(350); // the thread was busy for 3.5 periods
+    EXPECT_EQ(device.get_message().id, device::MessageId::Timer);
+    EXPECT_EQ(device.now(), 350u);
+    EXPECT_EQ(device.get_message().id, device::MessageId::Timer);
+    EXPECT_EQ(device.now(), 450u);
+}
+
+TEST(MessageQueue, SettingARunningTimerRestartsItWithTheNewPeriod) {
+    device::Device device;
+    device.set_time_limit(20000);
+    device.messages().set_timer(0x10, 2, 100, device.now());
+    device.run_until(60);
+    device.messages().set_timer(0x10, 2, 10000, device.now());
+    EXPECT_EQ(device.get_message().wparam, 2u);
+    EXPECT_EQ(device.now(), 10060u);
+    EXPECT_TRUE(device.messages().kill_timer(0x10, 2));
+    EXPECT_THROW(device.get_message(), device::TimeLimitReached);
+    EXPECT_EQ(device.now(), 20000u);
+}
+
+} // namespace
