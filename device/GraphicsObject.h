@@ -36,8 +36,7 @@ private:
     std::vector<IconImage> m_images;
 };
 
-// Graphics handles (icons, later bitmaps and device contexts), kept apart from kernel
-// handles as on the target.
+// Graphics handles, kept apart from kernel handles as on the target.
 class GraphicsObjectTable {
 public:
     std::uint32_t add(std::unique_ptr<GraphicsObject> object);

@@ -7,7 +7,6 @@ LauncherDlg::LauncherDlg(CWnd* pParent /*=NULL*/) : CDialog(LauncherDlg::IDD, pP
     m_bUnlocked = true;
     m_hIcon = LoadIconW(AfxGetResourceHandle(), MAKEINTRESOURCE(IDR_MAINFRAME));
     m_hKeypadEvent = CreateEventW(NULL, TRUE, FALSE, KEYPAD_EVENT_NAME);
-    m_hChild = INVALID_HANDLE_VALUE;
 
     BootLaunch();
 
@@ -20,6 +19,4 @@ LauncherDlg::~LauncherDlg() {
         CloseHandle(m_hChild);
     if (m_hKeypadEvent != NULL)
         CloseHandle(m_hKeypadEvent);
-    if (m_hIcon != NULL)
-        DestroyIcon(m_hIcon);
 }

@@ -9,20 +9,25 @@
 #define PRIMARY_START_PAUSE_MS 1000
 
 // A copy of the navigator that cannot be opened or does not end must not hold up the
-// boot: each terminated copy is given a short while to end, and the searches are limited.
-#define KILL_MAX_SEARCHES 8
+// boot: each terminated copy is given a short while to end, and the loop gives up after
+// this many searches that did not end a copy.
+#define KILL_MAX_FAILURES 8
 #define KILL_WAIT_MS 250
 
 void LauncherDlg::BootLaunch() {
-    for (int nSearch = 0; nSearch < KILL_MAX_SEARCHES; nSearch++) {
+    int nFailures = 0;
+    while (nFailures < KILL_MAX_FAILURES) {
         HANDLE hProcess = FindProcessByName(NAVIGATOR_EXE_NAME);
         if (hProcess == INVALID_HANDLE_VALUE)
             break;
         TerminateProcess(hProcess, 0);
-        if (hProcess != NULL) {
-            WaitForSingleObject(hProcess, KILL_WAIT_MS);
-            CloseHandle(hProcess);
+        if (hProcess == NULL) {
+            nFailures++;
+            continue;
         }
+        if (WaitForSingleObject(hProcess, KILL_WAIT_MS) != WAIT_OBJECT_0)
+            nFailures++;
+        CloseHandle(hProcess);
     }
 
     DWORD dwWait = WaitForSingleObject(m_hKeypadEvent, BOOT_KEY_WAIT_MS);

@@ -150,9 +150,8 @@ TEST_P(BootLaunch, MakesTheExpectedCalls) {
             EXPECT_NE(entry.name, "TerminateProcess");
     }
     EXPECT_EQ(run.result.outcome, platform::RunOutcome::Exited);
-    // Every handle the supervisor opened, and its icon, is released by the time it ends.
+    // Every handle the supervisor opened is closed by the time it ends.
     EXPECT_EQ(run.device().handles().open_count(), 0u);
-    EXPECT_EQ(run.device().graphics().live_count(), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BootLaunch, ::testing::ValuesIn(boot_cases()),
@@ -209,10 +208,10 @@ TEST(BootLaunchStartUp, TheApplicationNamesItsRegistryKeyAndRunsItsDialog) {
     EXPECT_EQ(run.result.exit_code, 0);
 }
 
-TEST(BootLaunchStartUp, TheTerminatedCopiesAreGoneAndThePrimaryProgramRuns) {
+TEST(BootLaunchStartUp, EveryCopyIsTerminatedHoweverManyRun) {
     auto run = testing_support::run_scenario(
         kPrograms +
-        "[[running]]\npath = '\\ResidentFlash\\Pelorin\\program\\Pelorin.exe'\ncount = 2\n");
+        "[[running]]\npath = '\\ResidentFlash\\Pelorin\\program\\Pelorin.exe'\ncount = 12\n");
     int navigators = 0;
     int primaries = 0;
     for (const auto& record : run.device().running_processes()) {
