@@ -164,10 +164,6 @@ void Device::run_until(TimeMs limit) {
     m_clock.advance_to(limit);
 }
 
-} // namespace device
-
-namespace device {
-
 Message Device::get_message() {
     for (;;) {
         if (auto posted = m_messages.take_posted())

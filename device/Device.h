@@ -86,12 +86,12 @@ public:
     // Runs the world up to `limit` with the system's thread parked.
     void run_until(TimeMs limit);
     void set_time_limit(TimeMs limit) { m_time_limit = limit; }
+    TimeMs time_limit() const { return m_time_limit; }
 
     // The system thread's message queue. get_message blocks until a posted message or a
     // due timer is there, letting the world run meanwhile.
     MessageQueue& messages() { return m_messages; }
     Message get_message();
-    TimeMs time_limit() const { return m_time_limit; }
 
 private:
     void schedule_behaviour(const std::shared_ptr<Process>& process);

@@ -27,8 +27,4 @@ GraphicsObject* GraphicsObjectTable::get(std::uint32_t handle) const {
     return it == m_objects.end() ? nullptr : it->second.get();
 }
 
-bool GraphicsObjectTable::remove(std::uint32_t handle) {
-    return m_objects.erase(handle) == 1;
-}
-
 } // namespace device

@@ -41,8 +41,6 @@ class GraphicsObjectTable {
 public:
     std::uint32_t add(std::unique_ptr<GraphicsObject> object);
     GraphicsObject* get(std::uint32_t handle) const;
-    bool remove(std::uint32_t handle);
-    std::size_t live_count() const { return m_objects.size(); }
 
 private:
     std::map<std::uint32_t, std::unique_ptr<GraphicsObject>> m_objects;

@@ -18,11 +18,6 @@ bool MessageQueue::kill_timer(WindowHandle window, std::uint64_t id) {
     return m_timers.erase({window, id}) == 1;
 }
 
-std::optional<TimeMs> MessageQueue::timer_period(WindowHandle window, std::uint64_t id) const {
-    auto it = m_timers.find({window, id});
-    return it == m_timers.end() ? std::nullopt : std::optional<TimeMs>(it->second.period);
-}
-
 std::optional<Message> MessageQueue::take_due_timer(TimeMs now) {
     auto best = m_timers.end();
     for (auto it = m_timers.begin(); it != m_timers.end(); ++it) {
@@ -43,11 +38,6 @@ TimeMs MessageQueue::next_timer_due() const {
     for (const auto& [key, timer] : m_timers)
         next = std::min(next, timer.due);
     return next;
-}
-
-void MessageQueue::forget_window(WindowHandle window) {
-    std::erase_if(m_timers, [window](const auto& entry) { return entry.first.first == window; });
-    std::erase_if(m_posted, [window](const Message& message) { return message.window == window; });
 }
 
 } // namespace device

@@ -13,10 +13,7 @@ namespace device {
 
 // Message numbers the device itself generates.
 namespace MessageId {
-inline constexpr std::uint32_t KeyDown = 0x0100;
-inline constexpr std::uint32_t KeyUp = 0x0101;
 inline constexpr std::uint32_t Timer = 0x0113;
-inline constexpr std::uint32_t Quit = 0x0012;
 } // namespace MessageId
 
 struct Message {
@@ -35,13 +32,9 @@ public:
 
     void set_timer(WindowHandle window, std::uint64_t id, TimeMs period, TimeMs now);
     bool kill_timer(WindowHandle window, std::uint64_t id);
-    std::optional<TimeMs> timer_period(WindowHandle window, std::uint64_t id) const;
     // The timer due soonest, if any is due at `now`; it is rearmed for its next period.
     std::optional<Message> take_due_timer(TimeMs now);
     TimeMs next_timer_due() const;
-
-    void forget_window(WindowHandle window);
-    std::size_t timer_count() const { return m_timers.size(); }
 
 private:
     struct Timer {

@@ -36,50 +36,40 @@ struct AFX_MSGMAP {
     const AFX_MSGMAP_ENTRY* lpEntries;
 };
 
+// clang-format off
 #define DECLARE_MESSAGE_MAP()                                                                      \
 protected:                                                                                         \
     static const AFX_MSGMAP* GetThisMessageMap();                                                  \
     virtual const AFX_MSGMAP* GetMessageMap() const;
 
 #define BEGIN_MESSAGE_MAP(theClass, baseClass)                                                     \
-    const AFX_MSGMAP* theClass::GetMessageMap() const {                                            \
-        return GetThisMessageMap();                                                                \
-    }                                                                                              \
+    const AFX_MSGMAP* theClass::GetMessageMap() const { return GetThisMessageMap(); }              \
     const AFX_MSGMAP* theClass::GetThisMessageMap() {                                              \
         using ThisClass [[maybe_unused]] = theClass;                                               \
         using TheBaseClass = baseClass;                                                            \
         static const AFX_MSGMAP_ENTRY _messageEntries[] = {
 
 #define END_MESSAGE_MAP()                                                                          \
-    {                                                                                              \
-        0, 0, 0, 0, AfxSig_end, {                                                                  \
-            .pfn = nullptr                                                                         \
-        }                                                                                          \
-    }                                                                                              \
-    }                                                                                              \
-    ;                                                                                              \
-    static const AFX_MSGMAP messageMap = {&TheBaseClass::GetThisMessageMap, &_messageEntries[0]};  \
-    return &messageMap;                                                                            \
+            {0, 0, 0, 0, AfxSig_end, {.pfn = nullptr}}                                             \
+        };                                                                                         \
+        static const AFX_MSGMAP messageMap = {&TheBaseClass::GetThisMessageMap,                    \
+                                              &_messageEntries[0]};                                \
+        return &messageMap;                                                                        \
     }
 
 #define ON_COMMAND_RANGE_CODE(code, id, lastId, memberFxn)                                         \
-    {WM_COMMAND,     (WORD)(code), (WORD)(id),                                                     \
-     (WORD)(lastId), AfxSig_vv,    {.pfn = static_cast<AFX_PMSG>(&ThisClass::memberFxn)}},
+    {WM_COMMAND, (WORD)(code), (WORD)(id), (WORD)(lastId), AfxSig_vv,                              \
+     {.pfn = static_cast<AFX_PMSG>(&ThisClass::memberFxn)}},
 
 #define ON_CONTROL(code, id, memberFxn) ON_COMMAND_RANGE_CODE(code, id, id, memberFxn)
 #define ON_BN_CLICKED(id, memberFxn) ON_CONTROL(BN_CLICKED, id, memberFxn)
 #define ON_COMMAND(id, memberFxn) ON_CONTROL(0, id, memberFxn)
 
 #define ON_WM_TIMER()                                                                              \
-    {                                                                                              \
-        WM_TIMER,  0,                                                                              \
-        0,         0,                                                                              \
-        AfxSig_vw, {.pfnTimer = static_cast<void (CWnd::*)(UINT_PTR)>(&ThisClass::OnTimer)}},
+    {WM_TIMER, 0, 0, 0, AfxSig_vw,                                                                 \
+     {.pfnTimer = static_cast<void (CWnd::*)(UINT_PTR)>(&ThisClass::OnTimer)}},
 
 #define ON_WM_ACTIVATE()                                                                           \
-    {WM_ACTIVATE,                                                                                  \
-     0,                                                                                            \
-     0,                                                                                            \
-     0,                                                                                            \
-     AfxSig_vwWb,                                                                                  \
+    {WM_ACTIVATE, 0, 0, 0, AfxSig_vwWb,                                                            \
      {.pfnActivate = static_cast<void (CWnd::*)(UINT, CWnd*, BOOL)>(&ThisClass::OnActivate)}},
+// clang-format on

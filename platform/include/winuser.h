@@ -10,7 +10,6 @@
 
 HWND FindWindowW(LPCWSTR lpClassName, LPCWSTR lpWindowName);
 HICON LoadIconW(HINSTANCE hInstance, LPCWSTR lpIconName);
-BOOL DestroyIcon(HICON hIcon);
 
 #define FindWindow FindWindowW
 #define LoadIcon LoadIconW

@@ -72,5 +72,5 @@ CWnd* PASCAL CWnd::FromHandle(HWND hWnd) {
 }
 
 BOOL CWnd::DestroyWindow() {
-    return m_hWnd ? TRUE : FALSE;
+    return FALSE;
 }

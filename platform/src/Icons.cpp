@@ -59,15 +59,3 @@ HICON LoadIconW(HINSTANCE hInstance, LPCWSTR lpIconName) {
         current_device().graphics().add(std::make_unique<device::Icon>(std::move(images)));
     return call.returns(native_from<HICON>(handle), show_value(handle));
 }
-
-BOOL DestroyIcon(HICON hIcon) {
-    TracedCall call("DestroyIcon", {show_value(value_of(hIcon))});
-    device::GraphicsObjectTable& graphics = current_device().graphics();
-    device::GraphicsObject* object = graphics.get(value_of(hIcon));
-    if (!object || object->kind() != device::GraphicsKind::Icon) {
-        set_last_error(ERROR_INVALID_HANDLE);
-        return call.returns(FALSE, with_error("FALSE"));
-    }
-    graphics.remove(value_of(hIcon));
-    return call.returns(TRUE, "TRUE");
-}
