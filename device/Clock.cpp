@@ -26,7 +26,9 @@ bool Clock::run_next(TimeMs limit) {
         return false;
     auto node = m_queue.extract(m_queue.begin());
     advance_to(node.key().first);
+    m_in_action = true;
     node.mapped()();
+    m_in_action = false;
     return true;
 }
 

@@ -32,6 +32,8 @@ public:
     void cancel(EventId id);
 
     bool has_pending() const { return !m_queue.empty(); }
+    // True while a scheduled event runs: the world acts, not the system's thread.
+    bool in_action() const { return m_in_action; }
     TimeMs next_due() const;
 
     // Runs the earliest event if it is due at or before `limit`; returns false when none is.
@@ -44,6 +46,7 @@ private:
 
     ClockMode m_mode;
     TimeMs m_now = 0;
+    bool m_in_action = false;
     EventId m_next_id = 1;
     // Keyed by due time, then by scheduling order, so equal times run first come, first served.
     std::map<std::pair<TimeMs, EventId>, Action> m_queue;

@@ -56,18 +56,35 @@ void Device::schedule_behaviour(const std::shared_ptr<Process>& process) {
             auto p = weak.lock();
             if (!p || !p->is_running())
                 return;
-            const WindowSpec& spec = *p->program().window;
-            Window& window = m_windows.create(spec.class_name, spec.title, p->id());
-            note("window created", {to_utf8(spec.class_name), to_utf8(p->exe_name())});
-            (void)window;
+            create_main_window(*p);
         });
     }
     if (program.exits_after) {
         m_clock.schedule_in(*program.exits_after, [this, weak] {
-            if (auto p = weak.lock(); p && p->is_running())
+            auto p = weak.lock();
+            if (!p || !p->is_running())
+                return;
+            if (p->program().crashes)
+                end_process(*p, kAccessViolation, "crashed");
+            else
                 end_process(*p, p->program().exit_code, "exited");
         });
     }
+}
+
+// A program's main window fills the screen unless its scenario says otherwise, and comes
+// to the front as the program starts using it.
+void Device::create_main_window(Process& process) {
+    const WindowSpec& spec = *process.program().window;
+    WindowManager::NewWindow window;
+    window.class_name = spec.class_name;
+    window.text = spec.title;
+    window.style = Style::Popup | Style::Visible;
+    window.owner = process.id();
+    window.rect = spec.rect.value_or(WindowSystem::kScreen);
+    WindowHandle handle = m_windows.create_window(std::move(window)).handle;
+    note("window created", {to_utf8(spec.class_name), to_utf8(process.exe_name())});
+    m_windows.set_foreground(handle);
 }
 
 Process& Device::start_system_process(std::u16string image_path,
@@ -79,6 +96,14 @@ Process& Device::start_system_process(std::u16string image_path,
     m_processes.push_back(m_system);
     m_system_module = std::make_unique<Module>(Module::kSystemModuleHandle, resources);
     return *m_system;
+}
+
+const ResourceEntry* Device::find_system_resource(std::uint16_t type, std::uint16_t id) const {
+    if (!m_system_module)
+        return nullptr;
+    if (type == ResourceType::Dialog && m_faults.dialog_template_missing)
+        return nullptr;
+    return m_system_module->find_resource(type, id);
 }
 
 std::shared_ptr<Process> Device::find_process(ProcessId id) const {
@@ -166,10 +191,8 @@ void Device::run_until(TimeMs limit) {
 
 Message Device::get_message() {
     for (;;) {
-        if (auto posted = m_messages.take_posted())
-            return *posted;
-        if (auto timer = m_messages.take_due_timer(now()))
-            return *timer;
+        if (auto message = m_windows.take_ready_message())
+            return *message;
         TimeMs next_timer = m_messages.next_timer_due();
         if (m_clock.run_next(std::min(next_timer, m_time_limit)))
             continue;

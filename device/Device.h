@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Clock.h"
+#include "DialogManager.h"
 #include "Event.h"
 #include "Faults.h"
 #include "GraphicsObject.h"
@@ -10,7 +11,7 @@
 #include "Process.h"
 #include "Program.h"
 #include "Trace.h"
-#include "WindowManager.h"
+#include "WindowSystem.h"
 
 #include <cstdint>
 #include <map>
@@ -30,6 +31,9 @@ enum class WaitOutcome { Signalled, TimedOut };
 struct TimeLimitReached {
     TimeMs limit;
 };
+
+// The exit code of a process that crashed.
+inline constexpr std::uint32_t kAccessViolation = 0xC0000005;
 
 // Why a launch failed, in the platform's error codes.
 enum class LaunchError : std::uint32_t { None = 0, FileNotFound = 2, OutOfMemory = 14 };
@@ -55,7 +59,8 @@ public:
     Trace& trace() { return m_trace; }
     HandleTable& handles() { return m_handles; }
     Faults& faults() { return m_faults; }
-    WindowManager& windows() { return m_windows; }
+    WindowSystem& windows() { return m_windows; }
+    DialogManager& dialogs() { return m_dialogs; }
     GraphicsObjectTable& graphics() { return m_graphics; }
 
     // Something the world outside the system did, for the timeline.
@@ -70,6 +75,8 @@ public:
                                   std::span<const std::uint8_t> resources);
     Process* system_process() { return m_system.get(); }
     const Module* system_module() const { return m_system_module.get(); }
+    // A resource of the system's module, unless a fault hides it.
+    const ResourceEntry* find_system_resource(std::uint16_t type, std::uint16_t id) const;
     std::shared_ptr<Process> find_process(ProcessId id) const;
     const std::vector<std::shared_ptr<Process>>& processes() const { return m_processes; }
     // Asks a process to end; false when it refuses.
@@ -88,21 +95,23 @@ public:
     void set_time_limit(TimeMs limit) { m_time_limit = limit; }
     TimeMs time_limit() const { return m_time_limit; }
 
-    // The system thread's message queue. get_message blocks until a posted message or a
-    // due timer is there, letting the world run meanwhile.
+    // The system thread's message queue. get_message blocks until a message is ready,
+    // letting the world run meanwhile.
     MessageQueue& messages() { return m_messages; }
     Message get_message();
 
 private:
     void schedule_behaviour(const std::shared_ptr<Process>& process);
+    void create_main_window(Process& process);
 
     Clock m_clock;
     Trace m_trace;
     HandleTable m_handles;
     Faults m_faults;
-    WindowManager m_windows;
     GraphicsObjectTable m_graphics;
     MessageQueue m_messages;
+    WindowSystem m_windows{*this};
+    DialogManager m_dialogs{m_windows, m_graphics};
     std::vector<ProgramSpec> m_programs;
     std::vector<std::shared_ptr<Process>> m_processes;
     std::shared_ptr<Process> m_system;

@@ -9,6 +9,7 @@ namespace device {
 struct Faults {
     bool snapshot_fails = false;
     bool first_entry_fails = false;
+    bool dialog_template_missing = false;
     // Names of events that CreateEventW cannot create or open.
     std::set<std::u16string> events_that_fail;
 };

@@ -4,11 +4,12 @@
 #include <map>
 #include <memory>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace device {
 
-enum class GraphicsKind { Icon };
+enum class GraphicsKind { Icon, Font };
 
 class GraphicsObject {
 public:
@@ -34,6 +35,20 @@ public:
 
 private:
     std::vector<IconImage> m_images;
+};
+
+// A logical font: the face a program asked for, at a height in pixels.
+class Font final : public GraphicsObject {
+public:
+    Font(std::u16string face_name, int pixel_height)
+        : m_face_name(std::move(face_name)), m_pixel_height(pixel_height) {}
+    GraphicsKind kind() const override { return GraphicsKind::Font; }
+    const std::u16string& face_name() const { return m_face_name; }
+    int pixel_height() const { return m_pixel_height; }
+
+private:
+    std::u16string m_face_name;
+    int m_pixel_height;
 };
 
 // Graphics handles, kept apart from kernel handles as on the target.

@@ -2,12 +2,40 @@
 
 namespace device {
 
-std::optional<Message> MessageQueue::take_posted() {
-    if (m_posted.empty())
+namespace {
+
+template <typename T> std::optional<T> take_front(std::deque<T>& queue) {
+    if (queue.empty())
         return std::nullopt;
-    Message message = m_posted.front();
-    m_posted.pop_front();
-    return message;
+    T item = queue.front();
+    queue.pop_front();
+    return item;
+}
+
+} // namespace
+
+std::optional<Message> MessageQueue::take_sent() {
+    return take_front(m_sent);
+}
+
+std::optional<Message> MessageQueue::take_posted() {
+    return take_front(m_posted);
+}
+
+std::optional<InputEvent> MessageQueue::take_input() {
+    return take_front(m_input);
+}
+
+void MessageQueue::post_quit(std::int64_t exit_code) {
+    m_quit = exit_code;
+}
+
+std::optional<Message> MessageQueue::take_quit() {
+    if (!m_quit)
+        return std::nullopt;
+    Message quit{0, MessageId::Quit, static_cast<std::uint64_t>(*m_quit), 0};
+    m_quit.reset();
+    return quit;
 }
 
 void MessageQueue::set_timer(WindowHandle window, std::uint64_t id, TimeMs period, TimeMs now) {
@@ -16,6 +44,10 @@ void MessageQueue::set_timer(WindowHandle window, std::uint64_t id, TimeMs perio
 
 bool MessageQueue::kill_timer(WindowHandle window, std::uint64_t id) {
     return m_timers.erase({window, id}) == 1;
+}
+
+void MessageQueue::kill_timers_of(WindowHandle window) {
+    std::erase_if(m_timers, [window](const auto& entry) { return entry.first.first == window; });
 }
 
 std::optional<Message> MessageQueue::take_due_timer(TimeMs now) {

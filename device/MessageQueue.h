@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Geometry.h"
 #include "Time.h"
 #include "Window.h"
 
@@ -11,30 +12,44 @@
 
 namespace device {
 
-// Message numbers the device itself generates.
-namespace MessageId {
-inline constexpr std::uint32_t Timer = 0x0113;
-} // namespace MessageId
-
-struct Message {
-    WindowHandle window = 0;
-    std::uint32_t id = 0;
-    std::uint64_t wparam = 0;
-    std::int64_t lparam = 0;
+// Keyboard and pointer input on its way to the system's thread. Which window it is for
+// is settled when the thread takes it, as the platform does.
+struct InputEvent {
+    enum class Kind { KeyDown, KeyUp, PointerDown, PointerUp };
+    Kind kind = Kind::KeyDown;
+    std::uint32_t key = 0;
+    std::uint32_t scan_code = 0;
+    Point point;
+    TimeMs time = 0;
 };
 
-// The message queue of the system's thread: posted messages first come, first served,
-// then window timers, each generating one WM_TIMER when due however late it is.
+// The message queue of the system's thread, in the platform's order: messages sent from
+// outside the thread, posted messages, input, the quit request, and last the window
+// timers, each generating one WM_TIMER when due however late it is.
 class MessageQueue {
 public:
+    void send_from_outside(Message message) { m_sent.push_back(message); }
+    std::optional<Message> take_sent();
+
     void post(Message message) { m_posted.push_back(message); }
     std::optional<Message> take_posted();
 
+    void post_input(InputEvent event) { m_input.push_back(event); }
+    std::optional<InputEvent> take_input();
+
+    void post_quit(std::int64_t exit_code);
+    std::optional<Message> take_quit();
+
     void set_timer(WindowHandle window, std::uint64_t id, TimeMs period, TimeMs now);
     bool kill_timer(WindowHandle window, std::uint64_t id);
+    void kill_timers_of(WindowHandle window);
     // The timer due soonest, if any is due at `now`; it is rearmed for its next period.
     std::optional<Message> take_due_timer(TimeMs now);
     TimeMs next_timer_due() const;
+
+    bool has_waiting() const {
+        return !m_sent.empty() || !m_posted.empty() || !m_input.empty() || m_quit.has_value();
+    }
 
 private:
     struct Timer {
@@ -43,7 +58,10 @@ private:
         std::uint64_t order; // equal due times fire in the order the timers were set
     };
 
+    std::deque<Message> m_sent;
     std::deque<Message> m_posted;
+    std::deque<InputEvent> m_input;
+    std::optional<std::int64_t> m_quit;
     std::map<std::pair<WindowHandle, std::uint64_t>, Timer> m_timers;
     std::uint64_t m_next_order = 0;
 };

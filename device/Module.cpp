@@ -9,4 +9,14 @@ const ResourceEntry* Module::find_resource(std::uint16_t type, std::uint16_t id)
     return m_resources ? m_resources->find(type, id) : nullptr;
 }
 
+const ResourceEntry* Module::resource_at(const void* data) const {
+    if (!m_resources)
+        return nullptr;
+    for (const ResourceEntry& entry : m_resources->entries()) {
+        if (entry.data.data() == data)
+            return &entry;
+    }
+    return nullptr;
+}
+
 } // namespace device

@@ -20,6 +20,8 @@ public:
     std::uint32_t handle() const { return m_handle; }
     // The resource of that type and id, or null (also when the image is malformed).
     const ResourceEntry* find_resource(std::uint16_t type, std::uint16_t id) const;
+    // The resource whose data starts at `data`, or null.
+    const ResourceEntry* resource_at(const void* data) const;
     const std::string& resource_error() const { return m_resource_error; }
 
 private:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Geometry.h"
 #include "Time.h"
 
 #include <cstdint>
@@ -13,6 +14,7 @@ struct WindowSpec {
     std::u16string class_name;
     std::u16string title;
     TimeMs after_start = 0;
+    std::optional<Rect> rect; // the whole screen when unset
 };
 
 // A program installed at a device path, and how its processes behave.
@@ -20,6 +22,7 @@ struct ProgramSpec {
     std::u16string path;
     std::optional<TimeMs> exits_after; // runs until terminated when unset
     std::uint32_t exit_code = 0;
+    bool crashes = false; // ends with an access violation instead of exiting
     bool refuses_termination = false;
     bool cannot_be_opened = false;
     bool fails_to_start = false;

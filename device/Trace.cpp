@@ -10,12 +10,15 @@ const char* trace_kind_name(TraceKind kind) {
         return "output";
     case TraceKind::World:
         return "world";
+    case TraceKind::Message:
+        return "message";
     }
     return "call";
 }
 
-std::size_t Trace::open_call(TimeMs time, std::string name, std::vector<std::string> args) {
-    m_entries.push_back({time, time, TraceKind::Call, std::move(name), std::move(args), {}});
+std::size_t Trace::open_call(TimeMs time, std::string name, std::vector<std::string> args,
+                             TraceKind kind) {
+    m_entries.push_back({time, time, kind, std::move(name), std::move(args), {}});
     return m_entries.size() - 1;
 }
 
@@ -25,9 +28,17 @@ void Trace::finish_call(std::size_t index, TimeMs end, std::string result) {
     entry.result = std::move(result);
     if (m_listener)
         m_listener(entry);
+    // Calls nest, so without retention the one finishing is always the last one open.
+    if (!m_keep && index + 1 == m_entries.size())
+        m_entries.pop_back();
 }
 
 void Trace::add(TraceEntry entry) {
+    if (!m_keep) {
+        if (m_listener)
+            m_listener(entry);
+        return;
+    }
     m_entries.push_back(std::move(entry));
     if (m_listener)
         m_listener(m_entries.back());

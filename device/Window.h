@@ -1,22 +1,67 @@
 #pragma once
 
+#include "Geometry.h"
 #include "Process.h"
+#include "WindowMessages.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace device {
 
 using WindowHandle = std::uint32_t;
 
-// A window on the device and the process that owns it.
+struct Message {
+    WindowHandle window = 0;
+    std::uint32_t id = 0;
+    std::uint64_t wparam = 0;
+    std::int64_t lparam = 0;
+};
+
+// A window procedure: takes a message for its window and gives the message's result.
+using WindowProcedure = std::function<std::int64_t(const Message&)>;
+
+// What the predefined button class keeps for each button.
+struct ButtonState {
+    bool pressed = false;  // drawn pushed in
+    bool tracking = false; // the pointer went down on it and has not come up yet
+};
+
+// What the dialog manager keeps for each dialog.
+struct DialogState {
+    WindowProcedure dialog_procedure; // the program's dialog procedure, asked first
+    WindowHandle saved_focus = 0;
+    bool ended = false;
+    std::int64_t result = 0;
+    std::uint32_t font = 0;
+};
+
+// A window on the device: its class, text, styles, place in the window tree and
+// geometry (relative to its parent's corner, or to the screen for a top-level window).
 struct Window {
     WindowHandle handle = 0;
     std::u16string class_name;
-    std::u16string title;
+    std::u16string text;
+    std::uint32_t style = 0;
+    std::uint32_t ex_style = 0;
+    std::uint32_t id = 0;
     ProcessId owner = 0;
-    bool enabled = true;
-    bool visible = true;
+    WindowHandle parent = 0;
+    std::vector<WindowHandle> children; // in creation order
+    Rect rect;
+    WindowProcedure procedure;
+    bool double_clicks = false;
+    std::uint32_t font = 0;
+    std::uint32_t big_icon = 0;
+    std::uint32_t small_icon = 0;
+    ButtonState button;
+    DialogState dialog;
+
+    bool is_visible() const { return (style & Style::Visible) != 0; }
+    bool is_enabled() const { return (style & Style::Disabled) == 0; }
+    bool is_child() const { return (style & Style::Child) != 0 && parent != 0; }
 };
 
 } // namespace device

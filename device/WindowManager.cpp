@@ -2,37 +2,123 @@
 
 #include "Text.h"
 
+#include <algorithm>
+
 namespace device {
 
-Window& WindowManager::create(std::u16string class_name, std::u16string title, ProcessId owner) {
-    auto window = std::make_unique<Window>();
+Window& WindowManager::create(NewWindow spec) {
+    auto window = std::make_shared<Window>();
     window->handle = m_next;
     m_next += 0x20;
-    window->class_name = std::move(class_name);
-    window->title = std::move(title);
-    window->owner = owner;
-    m_windows.push_back(std::move(window));
-    return *m_windows.back();
+    window->class_name = std::move(spec.class_name);
+    window->text = std::move(spec.text);
+    window->style = spec.style;
+    window->ex_style = spec.ex_style;
+    window->id = spec.id;
+    window->owner = spec.owner;
+    window->rect = spec.rect;
+    if (Window* parent = spec.parent ? find(spec.parent) : nullptr) {
+        window->parent = parent->handle;
+        parent->children.push_back(window->handle);
+    } else {
+        window->style &= ~Style::Child;
+        m_z_order.insert(m_z_order.begin(), window->handle);
+    }
+    m_windows.push_back(window);
+    return *window;
 }
 
-void WindowManager::destroy_windows_of(ProcessId owner) {
-    std::erase_if(m_windows, [owner](const auto& window) { return window->owner == owner; });
+void WindowManager::remove(WindowHandle handle) {
+    Window* window = find(handle);
+    if (!window)
+        return;
+    std::vector<WindowHandle> children = window->children;
+    for (WindowHandle child : children)
+        remove(child);
+    if (Window* parent = find(window->parent))
+        std::erase(parent->children, handle);
+    std::erase(m_z_order, handle);
+    std::erase_if(m_windows, [handle](const auto& w) { return w->handle == handle; });
 }
 
-Window* WindowManager::find(WindowHandle handle) {
-    for (auto& window : m_windows) {
+Window* WindowManager::find(WindowHandle handle) const {
+    return share(handle).get();
+}
+
+std::shared_ptr<Window> WindowManager::share(WindowHandle handle) const {
+    if (handle == 0)
+        return nullptr;
+    for (const auto& window : m_windows) {
         if (window->handle == handle)
-            return window.get();
+            return window;
     }
     return nullptr;
 }
 
-Window* WindowManager::find_by_class(std::u16string_view class_name) {
-    for (auto& window : m_windows) {
+Window* WindowManager::find_by_class(std::u16string_view class_name) const {
+    for (WindowHandle handle : m_z_order) {
+        Window* window = find(handle);
         if (equal_ignoring_case(window->class_name, class_name))
-            return window.get();
+            return window;
     }
     return nullptr;
+}
+
+void WindowManager::bring_to_front(WindowHandle top_level) {
+    auto it = std::find(m_z_order.begin(), m_z_order.end(), top_level);
+    if (it != m_z_order.end())
+        std::rotate(m_z_order.begin(), it, it + 1);
+}
+
+Window* WindowManager::top_level_of(WindowHandle handle) const {
+    Window* window = find(handle);
+    while (window && window->parent)
+        window = find(window->parent);
+    return window;
+}
+
+bool WindowManager::is_descendant(WindowHandle handle, WindowHandle ancestor) const {
+    for (Window* window = find(handle); window; window = find(window->parent)) {
+        if (window->handle == ancestor)
+            return true;
+    }
+    return false;
+}
+
+Rect WindowManager::screen_rect(const Window& window) const {
+    Rect rect = window.rect;
+    for (Window* parent = find(window.parent); parent; parent = find(parent->parent)) {
+        rect.x += parent->rect.x;
+        rect.y += parent->rect.y;
+    }
+    return rect;
+}
+
+Window* WindowManager::top_level_at(Point point) const {
+    for (WindowHandle handle : m_z_order) {
+        Window* window = find(handle);
+        if (window->is_visible() && window->rect.contains(point))
+            return window;
+    }
+    return nullptr;
+}
+
+Window* WindowManager::child_at(Window& window, Point point) const {
+    for (WindowHandle handle : window.children) {
+        Window* child = find(handle);
+        if (child->is_visible() && child->is_enabled() && screen_rect(*child).contains(point))
+            return child_at(*child, point);
+    }
+    return &window;
+}
+
+std::vector<WindowHandle> WindowManager::windows_of(ProcessId owner) const {
+    std::vector<WindowHandle> handles;
+    for (WindowHandle handle : m_z_order) {
+        if (find(handle)->owner == owner)
+            handles.push_back(handle);
+    }
+    return handles;
 }
 
 } // namespace device

@@ -8,19 +8,46 @@
 
 namespace device {
 
-// The windows that exist on the device, top-level ones in creation order.
+// The window tree: every window by handle, the top-level windows in z-order (front
+// first) and each window's children in creation order.
 class WindowManager {
 public:
-    Window& create(std::u16string class_name, std::u16string title, ProcessId owner);
-    void destroy_windows_of(ProcessId owner);
+    struct NewWindow {
+        std::u16string class_name;
+        std::u16string text;
+        std::uint32_t style = 0;
+        std::uint32_t ex_style = 0;
+        std::uint32_t id = 0;
+        ProcessId owner = 0;
+        WindowHandle parent = 0;
+        Rect rect;
+    };
 
-    Window* find(WindowHandle handle);
-    // The first top-level window of that class, whichever process owns it.
-    Window* find_by_class(std::u16string_view class_name);
-    const std::vector<std::unique_ptr<Window>>& windows() const { return m_windows; }
+    // New top-level windows go in front.
+    Window& create(NewWindow spec);
+    // Takes the window and its descendants out of the tree; children first.
+    void remove(WindowHandle handle);
+
+    Window* find(WindowHandle handle) const;
+    std::shared_ptr<Window> share(WindowHandle handle) const;
+    // The first top-level window of that class in z-order, whichever process owns it.
+    Window* find_by_class(std::u16string_view class_name) const;
+    const std::vector<WindowHandle>& z_order() const { return m_z_order; }
+    void bring_to_front(WindowHandle top_level);
+
+    Window* top_level_of(WindowHandle handle) const;
+    bool is_descendant(WindowHandle handle, WindowHandle ancestor) const;
+    // The window's rectangle on the screen.
+    Rect screen_rect(const Window& window) const;
+    // The front-most visible top-level window at the point.
+    Window* top_level_at(Point point) const;
+    // The deepest visible, enabled child of `window` at the point, or `window` itself.
+    Window* child_at(Window& window, Point point) const;
+    std::vector<WindowHandle> windows_of(ProcessId owner) const;
 
 private:
-    std::vector<std::unique_ptr<Window>> m_windows;
+    std::vector<std::shared_ptr<Window>> m_windows;
+    std::vector<WindowHandle> m_z_order;
     WindowHandle m_next = 0x00080012;
 };
 

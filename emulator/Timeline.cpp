@@ -66,6 +66,11 @@ std::string timeline_line(const device::TraceEntry& entry) {
         if (entry.end != entry.time)
             line += "  [returned at " + std::to_string(entry.end) + " ms]";
         break;
+    case device::TraceKind::Message:
+        line += "=> " + entry.name + "(" + joined(entry.args, ", ") + ")";
+        if (entry.end != entry.time)
+            line += "  [handled by " + std::to_string(entry.end) + " ms]";
+        break;
     case device::TraceKind::Output:
         line += "stdout: " + entry.result;
         break;

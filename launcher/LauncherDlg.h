@@ -2,6 +2,14 @@
 
 #include "MyButton.h"
 
+// Window timers of the dialog.
+#define TIMER_POLL 1 // watch the launched program and the keypad, every 100 ms
+#define TIMER_HIDE 2 // one shot: hide the window
+
+// Keypad event data.
+#define KEYPAD_CODE_MENU 0x800000C6 // show the menu
+#define KEYPAD_CODE_BACK 0x8000007D // press and release Escape
+
 // The supervisor dialog: launches the main program at boot, watches it and the keypad,
 // and is the device menu when the keypad asks for it.
 class LauncherDlg : public CDialog {
@@ -16,6 +24,9 @@ public:
 
 protected:
     void BootLaunch();
+
+    afx_msg void OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized);
+    afx_msg void OnTimer(UINT_PTR nIDEvent);
 
     HICON m_hIcon;
     MyButton m_btnCancel;

@@ -122,9 +122,7 @@ fails_to_start = true
           {"Process32First", std::nullopt, "FALSE", 0},
           {"CloseHandle", std::nullopt, "TRUE", 0},
           boot_wait(0, "WAIT_TIMEOUT"),
-          {"CloseHandle", std::nullopt, "TRUE", 3000},
-          {"CloseHandle", std::nullopt, "TRUE", 4000},
-          {"CloseHandle", std::nullopt, "TRUE", 4000}}},
+          {"CloseHandle", std::nullopt, "TRUE", 3000}}},
     };
 }
 
@@ -134,9 +132,24 @@ void PrintTo(const BootCase& test, std::ostream* out) {
 
 class BootLaunch : public ::testing::TestWithParam<BootCase> {};
 
+// The boot ends where the dialog starts; the run stops soon after.
+std::vector<device::TraceEntry> boot_part(const std::vector<device::TraceEntry>& trace) {
+    std::vector<device::TraceEntry> boot;
+    for (const auto& entry : trace) {
+        boot.push_back(entry);
+        if (entry.name == "CDialog::DoModal")
+            break;
+    }
+    return boot;
+}
+
+testing_support::ScenarioRun run_boot(const std::string& scenario) {
+    return testing_support::run_scenario("time_limit_ms = 6500\n" + scenario);
+}
+
 TEST_P(BootLaunch, MakesTheExpectedCalls) {
     const BootCase& test = GetParam();
-    auto run = testing_support::run_scenario(test.scenario);
+    auto run = run_boot(test.scenario);
     // The terminate("x") placeholder in a table means: no TerminateProcess at all.
     std::vector<Expected> sequence;
     for (const auto& entry : test.sequence) {
@@ -144,12 +157,12 @@ TEST_P(BootLaunch, MakesTheExpectedCalls) {
             sequence.push_back(entry);
     }
     bool forbid_terminate = sequence.size() != test.sequence.size();
-    EXPECT_TRUE(testing_support::matches_sequence(run.trace(), sequence));
+    EXPECT_TRUE(testing_support::matches_sequence(boot_part(run.trace()), sequence));
     if (forbid_terminate) {
         for (const auto& entry : run.trace())
             EXPECT_NE(entry.name, "TerminateProcess");
     }
-    EXPECT_EQ(run.result.outcome, platform::RunOutcome::Exited);
+    EXPECT_EQ(run.result.outcome, platform::RunOutcome::TimeLimit);
     // Every handle the supervisor opened is closed by the time it ends.
     EXPECT_EQ(run.device().handles().open_count(), 0u);
 }
@@ -166,7 +179,7 @@ std::string navigator_scenario(const std::string& fault) {
 }
 
 TEST(BootLaunchBound, ACopyThatRefusesToEndDelaysTheBootByAtMostTwoSeconds) {
-    auto run = testing_support::run_scenario(navigator_scenario("refuses_termination = true"));
+    auto run = run_boot(navigator_scenario("refuses_termination = true"));
     int searches = 0;
     device::TimeMs boot_wait_at = 0;
     for (const auto& entry : run.trace()) {
@@ -178,11 +191,11 @@ TEST(BootLaunchBound, ACopyThatRefusesToEndDelaysTheBootByAtMostTwoSeconds) {
     EXPECT_EQ(searches, 8);
     EXPECT_EQ(boot_wait_at, 2000u);
     EXPECT_TRUE(testing_support::matches_sequence(
-        run.trace(), {launch(kPrimary, 5000), pause(5000), lookup(6000, "0x")}));
+        boot_part(run.trace()), {launch(kPrimary, 5000), pause(5000), lookup(6000, "0x")}));
 }
 
 TEST(BootLaunchBound, ACopyThatCannotBeOpenedDoesNotHangTheBoot) {
-    auto run = testing_support::run_scenario(navigator_scenario("cannot_be_opened = true"));
+    auto run = run_boot(navigator_scenario("cannot_be_opened = true"));
     int opens = 0;
     for (const auto& entry : run.trace()) {
         if (entry.name == "OpenProcess") {
@@ -193,23 +206,22 @@ TEST(BootLaunchBound, ACopyThatCannotBeOpenedDoesNotHangTheBoot) {
     }
     EXPECT_EQ(opens, 8);
     EXPECT_TRUE(testing_support::matches_sequence(
-        run.trace(), {boot_wait(0, "WAIT_TIMEOUT"), launch(kPrimary, 3000)}));
+        boot_part(run.trace()), {boot_wait(0, "WAIT_TIMEOUT"), launch(kPrimary, 3000)}));
 }
 
 TEST(BootLaunchStartUp, TheApplicationNamesItsRegistryKeyAndRunsItsDialog) {
-    auto run = testing_support::run_scenario(kPrograms);
+    auto run = run_boot(kPrograms);
     EXPECT_TRUE(testing_support::matches_sequence(
-        run.trace(),
+        boot_part(run.trace()),
         {{"CWinApp::SetRegistryKey",
           "\"Vom lokalen Anwendungs-Assistenten generierte Anwendungen\"", std::nullopt, 0},
          {"LoadIconW", "0x00010000, 128", "0x", 0},
          {"CreateEventW", "NULL, TRUE, FALSE, \"__QZ_KEYPAD_EVENT__\"", "0x", 0},
          {"CDialog::DoModal", "102", std::nullopt, 4000}}));
-    EXPECT_EQ(run.result.exit_code, 0);
 }
 
 TEST(BootLaunchStartUp, EveryCopyIsTerminatedHoweverManyRun) {
-    auto run = testing_support::run_scenario(
+    auto run = run_boot(
         kPrograms +
         "[[running]]\npath = '\\ResidentFlash\\Pelorin\\program\\Pelorin.exe'\ncount = 12\n");
     int navigators = 0;

@@ -36,6 +36,10 @@ struct AFX_MSGMAP {
     const AFX_MSGMAP_ENTRY* lpEntries;
 };
 
+// The first entry of a map's own table for that message, notification code and id.
+const AFX_MSGMAP_ENTRY* AfxFindMessageEntry(const AFX_MSGMAP_ENTRY* lpEntry, UINT nMsg,
+                                            UINT nCode, UINT nID);
+
 // clang-format off
 #define DECLARE_MESSAGE_MAP()                                                                      \
 protected:                                                                                         \
@@ -68,6 +72,10 @@ protected:                                                                      
 #define ON_WM_TIMER()                                                                              \
     {WM_TIMER, 0, 0, 0, AfxSig_vw,                                                                 \
      {.pfnTimer = static_cast<void (CWnd::*)(UINT_PTR)>(&ThisClass::OnTimer)}},
+
+#define ON_WM_NCDESTROY()                                                                          \
+    {WM_NCDESTROY, 0, 0, 0, AfxSig_vv,                                                             \
+     {.pfn = static_cast<AFX_PMSG>(&ThisClass::OnNcDestroy)}},
 
 #define ON_WM_ACTIVATE()                                                                           \
     {WM_ACTIVATE, 0, 0, 0, AfxSig_vwWb,                                                            \

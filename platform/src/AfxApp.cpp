@@ -1,17 +1,25 @@
 #include "FrameworkState.h"
 #include "TracedCall.h"
 
-#include "device/Text.h"
-
 #include <algorithm>
 
 using namespace platform;
 
 namespace platform {
+
 FrameworkState& framework_state() {
     static FrameworkState state;
     return state;
 }
+
+void reset_framework_state() {
+    FrameworkState& state = framework_state();
+    state.current_message = MSG{};
+    state.last_sent_message = MSG{};
+    state.window_in_creation = nullptr;
+    delete_temporary_windows();
+}
+
 } // namespace platform
 
 CRuntimeClass CObject::classCObject = {"CObject", sizeof(CObject), 0xFFFF, nullptr, nullptr};
@@ -20,14 +28,8 @@ CRuntimeClass* CObject::GetRuntimeClass() const {
     return &CObject::classCObject;
 }
 
-const AFX_MSGMAP* CCmdTarget::GetThisMessageMap() {
-    static const AFX_MSGMAP_ENTRY entries[] = {{0, 0, 0, 0, AfxSig_end, {.pfn = nullptr}}};
-    static const AFX_MSGMAP map = {nullptr, &entries[0]};
-    return &map;
-}
-
-const AFX_MSGMAP* CCmdTarget::GetMessageMap() const {
-    return GetThisMessageMap();
+void AfxThrowNotSupportedException() {
+    throw CNotSupportedException();
 }
 
 BOOL CWinThread::InitInstance() {
@@ -35,11 +37,32 @@ BOOL CWinThread::InitInstance() {
 }
 
 int CWinThread::Run() {
-    return ExitInstance();
+    for (;;) {
+        if (!PumpMessage())
+            return ExitInstance();
+    }
 }
 
+// The exit code is the parameter of the last message retrieved, the quit message's when
+// the loop ended on one.
 int CWinThread::ExitInstance() {
-    return 0;
+    return static_cast<int>(AfxGetCurrentMessage()->wParam);
+}
+
+BOOL CWinThread::PumpMessage() {
+    MSG& msg = framework_state().current_message;
+    if (!::GetMessageW(&msg, NULL, 0, 0))
+        return FALSE;
+    if (!PreTranslateMessage(&msg)) {
+        ::TranslateMessage(&msg);
+        ::DispatchMessageW(&msg);
+    }
+    return TRUE;
+}
+
+BOOL CWinThread::PreTranslateMessage(MSG* pMsg) {
+    HWND hWndStop = m_pMainWnd ? m_pMainWnd->m_hWnd : NULL;
+    return CWnd::WalkPreTranslateTree(hWndStop, pMsg);
 }
 
 BEGIN_MESSAGE_MAP(CWinApp, CCmdTarget)
@@ -82,12 +105,25 @@ HINSTANCE AfxGetResourceHandle() {
     return framework_state().resources;
 }
 
+MSG* AfxGetCurrentMessage() {
+    return &framework_state().current_message;
+}
+
+BOOL AfxPumpMessage() {
+    CWinApp* app = AfxGetApp();
+    return app ? app->PumpMessage() : FALSE;
+}
+
+void AfxPostQuitMessage(int nExitCode) {
+    ::PostQuitMessage(nExitCode);
+}
+
 int AfxWinMain(HINSTANCE hInstance, HINSTANCE, LPTSTR, int) {
     FrameworkState& state = framework_state();
     CWinApp* app = state.app;
     if (!app)
         return -1;
-    delete_temporary_windows();
+    reset_framework_state();
     state.instance = hInstance;
     state.resources = hInstance;
     app->m_hInstance = hInstance;

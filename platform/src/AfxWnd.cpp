@@ -1,3 +1,5 @@
+// Window objects: the handle maps, subclassing, and the window procedure that looks a
+// message up in the message maps before default processing.
 #include "FrameworkState.h"
 #include "TracedCall.h"
 
@@ -18,6 +20,30 @@ std::map<HWND, CWnd*>& permanent_map() {
     return map;
 }
 
+// The procedure each subclassed window had before, for default processing.
+std::map<HWND, device::WindowProcedure>& super_procedures() {
+    static std::map<HWND, device::WindowProcedure> map;
+    return map;
+}
+
+LRESULT AfxWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    CWnd* window = CWnd::FromHandlePermanent(hWnd);
+    if (!window)
+        return ::DefWindowProcW(hWnd, message, wParam, lParam);
+    FrameworkState& state = framework_state();
+    MSG previous = state.last_sent_message;
+    state.last_sent_message = MSG{hWnd, message, wParam, lParam, 0, {0, 0}};
+    LRESULT result = window->WindowProc(message, wParam, lParam);
+    state.last_sent_message = previous;
+    return result;
+}
+
+void subclass(HWND hWnd) {
+    device::WindowProcedure previous =
+        current_device().windows().subclass(value_of(hWnd), framework_procedure(hWnd));
+    super_procedures()[hWnd] = std::move(previous);
+}
+
 } // namespace
 
 namespace platform {
@@ -35,11 +61,52 @@ CWnd* temporary_window(HWND hWnd) {
 
 void delete_temporary_windows() {
     temporary_map().clear();
+    super_procedures().clear();
+}
+
+CWnd* window_object(HWND hWnd) {
+    if (!hWnd)
+        return nullptr;
+    if (CWnd* permanent = CWnd::FromHandlePermanent(hWnd))
+        return permanent;
+    return temporary_window(hWnd);
+}
+
+HWND parent_of(HWND hWnd) {
+    const device::Window* window = current_device().windows().windows().find(value_of(hWnd));
+    return window ? native_from<HWND>(window->parent) : nullptr;
+}
+
+device::WindowProcedure framework_procedure(HWND hWnd) {
+    return [hWnd](const device::Message& message) -> std::int64_t {
+        return AfxWndProc(hWnd, message.id, static_cast<WPARAM>(message.wparam),
+                          static_cast<LPARAM>(message.lparam));
+    };
+}
+
+WindowCreationHook::WindowCreationHook(CWnd* window) {
+    framework_state().window_in_creation = window;
+    current_device().windows().set_creation_hook([](device::WindowHandle handle) {
+        FrameworkState& state = framework_state();
+        CWnd* creating = state.window_in_creation;
+        if (!creating)
+            return;
+        state.window_in_creation = nullptr;
+        HWND hWnd = native_from<HWND>(handle);
+        if (creating->Attach(hWnd))
+            subclass(hWnd);
+    });
+}
+
+WindowCreationHook::~WindowCreationHook() {
+    framework_state().window_in_creation = nullptr;
+    current_device().windows().set_creation_hook(nullptr);
 }
 
 } // namespace platform
 
 BEGIN_MESSAGE_MAP(CWnd, CCmdTarget)
+ON_WM_NCDESTROY()
 END_MESSAGE_MAP()
 
 CWnd::CWnd() = default;
@@ -52,8 +119,10 @@ CWnd::~CWnd() {
         app->m_pMainWnd = nullptr;
     if (m_hWnd) {
         auto it = permanent_map().find(m_hWnd);
-        if (it != permanent_map().end() && it->second == this)
+        if (it != permanent_map().end() && it->second == this) {
             permanent_map().erase(it);
+            super_procedures().erase(m_hWnd);
+        }
     }
 }
 
@@ -71,6 +140,151 @@ CWnd* PASCAL CWnd::FromHandle(HWND hWnd) {
     return call.returns(temporary_window(hWnd), "temporary object");
 }
 
+BOOL CWnd::Attach(HWND hWndNew) {
+    if (!hWndNew || m_hWnd || FromHandlePermanent(hWndNew))
+        return FALSE;
+    m_hWnd = hWndNew;
+    permanent_map()[hWndNew] = this;
+    return TRUE;
+}
+
+HWND CWnd::Detach() {
+    HWND hWnd = m_hWnd;
+    if (hWnd) {
+        permanent_map().erase(hWnd);
+        m_hWnd = nullptr;
+    }
+    return hWnd;
+}
+
+BOOL CWnd::SubclassWindow(HWND hWnd) {
+    if (!Attach(hWnd))
+        return FALSE;
+    subclass(hWnd);
+    return TRUE;
+}
+
+HWND CWnd::UnsubclassWindow() {
+    auto it = super_procedures().find(m_hWnd);
+    if (it != super_procedures().end()) {
+        current_device().windows().subclass(value_of(m_hWnd), std::move(it->second));
+        super_procedures().erase(it);
+    }
+    return Detach();
+}
+
 BOOL CWnd::DestroyWindow() {
+    if (!m_hWnd)
+        return FALSE;
+    return ::DestroyWindow(m_hWnd);
+}
+
+LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    LRESULT result = 0;
+    if (!OnWndMsg(message, wParam, lParam, &result))
+        result = DefWindowProc(message, wParam, lParam);
+    return result;
+}
+
+BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+    if (message == WM_COMMAND) {
+        if (!OnCommand(wParam, lParam))
+            return FALSE;
+        *pResult = 1;
+        return TRUE;
+    }
+    for (const AFX_MSGMAP* map = GetMessageMap(); map;
+         map = map->pfnGetBaseMap ? map->pfnGetBaseMap() : nullptr) {
+        const AFX_MSGMAP_ENTRY* entry = AfxFindMessageEntry(map->lpEntries, message, 0, 0);
+        if (!entry)
+            continue;
+        switch (entry->nSig) {
+        case AfxSig_vv:
+            (this->*entry->handler.pfn)();
+            break;
+        case AfxSig_vw:
+            (this->*entry->handler.pfnTimer)(wParam);
+            break;
+        case AfxSig_vwWb:
+            (this->*entry->handler.pfnActivate)(LOWORD(wParam),
+                                                window_object(reinterpret_cast<HWND>(lParam)),
+                                                HIWORD(wParam));
+            break;
+        default:
+            return FALSE;
+        }
+        *pResult = 0;
+        return TRUE;
+    }
     return FALSE;
+}
+
+// A control's notification goes to the control's own object first, then to the
+// command handlers of this window's message maps.
+BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
+    auto hWndCtrl = reinterpret_cast<HWND>(lParam);
+    if (CWnd* control = hWndCtrl ? FromHandlePermanent(hWndCtrl) : nullptr) {
+        LRESULT result = 0;
+        if (control->OnChildNotify(WM_COMMAND, wParam, lParam, &result))
+            return TRUE;
+    }
+    return OnCmdMsg(LOWORD(wParam), HIWORD(wParam));
+}
+
+BOOL CWnd::OnChildNotify(UINT, WPARAM, LPARAM, LRESULT*) {
+    return FALSE;
+}
+
+LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    auto it = super_procedures().find(m_hWnd);
+    if (it != super_procedures().end() && it->second) {
+        device::WindowProcedure super = it->second;
+        return static_cast<LRESULT>(super({value_of(m_hWnd), message, wParam, lParam}));
+    }
+    return ::DefWindowProcW(m_hWnd, message, wParam, lParam);
+}
+
+LRESULT CWnd::Default() {
+    const MSG& msg = framework_state().last_sent_message;
+    return DefWindowProc(msg.message, msg.wParam, msg.lParam);
+}
+
+BOOL CWnd::PreTranslateMessage(MSG*) {
+    return FALSE;
+}
+
+BOOL PASCAL CWnd::WalkPreTranslateTree(HWND hWndStop, MSG* pMsg) {
+    for (HWND hWnd = pMsg->hwnd; hWnd; hWnd = parent_of(hWnd)) {
+        CWnd* window = FromHandlePermanent(hWnd);
+        if (window && window->PreTranslateMessage(pMsg))
+            return TRUE;
+        if (hWnd == hWndStop)
+            break;
+    }
+    return FALSE;
+}
+
+void CWnd::DoDataExchange(CDataExchange*) {}
+
+void CWnd::PostNcDestroy() {}
+
+void CWnd::OnTimer(UINT_PTR) {
+    Default();
+}
+
+void CWnd::OnActivate(UINT, CWnd*, BOOL) {
+    Default();
+}
+
+// The last message a window gets: the main window's end asks the program to quit, and
+// the object lets go of the window.
+void CWnd::OnNcDestroy() {
+    CWinApp* app = AfxGetApp();
+    if (app && app->m_pMainWnd == this) {
+        AfxPostQuitMessage(0);
+        app->m_pMainWnd = nullptr;
+    }
+    Default();
+    UnsubclassWindow();
+    PostNcDestroy();
 }

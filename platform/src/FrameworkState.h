@@ -1,8 +1,10 @@
 // What the framework keeps for the running program: its application object, its
-// resource module and the map of temporary window objects.
+// resource module, the message being handled and the window object being created.
 #pragma once
 
 #include <afxwin.h>
+
+#include "device/Window.h"
 
 namespace platform {
 
@@ -10,12 +12,31 @@ struct FrameworkState {
     CWinApp* app = nullptr;
     HINSTANCE instance = nullptr;
     HINSTANCE resources = nullptr;
+    MSG current_message{};      // the last message the message pump retrieved
+    MSG last_sent_message{};    // the message the window procedure is handling
+    CWnd* window_in_creation = nullptr;
 };
 
 FrameworkState& framework_state();
+// Forgets what an earlier run of a program left behind.
+void reset_framework_state();
 
 // Temporary window objects made by CWnd::FromHandle; they live until the program ends.
 CWnd* temporary_window(HWND hWnd);
 void delete_temporary_windows();
+// The window object of a handle, as FromHandle gives it, without a trace entry.
+CWnd* window_object(HWND hWnd);
+HWND parent_of(HWND hWnd);
+
+// The framework's window procedure in the device's form, for a subclassed window.
+device::WindowProcedure framework_procedure(HWND hWnd);
+// While this lives, the next window the program creates is attached to `window`.
+class WindowCreationHook {
+public:
+    explicit WindowCreationHook(CWnd* window);
+    ~WindowCreationHook();
+    WindowCreationHook(const WindowCreationHook&) = delete;
+    WindowCreationHook& operator=(const WindowCreationHook&) = delete;
+};
 
 } // namespace platform

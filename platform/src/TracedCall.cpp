@@ -65,3 +65,15 @@ std::string with_error(std::string shown) {
 }
 
 } // namespace platform
+
+namespace platform {
+
+std::string show_window(HWND window) {
+    return window ? show_value(value_of(window)) : "NULL";
+}
+
+std::string show_int(long long value) {
+    return std::to_string(value);
+}
+
+} // namespace platform

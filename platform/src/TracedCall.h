@@ -37,5 +37,7 @@ std::string show_dword(DWORD value);
 std::string show_pointer(const void* pointer); // NULL or &
 std::string show_resource(LPCWSTR name);       // an ordinal, or a quoted name
 std::string with_error(std::string shown);     // adds the last error
+std::string show_window(HWND window);          // NULL or the handle value
+std::string show_int(long long value);
 
 } // namespace platform

@@ -1,0 +1,225 @@
+#include "DialogManager.h"
+
+#include "Font.h"
+#include "Text.h"
+
+#include <algorithm>
+
+namespace device {
+
+namespace {
+
+inline constexpr std::int64_t kWantAllKeys = 0x0004;
+inline constexpr std::int64_t kWantTab = 0x0002;
+inline constexpr std::uint32_t kHasDefaultId = 0x534B;
+// Dialog base units of the system font, for a template without DS_SETFONT.
+inline constexpr DialogManager::BaseUnits kSystemFontUnits{8, 16};
+
+int mul_div(int number, int numerator, int denominator) {
+    long long product = static_cast<long long>(number) * numerator;
+    long long half = denominator / 2;
+    return static_cast<int>(product >= 0 ? (product + half) / denominator
+                                         : (product - half) / denominator);
+}
+
+} // namespace
+
+DialogManager::DialogManager(WindowSystem& windows, GraphicsObjectTable& graphics)
+    : m_windows(windows), m_graphics(graphics) {}
+
+DialogManager::BaseUnits DialogManager::base_units(const DialogTemplate& dialog) {
+    if (!(dialog.style & Style::DialogSetFont))
+        return kSystemFontUnits;
+    const FontFace* face = FontFace::stand_in();
+    if (!face)
+        return kSystemFontUnits;
+    FontFace::Metrics metrics = face->metrics(pixels_for_points(dialog.point_size));
+    return {(metrics.letters_width / 26 + 1) / 2, metrics.height};
+}
+
+Rect DialogManager::to_pixels(BaseUnits units, int x, int y, int width, int height) {
+    return {mul_div(x, units.x, 4), mul_div(y, units.y, 8), mul_div(width, units.x, 4),
+            mul_div(height, units.y, 8)};
+}
+
+WindowHandle DialogManager::create(ProcessId owner, std::span<const std::uint8_t> data,
+                                   WindowHandle parent, WindowProcedure dialog_procedure,
+                                   std::int64_t init_param, std::string* error) {
+    std::optional<DialogTemplate> dialog = parse_dialog_template(data, error);
+    if (!dialog)
+        return 0;
+    if (!dialog->class_name.empty()) {
+        *error = "a dialog of its own window class";
+        return 0;
+    }
+    BaseUnits units = base_units(*dialog);
+    std::uint32_t font = 0;
+    if (dialog->style & Style::DialogSetFont)
+        font = m_graphics.add(std::make_unique<Font>(dialog->face_name,
+                                                     pixels_for_points(dialog->point_size)));
+
+    WindowManager::NewWindow spec;
+    spec.class_name = kDialogClass;
+    spec.text = dialog->caption;
+    spec.style = dialog->style & ~Style::Visible;
+    spec.ex_style = dialog->ex_style;
+    spec.owner = owner;
+    spec.parent = (dialog->style & Style::Child) ? parent : 0;
+    spec.rect = to_pixels(units, dialog->x, dialog->y, dialog->width, dialog->height);
+    WindowHandle handle = m_windows.create_window(std::move(spec)).handle;
+    {
+        Window* window = m_windows.windows().find(handle);
+        window->dialog.dialog_procedure = std::move(dialog_procedure);
+        window->dialog.font = font;
+    }
+    if (font)
+        m_windows.send(handle, MessageId::SetFont, font);
+
+    for (const DialogItemTemplate& item : dialog->items) {
+        WindowManager::NewWindow control;
+        control.class_name = item.class_name;
+        control.text = item.text;
+        control.style = item.style | Style::Child;
+        control.ex_style = item.ex_style;
+        control.id = item.id;
+        control.owner = owner;
+        control.parent = handle;
+        control.rect = to_pixels(units, item.x, item.y, item.width, item.height);
+        WindowHandle control_handle = m_windows.create_window(std::move(control)).handle;
+        if (font)
+            m_windows.send(control_handle, MessageId::SetFont, font);
+    }
+
+    WindowHandle first = next_tab_stop(m_windows.windows(), handle, 0, false);
+    if (m_windows.send(handle, MessageId::InitDialog, first, init_param) != 0 && first)
+        m_windows.set_focus(first);
+    if (!m_windows.windows().find(handle))
+        return 0;
+    if (dialog->style & Style::Visible)
+        m_windows.show(handle, true);
+    if (dialog->style & Style::DialogSetForeground)
+        m_windows.set_foreground(handle);
+    return handle;
+}
+
+bool DialogManager::is_dialog_message(WindowHandle dialog, const Message& message) {
+    const WindowManager& windows = m_windows.windows();
+    if (!windows.find(dialog) || !windows.is_descendant(message.window, dialog))
+        return false;
+    if (message.id == MessageId::KeyDown) {
+        std::int64_t wants = m_windows.send(message.window, MessageId::GetDlgCode, message.wparam);
+        switch (message.wparam) {
+        case VirtualKey::Escape:
+            if (wants & kWantAllKeys)
+                break;
+            m_windows.send(dialog, MessageId::Command,
+                           make_wparam(kIdCancel, ButtonNotification::Clicked),
+                           item(dialog, kIdCancel));
+            return true;
+        case VirtualKey::Return: {
+            if (wants & kWantAllKeys)
+                break;
+            std::int64_t default_id = m_windows.send(dialog, MessageId::DialogGetDefId);
+            std::uint32_t id =
+                high_word(static_cast<std::uint64_t>(default_id)) == kHasDefaultId
+                    ? low_word(static_cast<std::uint64_t>(default_id))
+                    : kIdOk;
+            m_windows.send(dialog, MessageId::Command,
+                           make_wparam(id, ButtonNotification::Clicked), item(dialog, id));
+            return true;
+        }
+        case VirtualKey::Tab:
+            if (wants & (kWantAllKeys | kWantTab))
+                break;
+            if (WindowHandle next =
+                    next_tab_stop(windows, dialog, m_windows.focus(), m_windows.shift_down()))
+                m_windows.set_focus(next);
+            return true;
+        default:
+            break;
+        }
+    }
+    m_windows.dispatch(message);
+    return true;
+}
+
+bool DialogManager::end_dialog(WindowHandle dialog, std::int64_t result) {
+    Window* window = m_windows.windows().find(dialog);
+    if (!window || !equal_ignoring_case(window->class_name, kDialogClass))
+        return false;
+    window->dialog.ended = true;
+    window->dialog.result = result;
+    return true;
+}
+
+WindowHandle DialogManager::item(WindowHandle dialog, std::uint32_t id) const {
+    const Window* window = m_windows.windows().find(dialog);
+    if (!window)
+        return 0;
+    for (WindowHandle child : window->children) {
+        if (m_windows.windows().find(child)->id == id)
+            return child;
+    }
+    return 0;
+}
+
+WindowHandle next_tab_stop(const WindowManager& windows, WindowHandle dialog, WindowHandle from,
+                           bool backwards) {
+    const Window* window = windows.find(dialog);
+    if (!window || window->children.empty())
+        return 0;
+    const std::vector<WindowHandle>& order = window->children;
+    auto count = static_cast<int>(order.size());
+    auto found = std::find(order.begin(), order.end(), from);
+    int start = found == order.end() ? (backwards ? 0 : -1)
+                                     : static_cast<int>(found - order.begin());
+    for (int step = 1; step <= count; ++step) {
+        int index = ((start + (backwards ? -step : step)) % count + count) % count;
+        const Window* control = windows.find(order[static_cast<std::size_t>(index)]);
+        if ((control->style & Style::TabStop) && control->is_visible() && control->is_enabled())
+            return control->handle;
+    }
+    return 0;
+}
+
+// The dialog class: the program's dialog procedure first, then the dialog manager's
+// own handling, which keeps the focus inside the dialog across activations.
+WindowProcedure dialog_procedure(WindowSystem& system, WindowHandle handle) {
+    return [&system, handle](const Message& message) -> std::int64_t {
+        Window* window = system.windows().find(handle);
+        if (!window)
+            return 0;
+        if (window->dialog.dialog_procedure) {
+            WindowProcedure procedure = window->dialog.dialog_procedure;
+            if (std::int64_t handled = procedure(message))
+                return handled;
+            window = system.windows().find(handle);
+            if (!window)
+                return 0;
+        }
+        switch (message.id) {
+        case MessageId::Activate:
+            if (low_word(message.wparam) == ActivateState::Inactive)
+                return 0;
+            [[fallthrough]];
+        case MessageId::SetFocus: {
+            WindowHandle target = window->dialog.saved_focus;
+            const Window* saved = system.windows().find(target);
+            if (!saved || !saved->is_enabled() || !system.windows().is_descendant(target, handle))
+                target = next_tab_stop(system.windows(), handle, 0, false);
+            system.set_focus(target ? target : handle);
+            return 0;
+        }
+        case MessageId::DialogGetDefId:
+            return static_cast<std::int64_t>((kHasDefaultId << 16) | kIdOk);
+        case MessageId::Close:
+            system.send(handle, MessageId::Command,
+                        make_wparam(kIdCancel, ButtonNotification::Clicked), 0);
+            return 0;
+        default:
+            return system.default_procedure(message);
+        }
+    };
+}
+
+} // namespace device

@@ -1,0 +1,275 @@
+#include "WindowSystem.h"
+
+#include "Device.h"
+#include "MessageNames.h"
+#include "Text.h"
+
+namespace device {
+
+WindowSystem::WindowSystem(Device& device) : m_device(device) {}
+
+bool WindowSystem::is_system_window(const Window& window) const {
+    const Process* system = m_device.system_process();
+    return system && window.owner == system->id();
+}
+
+Window& WindowSystem::create_window(WindowManager::NewWindow spec) {
+    Window& window = m_windows.create(std::move(spec));
+    WindowHandle handle = window.handle;
+    if (equal_ignoring_case(window.class_name, kButtonClass)) {
+        window.procedure = button_procedure(*this, handle);
+        window.double_clicks = true;
+    } else if (equal_ignoring_case(window.class_name, kDialogClass)) {
+        window.procedure = dialog_procedure(*this, handle);
+    } else {
+        window.procedure = [this](const Message& message) { return default_procedure(message); };
+    }
+    if (is_system_window(window) && m_creation_hook)
+        m_creation_hook(handle);
+    return *m_windows.find(handle);
+}
+
+WindowProcedure WindowSystem::subclass(WindowHandle handle, WindowProcedure procedure) {
+    Window* window = m_windows.find(handle);
+    if (!window)
+        return nullptr;
+    std::swap(window->procedure, procedure);
+    return procedure;
+}
+
+bool WindowSystem::destroy_window(WindowHandle handle) {
+    std::shared_ptr<Window> window = m_windows.share(handle);
+    if (!window)
+        return false;
+    if (!window->parent && window->is_visible()) {
+        window->style &= ~Style::Visible;
+        if (m_active == handle)
+            activate_next(handle);
+    }
+    if (m_windows.is_descendant(m_focus, handle))
+        set_focus(0);
+    if (m_windows.is_descendant(m_capture, handle))
+        m_capture = 0;
+    if (m_active == handle)
+        m_active = 0;
+
+    send(handle, MessageId::Destroy);
+    std::vector<WindowHandle> children = window->children;
+    for (WindowHandle child : children)
+        destroy_window(child);
+    send(handle, MessageId::NcDestroy);
+
+    m_device.messages().kill_timers_of(handle);
+    m_windows.remove(handle);
+    if (!window->parent)
+        note_screen();
+    return true;
+}
+
+void WindowSystem::destroy_windows_of(ProcessId owner) {
+    for (WindowHandle handle : m_windows.windows_of(owner))
+        destroy_window(handle);
+}
+
+std::int64_t WindowSystem::send(WindowHandle handle, std::uint32_t id, std::uint64_t wparam,
+                                std::int64_t lparam) {
+    std::shared_ptr<Window> window = m_windows.share(handle);
+    if (!window)
+        return 0;
+    Message message{handle, id, wparam, lparam};
+    if (is_system_window(*window) && m_device.clock().in_action()) {
+        m_device.messages().send_from_outside(message);
+        return 0;
+    }
+    return deliver(window, message);
+}
+
+std::int64_t WindowSystem::dispatch(const Message& message) {
+    std::shared_ptr<Window> window = m_windows.share(message.window);
+    if (!window)
+        return 0;
+    return deliver(window, message);
+}
+
+// The system's windows show each message in the trace as it is handled; the other
+// programs' windows are the world's and show what reached them.
+std::int64_t WindowSystem::deliver(const std::shared_ptr<Window>& window, const Message& message) {
+    if (!is_system_window(*window)) {
+        std::vector<std::string> details{describe(*window)};
+        for (auto& argument : message_arguments(message))
+            details.push_back(std::move(argument));
+        m_device.note("window got " + message_name(message.id), std::move(details));
+        return window->procedure(message);
+    }
+    Trace& trace = m_device.trace();
+    std::size_t entry = trace.open_call(m_device.now(), message_name(message.id),
+                                        message_arguments(message), TraceKind::Message);
+    // The procedure is copied: the window may be destroyed while it runs.
+    WindowProcedure procedure = window->procedure;
+    std::int64_t result = procedure(message);
+    trace.finish_call(entry, m_device.now(), std::to_string(result));
+    return result;
+}
+
+bool WindowSystem::post(const Message& message) {
+    Window* window = message.window ? m_windows.find(message.window) : nullptr;
+    if (message.window && !window)
+        return false;
+    if (window && !is_system_window(*window)) {
+        dispatch(message);
+        return true;
+    }
+    m_device.messages().post(message);
+    return true;
+}
+
+std::optional<Message> WindowSystem::take_ready_message() {
+    MessageQueue& queue = m_device.messages();
+    while (auto sent = queue.take_sent())
+        dispatch(*sent);
+    if (auto posted = queue.take_posted())
+        return posted;
+    while (auto input = queue.take_input()) {
+        if (auto message = translate(*input))
+            return message;
+    }
+    if (auto quit = queue.take_quit())
+        return quit;
+    return queue.take_due_timer(m_device.now());
+}
+
+bool WindowSystem::set_foreground(WindowHandle handle) {
+    Window* top = m_windows.top_level_of(handle);
+    if (!top)
+        return false;
+    m_windows.bring_to_front(top->handle);
+    activate(top->handle, ActivateState::Active);
+    note_screen();
+    return true;
+}
+
+bool WindowSystem::show(WindowHandle handle, bool visible, bool activate_it) {
+    std::shared_ptr<Window> window = m_windows.share(handle);
+    if (!window)
+        return false;
+    bool was_visible = window->is_visible();
+    if (visible) {
+        window->style |= Style::Visible;
+        if (!window->parent && activate_it) {
+            m_windows.bring_to_front(handle);
+            activate(handle, ActivateState::Active);
+        }
+    } else {
+        window->style &= ~Style::Visible;
+        if (m_active == handle)
+            activate_next(handle);
+    }
+    note_screen();
+    return was_visible;
+}
+
+bool WindowSystem::enable(WindowHandle handle, bool enabled) {
+    std::shared_ptr<Window> window = m_windows.share(handle);
+    if (!window)
+        return false;
+    bool was_disabled = !window->is_enabled();
+    if (was_disabled == !enabled)
+        return was_disabled;
+    if (enabled) {
+        window->style &= ~Style::Disabled;
+    } else {
+        window->style |= Style::Disabled;
+        if (m_windows.is_descendant(m_focus, handle))
+            set_focus(0);
+        if (m_windows.is_descendant(m_capture, handle))
+            m_capture = 0;
+    }
+    send(handle, MessageId::Enable, enabled ? 1 : 0);
+    note_screen();
+    return was_disabled;
+}
+
+WindowHandle WindowSystem::set_focus(WindowHandle handle) {
+    WindowHandle previous = m_focus;
+    if (handle == previous)
+        return previous;
+    if (handle && !m_windows.find(handle))
+        return 0;
+    m_focus = handle;
+    for (Window* w = m_windows.find(handle); w; w = m_windows.find(w->parent)) {
+        if (w->handle != handle && equal_ignoring_case(w->class_name, kDialogClass)) {
+            w->dialog.saved_focus = handle;
+            break;
+        }
+    }
+    if (previous)
+        send(previous, MessageId::KillFocus, handle);
+    if (handle)
+        send(handle, MessageId::SetFocus, previous);
+    return previous;
+}
+
+// The window losing activation hears of it first, then the one gaining it.
+void WindowSystem::activate(WindowHandle top_level, std::uint32_t state) {
+    if (top_level == m_active)
+        return;
+    WindowHandle previous = m_active;
+    m_active = top_level;
+    if (Window* old = m_windows.find(previous)) {
+        send(previous, MessageId::Activate, make_wparam(ActivateState::Inactive, 0), top_level);
+        if (is_system_window(*old) && m_windows.is_descendant(m_focus, previous))
+            set_focus(0);
+    }
+    if (top_level)
+        send(top_level, MessageId::Activate, make_wparam(state, 0), previous);
+}
+
+void WindowSystem::activate_next(WindowHandle leaving) {
+    for (WindowHandle handle : m_windows.z_order()) {
+        Window* window = m_windows.find(handle);
+        if (handle != leaving && window->is_visible() && window->is_enabled()) {
+            activate(handle, ActivateState::Active);
+            return;
+        }
+    }
+    activate(0, ActivateState::Inactive);
+}
+
+std::string WindowSystem::describe(const Window& window) const {
+    std::string owner = "?";
+    if (auto process = m_device.find_process(window.owner))
+        owner = to_utf8(process->exe_name());
+    std::string text = to_utf8(window.class_name);
+    if (is_system_window(window))
+        text += " " + window_handle_text(window.handle);
+    text += " (" + owner;
+    if (!window.is_enabled())
+        text += ", disabled";
+    return text + ")";
+}
+
+std::string WindowSystem::screen_summary() const {
+    std::string front = "nothing";
+    std::string shown;
+    for (WindowHandle handle : m_windows.z_order()) {
+        const Window* window = m_windows.find(handle);
+        if (!window->is_visible())
+            continue;
+        if (!shown.empty())
+            shown += ", ";
+        shown += describe(*window);
+    }
+    if (const Window* active = m_windows.find(m_active))
+        front = describe(*active);
+    return "in front: " + front + "; shown: " + (shown.empty() ? "nothing" : shown);
+}
+
+void WindowSystem::note_screen() {
+    std::string summary = screen_summary();
+    if (summary == m_last_screen)
+        return;
+    m_last_screen = summary;
+    m_device.note("screen", {summary});
+}
+
+} // namespace device

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "MessageQueue.h"
+#include "WindowManager.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace device {
+
+class Device;
+
+// The device's window system: window classes and procedures, sent and posted messages,
+// activation and the foreground window, keyboard focus, visibility, enabled state, and
+// the routing of keyboard and pointer input. The system's thread has the only message
+// queue; the other programs' windows take what reaches them at once, and the device
+// records it.
+class WindowSystem {
+public:
+    static constexpr Rect kScreen{0, 0, 320, 480};
+    static constexpr TimeMs kDoubleClickTime = 500;
+
+    explicit WindowSystem(Device& device);
+
+    WindowManager& windows() { return m_windows; }
+    const WindowManager& windows() const { return m_windows; }
+
+    // Creating and destroying. The creation hook sees every window the system's
+    // process creates before any message reaches it.
+    Window& create_window(WindowManager::NewWindow spec);
+    void set_creation_hook(std::function<void(WindowHandle)> hook) {
+        m_creation_hook = std::move(hook);
+    }
+    bool destroy_window(WindowHandle handle);
+    void destroy_windows_of(ProcessId owner);
+    // Replaces the window procedure and gives back the one it replaced.
+    WindowProcedure subclass(WindowHandle handle, WindowProcedure procedure);
+
+    // Messages. A message sent to a system window while the world acts waits in the
+    // system thread's queue until the thread next takes messages.
+    std::int64_t send(WindowHandle handle, std::uint32_t id, std::uint64_t wparam = 0,
+                      std::int64_t lparam = 0);
+    std::int64_t dispatch(const Message& message);
+    std::int64_t default_procedure(const Message& message);
+    bool post(const Message& message);
+    // The next message ready for the system's thread, if any; messages sent from
+    // outside are delivered on the way.
+    std::optional<Message> take_ready_message();
+
+    // State.
+    WindowHandle active() const { return m_active; }
+    WindowHandle focus() const { return m_focus; }
+    WindowHandle capture() const { return m_capture; }
+    bool set_foreground(WindowHandle handle);
+    // Showing a top-level window brings it to the front and activates it, unless asked not to.
+    bool show(WindowHandle handle, bool visible, bool activate = true);
+    bool enable(WindowHandle handle, bool enabled);
+    WindowHandle set_focus(WindowHandle handle);
+    void set_capture(WindowHandle handle) { m_capture = handle; }
+    void release_capture() { m_capture = 0; }
+    bool is_system_window(const Window& window) const;
+
+    // Input from the keyboard (also injected keys) and the user's pointer.
+    void key_event(std::uint32_t virtual_key, std::uint32_t scan_code, bool up);
+    void pointer_event(Point point, bool up);
+    bool shift_down() const { return m_shift_down; }
+
+    // What is on the screen, front first, as the timeline shows it.
+    std::string screen_summary() const;
+
+private:
+    std::int64_t deliver(const std::shared_ptr<Window>& window, const Message& message);
+    void activate(WindowHandle top_level, std::uint32_t state);
+    void activate_next(WindowHandle leaving);
+    std::optional<Message> translate(const InputEvent& event);
+    void note_screen();
+    std::string describe(const Window& window) const;
+
+    Device& m_device;
+    WindowManager m_windows;
+    std::function<void(WindowHandle)> m_creation_hook;
+    WindowHandle m_active = 0;
+    WindowHandle m_focus = 0;
+    WindowHandle m_capture = 0;
+    bool m_shift_down = false;
+    WindowHandle m_last_down_window = 0;
+    TimeMs m_last_down_time = 0;
+    std::string m_last_screen;
+};
+
+// The procedures of the predefined classes.
+WindowProcedure button_procedure(WindowSystem& system, WindowHandle handle);
+WindowProcedure dialog_procedure(WindowSystem& system, WindowHandle handle);
+
+inline constexpr char16_t kButtonClass[] = u"Button";
+inline constexpr char16_t kDialogClass[] = u"Dialog";
+
+} // namespace device
