@@ -4,7 +4,9 @@ namespace emulator {
 
 std::string_view default_scenario_text() {
     return R"toml(
-description = "Boot with two copies of the navigator running and no key pressed."
+description = """Boot with two copies of the navigator running and no key pressed; the \
+primary program starts, the menu comes up from the keypad at 6 s and the back key \
+closes it 2 s later, which ends the supervisor without the navigator."""
 time_limit_ms = 60000
 
 [[program]]
@@ -22,6 +24,12 @@ window = { class = "PelorinMain", after_ms = 300 }
 [[running]]
 path = '\ResidentFlash\Pelorin\program\Pelorin.exe'
 count = 2
+
+[keypad]
+press = [
+  { at_ms = 6000, data = 0x800000C6, hold_ms = 50 },
+  { at_ms = 8000, data = 0x8000007D, hold_ms = 50 },
+]
 )toml";
 }
 

@@ -2,10 +2,12 @@
 
 #include "device/Event.h"
 #include "device/Faults.h"
+#include "device/Geometry.h"
 #include "device/Program.h"
 #include "device/Time.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,6 +33,33 @@ struct KeypadSpec {
     std::vector<KeyPress> presses;
 };
 
+// A tap of the user's finger: down at `at`, up `hold` later, at a screen position or on
+// a control of the system's window found by id or by text when the tap comes.
+struct Tap {
+    device::TimeMs at = 0;
+    device::TimeMs hold = 100;
+    std::optional<device::Point> point;
+    std::optional<std::uint32_t> control_id;
+    std::optional<std::u16string> control_text;
+};
+
+// A key on a keyboard, pressed at `at` and released `hold` later.
+struct KeyStroke {
+    device::TimeMs at = 0;
+    device::TimeMs hold = 50;
+    std::uint32_t virtual_key = 0;
+    std::uint32_t scan_code = 0;
+    bool shift = false;
+};
+
+// Every running process of a program ends at a given time.
+struct ProgramExit {
+    device::TimeMs at = 0;
+    std::u16string path;
+    std::uint32_t exit_code = 0;
+    bool crash = false;
+};
+
 // Everything a run needs: the device's programs, the world's behaviour and the faults.
 struct Scenario {
     std::string source; // file name, or the built-in default's name
@@ -39,6 +68,9 @@ struct Scenario {
     std::vector<device::ProgramSpec> programs;
     std::vector<BootProcesses> running;
     KeypadSpec keypad;
+    std::vector<Tap> taps;
+    std::vector<KeyStroke> keys;
+    std::vector<ProgramExit> exits;
     device::Faults faults;
 };
 

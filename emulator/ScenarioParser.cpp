@@ -88,6 +88,21 @@ public:
         return value;
     }
 
+    // A rectangle on the screen, written [x, y, width, height].
+    std::optional<device::Rect> rect(const std::string& key) {
+        const toml::node* node = take(key);
+        if (!node)
+            return std::nullopt;
+        const toml::array* array = node->as_array();
+        if (!array || array->size() != 4 ||
+            !std::all_of(array->begin(), array->end(), [](const toml::node& n) {
+                return n.is_integer() && n.as_integer()->get() >= 0 && n.as_integer()->get() <= 4096;
+            }))
+            fail_at(node->source(), name(key) + " must be [x, y, width, height] in pixels");
+        auto at = [&](std::size_t i) { return static_cast<int>(array->get(i)->as_integer()->get()); };
+        return device::Rect{at(0), at(1), at(2), at(3)};
+    }
+
     const toml::table* table(const std::string& key) {
         const toml::node* node = take(key);
         if (!node)
@@ -156,12 +171,16 @@ device::ProgramSpec read_program(const toml::table& table, const std::string& so
     program.refuses_termination = reader.boolean("refuses_termination").value_or(false);
     program.cannot_be_opened = reader.boolean("cannot_be_opened").value_or(false);
     program.fails_to_start = reader.boolean("fails_to_start").value_or(false);
+    program.crashes = reader.boolean("crashes").value_or(false);
+    if (program.crashes && !program.exits_after)
+        reader.fail_at(table.source(), "\"crashes\" needs \"exits_after_ms\", the time of the crash");
     if (const toml::table* window_table = reader.table("window")) {
         Reader window(*window_table, "[program.window]", source);
         device::WindowSpec spec;
         spec.class_name = device::to_utf16(window.required_string("class"));
         spec.title = device::to_utf16(window.string("title").value_or(""));
         spec.after_start = window.duration("after_ms").value_or(0);
+        spec.rect = window.rect("rect");
         window.reject_unknown_keys();
         program.window = spec;
     }
@@ -199,10 +218,84 @@ KeypadSpec read_keypad(const toml::table& table, const std::string& source) {
     return keypad;
 }
 
+device::TimeMs required_time(Reader& reader, const toml::table& table, const std::string& where) {
+    auto at = reader.duration("at_ms");
+    if (!at)
+        reader.fail_at(table.source(), where + " needs at_ms");
+    return *at;
+}
+
+Tap read_tap(const toml::table& table, const std::string& source) {
+    Reader reader(table, "[[tap]]", source);
+    Tap tap;
+    tap.at = required_time(reader, table, "[[tap]]");
+    tap.hold = reader.duration("hold_ms").value_or(100);
+    auto x = reader.integer("x", 0, 4096);
+    auto y = reader.integer("y", 0, 4096);
+    if (auto id = reader.integer("control", 0, 0xFFFF))
+        tap.control_id = static_cast<std::uint32_t>(*id);
+    if (auto text = reader.string("text"))
+        tap.control_text = device::to_utf16(*text);
+    reader.reject_unknown_keys();
+    if (x.has_value() != y.has_value())
+        reader.fail_at(table.source(), "[[tap]] needs both x and y");
+    if (x)
+        tap.point = device::Point{static_cast<int>(*x), static_cast<int>(*y)};
+    int ways = tap.point.has_value() + tap.control_id.has_value() + tap.control_text.has_value();
+    if (ways != 1)
+        reader.fail_at(table.source(),
+                       "[[tap]] needs exactly one of x and y, control (an id) or text");
+    return tap;
+}
+
+// Keys by name, as the platform's virtual-key codes and the keyboard's scan codes.
+struct NamedKey {
+    const char* name;
+    std::uint32_t virtual_key;
+    std::uint32_t scan_code;
+};
+constexpr NamedKey kKeys[] = {
+    {"escape", 0x1B, 0x01}, {"enter", 0x0D, 0x1C}, {"tab", 0x09, 0x0F}, {"space", 0x20, 0x39}};
+
+KeyStroke read_key(const toml::table& table, const std::string& source) {
+    Reader reader(table, "[[key]]", source);
+    KeyStroke key;
+    key.at = required_time(reader, table, "[[key]]");
+    key.hold = reader.duration("hold_ms").value_or(50);
+    key.shift = reader.boolean("shift").value_or(false);
+    std::set<std::string> names;
+    for (const NamedKey& named : kKeys)
+        names.insert(named.name);
+    auto name = reader.choice("key", names);
+    if (!name)
+        reader.fail_at(table.source(), "[[key]] needs key");
+    for (const NamedKey& named : kKeys) {
+        if (*name == named.name) {
+            key.virtual_key = named.virtual_key;
+            key.scan_code = named.scan_code;
+        }
+    }
+    reader.reject_unknown_keys();
+    return key;
+}
+
+ProgramExit read_exit(const toml::table& table, const std::string& source) {
+    Reader reader(table, "[[exit]]", source);
+    ProgramExit exit;
+    exit.at = required_time(reader, table, "[[exit]]");
+    exit.path = device_path(reader, "path");
+    exit.exit_code =
+        static_cast<std::uint32_t>(reader.integer("exit_code", 0, 0xFFFFFFFF).value_or(0));
+    exit.crash = reader.boolean("crash").value_or(false);
+    reader.reject_unknown_keys();
+    return exit;
+}
+
 void read_faults(const toml::table& table, const std::string& source, device::Faults& faults) {
     Reader reader(table, "[faults]", source);
     faults.snapshot_fails = reader.boolean("snapshot_fails").value_or(false);
     faults.first_entry_fails = reader.boolean("first_entry_fails").value_or(false);
+    faults.dialog_template_missing = reader.boolean("dialog_template_missing").value_or(false);
     if (reader.boolean("keypad_event_fails").value_or(false))
         faults.events_that_fail.insert(u"__QZ_KEYPAD_EVENT__");
     reader.reject_unknown_keys();
@@ -243,6 +336,21 @@ Scenario read_scenario(const toml::table& root, std::string source) {
     }
     if (const toml::table* keypad = reader.table("keypad"))
         scenario.keypad = read_keypad(*keypad, scenario.source);
+    for (const toml::table* table : reader.tables("tap"))
+        scenario.taps.push_back(read_tap(*table, scenario.source));
+    for (const toml::table* table : reader.tables("key"))
+        scenario.keys.push_back(read_key(*table, scenario.source));
+    for (const toml::table* table : reader.tables("exit")) {
+        ProgramExit exit = read_exit(*table, scenario.source);
+        bool installed =
+            std::any_of(scenario.programs.begin(), scenario.programs.end(), [&](const auto& p) {
+                return device::equal_ignoring_case(p.path, exit.path);
+            });
+        if (!installed)
+            reader.fail_at(table->source(), "[[exit]] of \"" + device::to_utf8(exit.path) +
+                                                "\", which is not installed");
+        scenario.exits.push_back(exit);
+    }
     if (const toml::table* faults = reader.table("faults"))
         read_faults(*faults, scenario.source, scenario.faults);
     reader.reject_unknown_keys();

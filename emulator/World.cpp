@@ -1,5 +1,7 @@
 #include "World.h"
 
+#include "device/Text.h"
+
 namespace emulator {
 
 World::World(const Scenario& scenario, device::ClockMode mode)
@@ -16,6 +18,20 @@ World::World(const Scenario& scenario, device::ClockMode mode)
     }
     if (scenario.keypad.driver_present)
         m_keypad.emplace(device, scenario.keypad);
+    m_user.emplace(device, scenario);
+    for (const ProgramExit& exit : scenario.exits) {
+        device.clock().schedule_at(exit.at, [&device, exit] {
+            for (const auto& process : device.processes()) {
+                if (!process->is_running() ||
+                    !device::equal_ignoring_case(process->program().path, exit.path))
+                    continue;
+                if (exit.crash)
+                    device.end_process(*process, device::kAccessViolation, "crashed");
+                else
+                    device.end_process(*process, exit.exit_code, "exited");
+            }
+        });
+    }
 }
 
 } // namespace emulator

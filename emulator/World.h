@@ -2,6 +2,7 @@
 
 #include "KeypadDriver.h"
 #include "Scenario.h"
+#include "UserHand.h"
 
 #include "device/Device.h"
 
@@ -20,6 +21,7 @@ public:
 private:
     std::unique_ptr<device::Device> m_device;
     std::optional<KeypadDriver> m_keypad;
+    std::optional<UserHand> m_user;
 };
 
 } // namespace emulator

@@ -72,6 +72,12 @@ std::string show_window(HWND window) {
     return window ? show_value(value_of(window)) : "NULL";
 }
 
+std::string show_byte(unsigned value) {
+    char text[8];
+    std::snprintf(text, sizeof text, "0x%02X", value & 0xFF);
+    return text;
+}
+
 std::string show_int(long long value) {
     return std::to_string(value);
 }

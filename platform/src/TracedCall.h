@@ -39,5 +39,6 @@ std::string show_resource(LPCWSTR name);       // an ordinal, or a quoted name
 std::string with_error(std::string shown);     // adds the last error
 std::string show_window(HWND window);          // NULL or the handle value
 std::string show_int(long long value);
+std::string show_byte(unsigned value); // 0x-prefixed, 2 hex digits
 
 } // namespace platform

@@ -1,0 +1,77 @@
+#include "UserHand.h"
+
+#include "device/Text.h"
+
+namespace emulator {
+
+namespace {
+
+inline constexpr std::uint32_t kShiftKey = 0x10;
+inline constexpr std::uint32_t kShiftScanCode = 0x2A;
+
+std::string describe(const Tap& tap) {
+    if (tap.control_id)
+        return "control " + std::to_string(*tap.control_id);
+    if (tap.control_text)
+        return "control \"" + device::to_utf8(*tap.control_text) + "\"";
+    return std::to_string(tap.point->x) + ", " + std::to_string(tap.point->y);
+}
+
+} // namespace
+
+UserHand::UserHand(device::Device& device, const Scenario& scenario) : m_device(device) {
+    for (const Tap& tap : scenario.taps)
+        device.clock().schedule_at(tap.at, [this, tap] { tap_down(tap); });
+    for (const KeyStroke& key : scenario.keys)
+        device.clock().schedule_at(key.at, [this, key] { stroke(key); });
+}
+
+// A control is looked for when the tap comes: the system's windows exist only then.
+std::optional<device::Point> UserHand::target_of(const Tap& tap) const {
+    if (tap.point)
+        return tap.point;
+    const device::WindowManager& windows = m_device.windows().windows();
+    const device::Process* system = m_device.system_process();
+    for (device::WindowHandle top : windows.z_order()) {
+        const device::Window* dialog = windows.find(top);
+        if (!system || dialog->owner != system->id())
+            continue;
+        for (device::WindowHandle handle : dialog->children) {
+            const device::Window* control = windows.find(handle);
+            if ((tap.control_id && control->id == *tap.control_id) ||
+                (tap.control_text && control->text == *tap.control_text))
+                return windows.screen_rect(*control).centre();
+        }
+    }
+    return std::nullopt;
+}
+
+void UserHand::tap_down(const Tap& tap) {
+    std::optional<device::Point> point = target_of(tap);
+    if (!point) {
+        m_device.note("tap found nothing to tap", {describe(tap)});
+        return;
+    }
+    m_device.note("tap", {describe(tap), "at " + std::to_string(point->x) + ", " +
+                                             std::to_string(point->y)});
+    m_device.windows().pointer_event(*point, false);
+    device::Point up = *point;
+    m_device.clock().schedule_in(tap.hold, [this, up] {
+        m_device.note("finger lifted", {});
+        m_device.windows().pointer_event(up, true);
+    });
+}
+
+void UserHand::stroke(const KeyStroke& key) {
+    m_device.note("key stroke", {"virtual key " + std::to_string(key.virtual_key)});
+    if (key.shift)
+        m_device.windows().key_event(kShiftKey, kShiftScanCode, false);
+    m_device.windows().key_event(key.virtual_key, key.scan_code, false);
+    m_device.clock().schedule_in(key.hold, [this, key] {
+        m_device.windows().key_event(key.virtual_key, key.scan_code, true);
+        if (key.shift)
+            m_device.windows().key_event(kShiftKey, kShiftScanCode, true);
+    });
+}
+
+} // namespace emulator
