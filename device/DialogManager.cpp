@@ -55,8 +55,8 @@ WindowHandle DialogManager::create(ProcessId owner, std::span<const std::uint8_t
     BaseUnits units = base_units(*dialog);
     std::uint32_t font = 0;
     if (dialog->style & Style::DialogSetFont)
-        font = m_graphics.add(std::make_unique<Font>(dialog->face_name,
-                                                     pixels_for_points(dialog->point_size)));
+        font = m_graphics.add(
+            std::make_unique<Font>(dialog->face_name, pixels_for_points(dialog->point_size)));
 
     WindowManager::NewWindow spec;
     spec.class_name = kDialogClass;
@@ -120,12 +120,11 @@ bool DialogManager::is_dialog_message(WindowHandle dialog, const Message& messag
             if (wants & kWantAllKeys)
                 break;
             std::int64_t default_id = m_windows.send(dialog, MessageId::DialogGetDefId);
-            std::uint32_t id =
-                high_word(static_cast<std::uint64_t>(default_id)) == kHasDefaultId
-                    ? low_word(static_cast<std::uint64_t>(default_id))
-                    : kIdOk;
-            m_windows.send(dialog, MessageId::Command,
-                           make_wparam(id, ButtonNotification::Clicked), item(dialog, id));
+            std::uint32_t id = high_word(static_cast<std::uint64_t>(default_id)) == kHasDefaultId
+                                   ? low_word(static_cast<std::uint64_t>(default_id))
+                                   : kIdOk;
+            m_windows.send(dialog, MessageId::Command, make_wparam(id, ButtonNotification::Clicked),
+                           item(dialog, id));
             return true;
         }
         case VirtualKey::Tab:
@@ -171,8 +170,8 @@ WindowHandle next_tab_stop(const WindowManager& windows, WindowHandle dialog, Wi
     const std::vector<WindowHandle>& order = window->children;
     auto count = static_cast<int>(order.size());
     auto found = std::find(order.begin(), order.end(), from);
-    int start = found == order.end() ? (backwards ? 0 : -1)
-                                     : static_cast<int>(found - order.begin());
+    int start =
+        found == order.end() ? (backwards ? 0 : -1) : static_cast<int>(found - order.begin());
     for (int step = 1; step <= count; ++step) {
         int index = ((start + (backwards ? -step : step)) % count + count) % count;
         const Window* control = windows.find(order[static_cast<std::size_t>(index)]);

@@ -14,8 +14,8 @@ public:
     struct Metrics {
         int ascent = 0;
         int descent = 0;
-        int height = 0;         // ascent plus descent
-        int letters_width = 0;  // advance of "A".."Z" and "a".."z" together
+        int height = 0;        // ascent plus descent
+        int letters_width = 0; // advance of "A".."Z" and "a".."z" together
     };
 
     // The stand-in face; null, with the reason in `error`, when its file cannot be read.

@@ -72,36 +72,66 @@ std::string point(std::int64_t lparam) {
 
 std::string message_name(std::uint32_t id) {
     switch (id) {
-    case MessageId::Null: return "WM_NULL";
-    case MessageId::Create: return "WM_CREATE";
-    case MessageId::Destroy: return "WM_DESTROY";
-    case MessageId::Activate: return "WM_ACTIVATE";
-    case MessageId::SetFocus: return "WM_SETFOCUS";
-    case MessageId::KillFocus: return "WM_KILLFOCUS";
-    case MessageId::Enable: return "WM_ENABLE";
-    case MessageId::SetText: return "WM_SETTEXT";
-    case MessageId::GetText: return "WM_GETTEXT";
-    case MessageId::GetTextLength: return "WM_GETTEXTLENGTH";
-    case MessageId::Close: return "WM_CLOSE";
-    case MessageId::Quit: return "WM_QUIT";
-    case MessageId::ShowWindow: return "WM_SHOWWINDOW";
-    case MessageId::SetFont: return "WM_SETFONT";
-    case MessageId::GetFont: return "WM_GETFONT";
-    case MessageId::SetIcon: return "WM_SETICON";
-    case MessageId::NcDestroy: return "WM_NCDESTROY";
-    case MessageId::GetDlgCode: return "WM_GETDLGCODE";
-    case MessageId::KeyDown: return "WM_KEYDOWN";
-    case MessageId::KeyUp: return "WM_KEYUP";
-    case MessageId::InitDialog: return "WM_INITDIALOG";
-    case MessageId::Command: return "WM_COMMAND";
-    case MessageId::Timer: return "WM_TIMER";
-    case MessageId::LButtonDown: return "WM_LBUTTONDOWN";
-    case MessageId::LButtonUp: return "WM_LBUTTONUP";
-    case MessageId::LButtonDblClk: return "WM_LBUTTONDBLCLK";
-    case MessageId::ButtonGetState: return "BM_GETSTATE";
-    case MessageId::ButtonSetState: return "BM_SETSTATE";
-    case MessageId::DialogGetDefId: return "DM_GETDEFID";
-    default: return hex(id);
+    case MessageId::Null:
+        return "WM_NULL";
+    case MessageId::Create:
+        return "WM_CREATE";
+    case MessageId::Destroy:
+        return "WM_DESTROY";
+    case MessageId::Activate:
+        return "WM_ACTIVATE";
+    case MessageId::SetFocus:
+        return "WM_SETFOCUS";
+    case MessageId::KillFocus:
+        return "WM_KILLFOCUS";
+    case MessageId::Enable:
+        return "WM_ENABLE";
+    case MessageId::SetText:
+        return "WM_SETTEXT";
+    case MessageId::GetText:
+        return "WM_GETTEXT";
+    case MessageId::GetTextLength:
+        return "WM_GETTEXTLENGTH";
+    case MessageId::Close:
+        return "WM_CLOSE";
+    case MessageId::Quit:
+        return "WM_QUIT";
+    case MessageId::ShowWindow:
+        return "WM_SHOWWINDOW";
+    case MessageId::SetFont:
+        return "WM_SETFONT";
+    case MessageId::GetFont:
+        return "WM_GETFONT";
+    case MessageId::SetIcon:
+        return "WM_SETICON";
+    case MessageId::NcDestroy:
+        return "WM_NCDESTROY";
+    case MessageId::GetDlgCode:
+        return "WM_GETDLGCODE";
+    case MessageId::KeyDown:
+        return "WM_KEYDOWN";
+    case MessageId::KeyUp:
+        return "WM_KEYUP";
+    case MessageId::InitDialog:
+        return "WM_INITDIALOG";
+    case MessageId::Command:
+        return "WM_COMMAND";
+    case MessageId::Timer:
+        return "WM_TIMER";
+    case MessageId::LButtonDown:
+        return "WM_LBUTTONDOWN";
+    case MessageId::LButtonUp:
+        return "WM_LBUTTONUP";
+    case MessageId::LButtonDblClk:
+        return "WM_LBUTTONDBLCLK";
+    case MessageId::ButtonGetState:
+        return "BM_GETSTATE";
+    case MessageId::ButtonSetState:
+        return "BM_SETSTATE";
+    case MessageId::DialogGetDefId:
+        return "DM_GETDEFID";
+    default:
+        return hex(id);
     }
 }
 

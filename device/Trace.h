@@ -10,9 +10,9 @@
 namespace device {
 
 enum class TraceKind {
-    Call,   // a platform call the system made
-    Output, // a line the system wrote to its standard output
-    World,  // something the world outside the system did
+    Call,    // a platform call the system made
+    Output,  // a line the system wrote to its standard output
+    World,   // something the world outside the system did
     Message, // a message delivered to one of the system's windows
 };
 

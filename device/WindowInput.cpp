@@ -74,8 +74,8 @@ std::optional<Message> WindowSystem::translate(const InputEvent& event) {
         Window* front = m_windows.find(m_active);
         if (!front)
             return std::nullopt;
-        WindowHandle target = m_focus && m_windows.top_level_of(m_focus) == front ? m_focus
-                                                                                  : front->handle;
+        WindowHandle target =
+            m_focus && m_windows.top_level_of(m_focus) == front ? m_focus : front->handle;
         Message message{target, up ? MessageId::KeyUp : MessageId::KeyDown, event.key,
                         key_lparam(event.scan_code, up)};
         if (!is_system_window(*front)) {

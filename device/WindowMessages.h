@@ -85,8 +85,12 @@ inline constexpr std::int64_t make_lparam(int low, int high) {
     return static_cast<std::int64_t>((static_cast<std::uint32_t>(low) & 0xFFFF) |
                                      ((static_cast<std::uint32_t>(high) & 0xFFFF) << 16));
 }
-inline constexpr std::uint32_t low_word(std::uint64_t value) { return value & 0xFFFF; }
-inline constexpr std::uint32_t high_word(std::uint64_t value) { return (value >> 16) & 0xFFFF; }
+inline constexpr std::uint32_t low_word(std::uint64_t value) {
+    return value & 0xFFFF;
+}
+inline constexpr std::uint32_t high_word(std::uint64_t value) {
+    return (value >> 16) & 0xFFFF;
+}
 
 // The message's name as the platform's headers spell it, or its number in hex.
 std::string message_name(std::uint32_t id);

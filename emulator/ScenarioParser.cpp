@@ -96,10 +96,13 @@ public:
         const toml::array* array = node->as_array();
         if (!array || array->size() != 4 ||
             !std::all_of(array->begin(), array->end(), [](const toml::node& n) {
-                return n.is_integer() && n.as_integer()->get() >= 0 && n.as_integer()->get() <= 4096;
+                return n.is_integer() && n.as_integer()->get() >= 0 &&
+                       n.as_integer()->get() <= 4096;
             }))
             fail_at(node->source(), name(key) + " must be [x, y, width, height] in pixels");
-        auto at = [&](std::size_t i) { return static_cast<int>(array->get(i)->as_integer()->get()); };
+        auto at = [&](std::size_t i) {
+            return static_cast<int>(array->get(i)->as_integer()->get());
+        };
         return device::Rect{at(0), at(1), at(2), at(3)};
     }
 
@@ -173,7 +176,8 @@ device::ProgramSpec read_program(const toml::table& table, const std::string& so
     program.fails_to_start = reader.boolean("fails_to_start").value_or(false);
     program.crashes = reader.boolean("crashes").value_or(false);
     if (program.crashes && !program.exits_after)
-        reader.fail_at(table.source(), "\"crashes\" needs \"exits_after_ms\", the time of the crash");
+        reader.fail_at(table.source(),
+                       "\"crashes\" needs \"exits_after_ms\", the time of the crash");
     if (const toml::table* window_table = reader.table("window")) {
         Reader window(*window_table, "[program.window]", source);
         device::WindowSpec spec;

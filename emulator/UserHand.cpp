@@ -52,8 +52,8 @@ void UserHand::tap_down(const Tap& tap) {
         m_device.note("tap found nothing to tap", {describe(tap)});
         return;
     }
-    m_device.note("tap", {describe(tap), "at " + std::to_string(point->x) + ", " +
-                                             std::to_string(point->y)});
+    m_device.note(
+        "tap", {describe(tap), "at " + std::to_string(point->x) + ", " + std::to_string(point->y)});
     m_device.windows().pointer_event(*point, false);
     device::Point up = *point;
     m_device.clock().schedule_in(tap.hold, [this, up] {

@@ -37,8 +37,8 @@ struct AFX_MSGMAP {
 };
 
 // The first entry of a map's own table for that message, notification code and id.
-const AFX_MSGMAP_ENTRY* AfxFindMessageEntry(const AFX_MSGMAP_ENTRY* lpEntry, UINT nMsg,
-                                            UINT nCode, UINT nID);
+const AFX_MSGMAP_ENTRY* AfxFindMessageEntry(const AFX_MSGMAP_ENTRY* lpEntry, UINT nMsg, UINT nCode,
+                                            UINT nID);
 
 // clang-format off
 #define DECLARE_MESSAGE_MAP()                                                                      \

@@ -206,9 +206,8 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult
             (this->*entry->handler.pfnTimer)(wParam);
             break;
         case AfxSig_vwWb:
-            (this->*entry->handler.pfnActivate)(LOWORD(wParam),
-                                                window_object(reinterpret_cast<HWND>(lParam)),
-                                                HIWORD(wParam));
+            (this->*entry->handler.pfnActivate)(
+                LOWORD(wParam), window_object(reinterpret_cast<HWND>(lParam)), HIWORD(wParam));
             break;
         default:
             return FALSE;

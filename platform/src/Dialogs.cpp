@@ -64,7 +64,8 @@ BOOL EndDialog(HWND hDlg, int nResult) {
 
 HWND GetDlgItem(HWND hDlg, int nIDDlgItem) {
     TracedCall call("GetDlgItem", {show_window(hDlg), show_int(nIDDlgItem)});
-    HWND item = native_from<HWND>(dialogs().item(value_of(hDlg), static_cast<std::uint32_t>(nIDDlgItem)));
+    HWND item =
+        native_from<HWND>(dialogs().item(value_of(hDlg), static_cast<std::uint32_t>(nIDDlgItem)));
     return call.returns(item, show_window(item));
 }
 

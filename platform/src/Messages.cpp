@@ -100,9 +100,9 @@ BOOL KillTimer(HWND hWnd, UINT_PTR uIDEvent) {
 }
 
 void keybd_event(BYTE bVk, BYTE bScan, DWORD dwFlags, DWORD dwExtraInfo) {
-    TracedCall call("keybd_event", {show_byte(bVk), show_byte(bScan),
-                                    dwFlags & KEYEVENTF_KEYUP ? "KEYEVENTF_KEYUP" : "0",
-                                    show_dword(dwExtraInfo)});
+    TracedCall call("keybd_event",
+                    {show_byte(bVk), show_byte(bScan),
+                     dwFlags & KEYEVENTF_KEYUP ? "KEYEVENTF_KEYUP" : "0", show_dword(dwExtraInfo)});
     window_system().key_event(bVk, bScan, (dwFlags & KEYEVENTF_KEYUP) != 0);
     call.finish("");
 }

@@ -72,9 +72,8 @@ BOOL ShowWindow(HWND hWnd, int nCmdShow) {
 
 // Only showing and hiding are carried out; the window keeps its place and size.
 BOOL SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, int cy, UINT uFlags) {
-    TracedCall call("SetWindowPos",
-                    {show_window(hWnd), show_window(hWndInsertAfter), show_int(X), show_int(Y),
-                     show_int(cx), show_int(cy), show_value(uFlags)});
+    TracedCall call("SetWindowPos", {show_window(hWnd), show_window(hWndInsertAfter), show_int(X),
+                                     show_int(Y), show_int(cx), show_int(cy), show_value(uFlags)});
     if (!find_window(hWnd)) {
         set_last_error(ERROR_INVALID_WINDOW_HANDLE);
         return call.returns<BOOL>(FALSE, with_error("FALSE"));
@@ -157,9 +156,9 @@ int GetWindowTextW(HWND hWnd, LPWSTR lpString, int nMaxCount) {
                     {show_window(hWnd), show_pointer(lpString), show_int(nMaxCount)});
     if (nMaxCount <= 0 || !lpString)
         return call.returns(0, "0");
-    auto copied = static_cast<int>(window_system().send(
-        value_of(hWnd), WM_GETTEXT, static_cast<std::uint64_t>(nMaxCount),
-        reinterpret_cast<std::intptr_t>(lpString)));
+    auto copied = static_cast<int>(window_system().send(value_of(hWnd), WM_GETTEXT,
+                                                        static_cast<std::uint64_t>(nMaxCount),
+                                                        reinterpret_cast<std::intptr_t>(lpString)));
     if (copied == 0)
         lpString[0] = 0;
     return call.returns(copied, show_int(copied) + " " + show_string(lpString));

@@ -33,10 +33,25 @@ std::string describe(const Expected& expected) {
     return out.str();
 }
 
+// '*' stands for any run of characters.
+bool glob_matches(std::string_view pattern, std::string_view text) {
+    if (pattern.empty())
+        return text.empty();
+    if (pattern.front() == '*') {
+        for (std::size_t skip = 0; skip <= text.size(); ++skip) {
+            if (glob_matches(pattern.substr(1), text.substr(skip)))
+                return true;
+        }
+        return false;
+    }
+    return !text.empty() && pattern.front() == text.front() &&
+           glob_matches(pattern.substr(1), text.substr(1));
+}
+
 bool matches(const device::TraceEntry& entry, const Expected& expected) {
     if (entry.name != expected.name)
         return false;
-    if (expected.args && joined_args(entry) != *expected.args)
+    if (expected.args && !glob_matches(*expected.args, joined_args(entry)))
         return false;
     if (expected.result && entry.result.rfind(*expected.result, 0) != 0)
         return false;
@@ -70,6 +85,16 @@ bool matches(const device::TraceEntry& entry, const Expected& expected) {
         return ::testing::AssertionFailure() << out.str();
     }
     return ::testing::AssertionSuccess();
+}
+
+std::vector<device::TraceEntry> between(const std::vector<device::TraceEntry>& trace,
+                                        device::TimeMs from, device::TimeMs to) {
+    std::vector<device::TraceEntry> part;
+    for (const auto& entry : trace) {
+        if (entry.time >= from && entry.time <= to)
+            part.push_back(entry);
+    }
+    return part;
 }
 
 } // namespace testing_support

@@ -10,8 +10,9 @@
 
 namespace testing_support {
 
-// One expected entry of a sequence table. Unset fields match anything; the result
-// matches by its beginning, so details such as fresh handle values can be left out.
+// One expected entry of a sequence table. Unset fields match anything; in the arguments
+// '*' stands for any text; the result matches by its beginning, so details such as
+// fresh handle values can be left out.
 struct Expected {
     std::string name;
     std::optional<std::string> args;
@@ -25,5 +26,9 @@ struct Expected {
                                             const std::vector<Expected>& expected);
 
 std::string joined_args(const device::TraceEntry& entry);
+
+// The entries that began in [from, to].
+std::vector<device::TraceEntry> between(const std::vector<device::TraceEntry>& trace,
+                                        device::TimeMs from, device::TimeMs to);
 
 } // namespace testing_support
