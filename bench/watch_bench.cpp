@@ -1,0 +1,107 @@
+// One device hour of the supervisor watching a running program: 36,000 poll ticks, each
+// with its two waits. Reports the wall time per device hour and per tick, the peak
+// resident memory, and the resident memory at the first and the last device minute.
+#include "ScenarioParser.h"
+#include "World.h"
+
+#include "platform/host/SystemHost.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr device::TimeMs kWatchStart = 4120; // the hide tick has hidden the window
+constexpr device::TimeMs kHour = 60 * 60 * 1000;
+constexpr device::TimeMs kMinute = 60 * 1000;
+constexpr int kRepetitions = 5;
+
+const char* const kScenario = R"(
+[[program]]
+path = '\SDMMC\AerivoData\Aerivo.exe'
+window = { class = "AerivoMain", after_ms = 500 }
+[[program]]
+path = '\ResidentFlash\Pelorin\program\Pelorin.exe'
+)";
+
+// A field of /proc/self/status in KiB: VmRSS now, VmHWM at its peak.
+long status_kib(const std::string& field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind(field + ":", 0) == 0)
+            return std::stol(line.substr(field.size() + 1));
+    }
+    return -1;
+}
+
+long resident_kib() {
+    return status_kib("VmRSS");
+}
+
+long peak_resident_kib() {
+    return status_kib("VmHWM");
+}
+
+struct HourRun {
+    double wall_ms = 0;
+    long ticks = 0;
+    long first_minute_kib = 0;
+    long last_minute_kib = 0;
+};
+
+HourRun run_one_hour(const emulator::Scenario& scenario) {
+    emulator::World world(scenario, device::ClockMode::Virtual);
+    device::Device& device = world.device();
+    // Time for the last tick of the hour to finish its waits.
+    device.set_time_limit(kWatchStart + kHour + 50);
+    device.trace().set_retention(false);
+
+    HourRun run;
+    device.trace().set_listener([&run](const device::TraceEntry& entry) {
+        if (entry.kind == device::TraceKind::Message && entry.name == "WM_TIMER" &&
+            entry.args.back() == "1")
+            ++run.ticks;
+    });
+    device.clock().schedule_at(kWatchStart + kMinute,
+                               [&run] { run.first_minute_kib = resident_kib(); });
+    device.clock().schedule_at(kWatchStart + kHour - 1,
+                               [&run] { run.last_minute_kib = resident_kib(); });
+
+    auto start = std::chrono::steady_clock::now();
+    platform::run_system(device, platform::system_resource_image());
+    auto end = std::chrono::steady_clock::now();
+    run.wall_ms = std::chrono::duration<double, std::milli>(end - start).count();
+    return run;
+}
+
+} // namespace
+
+int main() {
+    emulator::ScenarioError error;
+    auto scenario = emulator::parse_scenario(kScenario, "watch benchmark", &error);
+    if (!scenario) {
+        std::fprintf(stderr, "%s\n", error.message.c_str());
+        return 1;
+    }
+    std::vector<HourRun> runs;
+    for (int i = 0; i < kRepetitions; ++i)
+        runs.push_back(run_one_hour(*scenario));
+    auto best = *std::min_element(runs.begin(), runs.end(), [](const HourRun& a, const HourRun& b) {
+        return a.wall_ms < b.wall_ms;
+    });
+
+    std::printf("One device hour of watching, best of %d runs\n", kRepetitions);
+    std::printf("  poll ticks:                  %ld\n", best.ticks);
+    std::printf("  wall time per device hour:   %.1f ms\n", best.wall_ms);
+    std::printf("  wall time per tick:          %.2f us\n", best.wall_ms * 1000.0 / best.ticks);
+    std::printf("  resident memory, minute 1:   %ld KiB\n", best.first_minute_kib);
+    std::printf("  resident memory, minute 60:  %ld KiB (growth %ld KiB)\n", best.last_minute_kib,
+                best.last_minute_kib - best.first_minute_kib);
+    std::printf("  peak resident memory:        %ld KiB\n", peak_resident_kib());
+    return 0;
+}
