@@ -3,6 +3,7 @@
 #include "Timeline.h"
 #include "World.h"
 
+#include "device/Font.h"
 #include "platform/host/SystemHost.h"
 
 #include <cstdio>
@@ -19,6 +20,7 @@ namespace {
 
 constexpr int kExitBadInput = 2;
 constexpr int kExitOutputFailed = 1;
+constexpr int kExitCannotRun = 1;
 
 void print_summary(const Scenario& scenario, const platform::SystemRun& run, device::TimeMs end) {
     if (run.outcome == platform::RunOutcome::Exited)
@@ -56,6 +58,12 @@ int main(int argc, char** argv) {
     if (!scenario) {
         std::cerr << "trelvane-emu: " << scenario_error.message << "\n";
         return kExitBadInput;
+    }
+
+    std::string font_error;
+    if (!device::FontFace::stand_in(&font_error)) {
+        std::cerr << "trelvane-emu: " << font_error << "\n";
+        return kExitCannotRun;
     }
 
     std::ofstream trace_file;
