@@ -40,6 +40,21 @@ const BadScenario kBadScenarios[] = {
      "f.toml:1:1: keys need the keypad driver; remove them or set driver = true"},
     {"ProgramNotATableArray", "program = 3\n",
      "f.toml:1:11: \"program\" must be written as [[\"program\"]] tables"},
+    {"CrashWithoutTime", "[[program]]\npath = '\\A.exe'\ncrashes = true\n",
+     "f.toml:1:1: \"crashes\" needs \"exits_after_ms\", the time of the crash"},
+    {"WindowRectShort",
+     "[[program]]\npath = '\\A.exe'\nwindow = { class = \"A\", rect = [0, 0, 10] }\n",
+     "f.toml:3:32: \"rect\" must be [x, y, width, height] in pixels"},
+    {"TapWithoutPlace", "[[tap]]\nat_ms = 5\n",
+     "f.toml:1:1: [[tap]] needs exactly one of x and y, control (an id) or text"},
+    {"TapWithTwoPlaces", "[[tap]]\nat_ms = 5\ncontrol = 1000\ntext = \"Abbrechen\"\n",
+     "f.toml:1:1: [[tap]] needs exactly one of x and y, control (an id) or text"},
+    {"TapHalfAPoint", "[[tap]]\nat_ms = 5\nx = 3\n", "f.toml:1:1: [[tap]] needs both x and y"},
+    {"TapWithoutTime", "[[tap]]\nx = 3\ny = 4\n", "f.toml:1:1: [[tap]] needs at_ms"},
+    {"UnknownKey", "[[key]]\nat_ms = 5\nkey = \"f13\"\n",
+     "f.toml:3:7: \"key\" must be one of \"enter\", \"escape\", \"space\", \"tab\""},
+    {"ExitOfUnknownProgram", "[[exit]]\nat_ms = 5\npath = '\\B.exe'\n",
+     "f.toml:1:1: [[exit]] of \"\\B.exe\", which is not installed"},
 };
 
 class BadScenarioFile : public ::testing::TestWithParam<BadScenario> {};
@@ -65,7 +80,8 @@ exits_after_ms = 7000
 exit_code = 3
 refuses_termination = true
 cannot_be_opened = true
-window = { class = "AerivoMain", title = "Karte", after_ms = 40 }
+crashes = true
+window = { class = "AerivoMain", title = "Karte", after_ms = 40, rect = [0, 400, 320, 80] }
 [[running]]
 path = '\sdmmc\aeriVoData\Aerivo.exe'
 count = 3
@@ -76,10 +92,27 @@ initially_set = true
 at_ms = 100
 data = 0x8000007D
 hold_ms = 20
+[[tap]]
+at_ms = 200
+control = 1003
+hold_ms = 30
+[[tap]]
+at_ms = 300
+x = 12
+y = 34
+[[key]]
+at_ms = 400
+key = "tab"
+shift = true
+[[exit]]
+at_ms = 500
+path = '\SDMMC\AerivoData\Aerivo.exe'
+crash = true
 [faults]
 snapshot_fails = true
 first_entry_fails = true
 keypad_event_fails = true
+dialog_template_missing = true
 )",
                                              "full.toml", &error);
     ASSERT_TRUE(scenario.has_value()) << error.message;
@@ -94,6 +127,8 @@ keypad_event_fails = true
     ASSERT_TRUE(program.window.has_value());
     EXPECT_EQ(program.window->class_name, u"AerivoMain");
     EXPECT_EQ(program.window->after_start, 40u);
+    EXPECT_EQ(program.window->rect, (device::Rect{0, 400, 320, 80}));
+    EXPECT_TRUE(program.crashes);
     ASSERT_EQ(scenario->running.size(), 1u);
     EXPECT_EQ(scenario->running[0].count, 3);
     EXPECT_EQ(scenario->keypad.reset_mode, device::ResetMode::Automatic);
@@ -104,6 +139,17 @@ keypad_event_fails = true
     EXPECT_TRUE(scenario->faults.snapshot_fails);
     EXPECT_TRUE(scenario->faults.first_entry_fails);
     EXPECT_EQ(scenario->faults.events_that_fail.count(u"__QZ_KEYPAD_EVENT__"), 1u);
+    EXPECT_TRUE(scenario->faults.dialog_template_missing);
+    ASSERT_EQ(scenario->taps.size(), 2u);
+    EXPECT_EQ(scenario->taps[0].control_id, 1003u);
+    EXPECT_EQ(scenario->taps[0].hold, 30u);
+    EXPECT_EQ(scenario->taps[1].point, (device::Point{12, 34}));
+    ASSERT_EQ(scenario->keys.size(), 1u);
+    EXPECT_EQ(scenario->keys[0].virtual_key, 0x09u);
+    EXPECT_TRUE(scenario->keys[0].shift);
+    ASSERT_EQ(scenario->exits.size(), 1u);
+    EXPECT_EQ(scenario->exits[0].at, 500u);
+    EXPECT_TRUE(scenario->exits[0].crash);
 }
 
 TEST(ScenarioFile, TheBuiltInDefaultIsValid) {
