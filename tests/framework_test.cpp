@@ -165,6 +165,56 @@ key = "enter"
                       {"WM_COMMAND", "*, 1000, BN_KILLFOCUS, *", "0", 800}}));
 }
 
+// The window wrappers act on the object's window: text, enabled state and icons.
+class WrapperDialog : public CDialog {
+public:
+    WrapperDialog() : CDialog(102) {}
+
+    CString m_strBefore;
+    CString m_strAfter;
+    int m_nLengthAfter = 0;
+    BOOL m_bBluetoothEnabled = TRUE;
+    BOOL m_bWasDisabled = TRUE;
+    BOOL m_bLockEnabledAfter = TRUE;
+    HICON m_hPreviousBig = reinterpret_cast<HICON>(1);
+    HICON m_hReturnedBig = NULL;
+
+protected:
+    BOOL OnInitDialog() override {
+        CDialog::OnInitDialog();
+        CWnd* pLock = GetDlgItem(1003);
+        pLock->GetWindowText(m_strBefore);
+        pLock->SetWindowText(u"Bildschirm entspe.");
+        pLock->GetWindowText(m_strAfter);
+        m_nLengthAfter = pLock->GetWindowTextLength();
+        m_bBluetoothEnabled = GetDlgItem(1002)->IsWindowEnabled();
+        m_bWasDisabled = pLock->EnableWindow(FALSE);
+        m_bLockEnabledAfter = pLock->IsWindowEnabled();
+        HICON hIcon = ::LoadIconW(AfxGetResourceHandle(), MAKEINTRESOURCE(128));
+        m_hPreviousBig = SetIcon(hIcon, TRUE);
+        m_hReturnedBig = SetIcon(hIcon, TRUE);
+        EndDialog(IDOK);
+        return TRUE;
+    }
+};
+
+TEST(Framework, TheWindowWrappersActOnTheObjectsWindow) {
+    WrapperDialog dlg;
+    auto run = run_app("", [&](TestApp&) { dlg.DoModal(); });
+    EXPECT_TRUE(dlg.m_strBefore == u"Bildschirm sperren");
+    EXPECT_TRUE(dlg.m_strAfter == u"Bildschirm entspe.");
+    EXPECT_EQ(dlg.m_nLengthAfter, 18);
+    EXPECT_FALSE(dlg.m_bBluetoothEnabled);
+    EXPECT_FALSE(dlg.m_bWasDisabled);
+    EXPECT_FALSE(dlg.m_bLockEnabledAfter);
+    EXPECT_EQ(dlg.m_hPreviousBig, nullptr);
+    EXPECT_NE(dlg.m_hReturnedBig, nullptr);
+    EXPECT_TRUE(testing_support::matches_sequence(
+        run.trace(), {{"WM_ENABLE", "*, 0", std::nullopt, 0},
+                      {"SendMessageW", "*, WM_SETICON, 0x00000001, 0x*", "0", 0},
+                      {"SendMessageW", "*, WM_SETICON, 0x00000001, 0x*", std::nullopt, 0}}));
+}
+
 // Destroying the main window posts the quit message and clears the pointer; the start-up
 // then ends with the parameter of the last message retrieved, here the Escape key's.
 TEST(Framework, TheMainWindowsEndPostsQuitAndGivesTheExitCode) {
