@@ -196,16 +196,19 @@ WindowProcedure dialog_procedure(WindowSystem& system, WindowHandle handle) {
             if (!window)
                 return 0;
         }
+        WindowHandle saved = window->dialog.saved_focus;
+        const Window* saved_window = system.windows().find(saved);
+        bool saved_usable = saved_window && saved_window->is_enabled() &&
+                            system.windows().is_descendant(saved, handle);
         switch (message.id) {
         case MessageId::Activate:
-            if (low_word(message.wparam) == ActivateState::Inactive)
-                return 0;
-            [[fallthrough]];
+            // An activation gives back the focus the dialog had; it does not choose one.
+            if (low_word(message.wparam) != ActivateState::Inactive && saved_usable)
+                system.set_focus(saved);
+            return 0;
         case MessageId::SetFocus: {
-            WindowHandle target = window->dialog.saved_focus;
-            const Window* saved = system.windows().find(target);
-            if (!saved || !saved->is_enabled() || !system.windows().is_descendant(target, handle))
-                target = next_tab_stop(system.windows(), handle, 0, false);
+            WindowHandle target =
+                saved_usable ? saved : next_tab_stop(system.windows(), handle, 0, false);
             system.set_focus(target ? target : handle);
             return 0;
         }

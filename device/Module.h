@@ -26,8 +26,8 @@ public:
 
 private:
     std::uint32_t m_handle;
+    std::string m_resource_error; // before m_resources, which the parse fills it from
     std::optional<ResourceFile> m_resources;
-    std::string m_resource_error;
 };
 
 } // namespace device

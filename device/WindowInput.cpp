@@ -17,9 +17,9 @@ std::int64_t key_lparam(std::uint32_t scan_code, bool up) {
 
 } // namespace
 
+// The Shift state the dialog keys see is that of the key message being handled, so it
+// changes when the system's thread takes a Shift key, not when the key happens.
 void WindowSystem::key_event(std::uint32_t virtual_key, std::uint32_t scan_code, bool up) {
-    if (virtual_key == VirtualKey::Shift)
-        m_shift_down = !up;
     Window* front = m_windows.find(m_active);
     if (!front) {
         m_device.note("key reached no window", {});
@@ -71,6 +71,8 @@ void WindowSystem::pointer_event(Point point, bool up) {
 std::optional<Message> WindowSystem::translate(const InputEvent& event) {
     bool up = event.kind == InputEvent::Kind::KeyUp || event.kind == InputEvent::Kind::PointerUp;
     if (event.kind == InputEvent::Kind::KeyDown || event.kind == InputEvent::Kind::KeyUp) {
+        if (event.key == VirtualKey::Shift)
+            m_shift_down = !up;
         Window* front = m_windows.find(m_active);
         if (!front)
             return std::nullopt;

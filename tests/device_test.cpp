@@ -135,4 +135,16 @@ TEST(MessageQueue, SettingARunningTimerRestartsItWithTheNewPeriod) {
     EXPECT_EQ(device.now(), 20000u);
 }
 
+// A program image whose resources cannot be read still loads, with no resources and the
+// reason kept.
+TEST(Module, AMalformedResourceImageGivesNoResources) {
+    const std::uint8_t truncated[] = {0x00, 0x00, 0x00};
+    for (std::span<const std::uint8_t> image :
+         {std::span<const std::uint8_t>(), std::span<const std::uint8_t>(truncated)}) {
+        device::Module module(device::Module::kSystemModuleHandle, image);
+        EXPECT_EQ(module.find_resource(device::ResourceType::Dialog, 102), nullptr);
+        EXPECT_FALSE(module.resource_error().empty());
+    }
+}
+
 } // namespace

@@ -1,0 +1,599 @@
+// The device's window system on its own: activation, the system thread's queue and its
+// order, keyboard focus and routing, the enabled state and pointer input, each checked by
+// the messages the windows receive, in order.
+#include "device/Device.h"
+#include "device/MessageNames.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace MessageId = device::MessageId;
+namespace Style = device::Style;
+namespace ActivateState = device::ActivateState;
+using device::Point;
+using device::Rect;
+using device::WindowHandle;
+
+// A resource file with only its leading empty entry: a system module without resources.
+constexpr std::uint8_t kNoResources[32] = {0, 0, 0, 0, 32, 0, 0, 0, 0xFF, 0xFF, 0, 0, 0xFF, 0xFF};
+
+constexpr std::uint32_t kUserMessage = 0x0401;
+constexpr std::uint32_t kOtherUserMessage = 0x0402;
+
+// A message as a window received it.
+struct Got {
+    WindowHandle window = 0;
+    std::uint32_t id = 0;
+    std::uint64_t wparam = 0;
+    std::int64_t lparam = 0;
+    bool operator==(const Got&) const = default;
+};
+
+void PrintTo(const Got& got, std::ostream* os) {
+    *os << device::window_handle_text(got.window) << " " << device::message_name(got.id) << "("
+        << got.wparam << ", " << got.lparam << ")";
+}
+
+Got got(const device::Message& message) {
+    return {message.window, message.id, message.wparam, message.lparam};
+}
+
+// The cases of a table print as their names.
+template <typename Case>
+requires requires(const Case& c) {
+    std::string(c.name);
+}
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name;
+}
+
+// A device with the system's process and one other program running, and windows whose
+// every message is recorded in `received`.
+class WindowSystemTest : public ::testing::Test {
+protected:
+    WindowSystemTest() {
+        system = device.start_system_process(u"\\Windows\\Trelvane.exe", kNoResources).id();
+        device::ProgramSpec notes;
+        notes.path = u"\\Windows\\notes.exe";
+        other = device.start_process(notes, 0)->id();
+    }
+
+    device::WindowSystem& windows() { return device.windows(); }
+    const device::Window& window(WindowHandle handle) { return *windows().windows().find(handle); }
+
+    WindowHandle top_level(device::ProcessId owner, Rect rect,
+                           std::uint32_t style = Style::Visible) {
+        device::WindowManager::NewWindow new_window;
+        new_window.class_name = u"Plain";
+        new_window.style = Style::Popup | style;
+        new_window.owner = owner;
+        new_window.rect = rect;
+        return recorded(std::move(new_window));
+    }
+
+    WindowHandle child(WindowHandle parent, std::u16string class_name, std::uint32_t id, Rect rect,
+                       std::uint32_t style = Style::Visible) {
+        device::WindowManager::NewWindow new_window;
+        new_window.class_name = std::move(class_name);
+        new_window.style = Style::Child | style;
+        new_window.id = id;
+        new_window.owner = window(parent).owner;
+        new_window.parent = parent;
+        new_window.rect = rect;
+        return recorded(std::move(new_window));
+    }
+
+    // What the world does at `when`; the system's thread takes nothing meanwhile.
+    void world_at(device::TimeMs when, std::function<void()> action) {
+        device.clock().schedule_at(when, std::move(action));
+        device.run_until(when);
+    }
+
+    void tap_at(device::TimeMs when, Point down, Point up) {
+        world_at(when, [this, down, up] {
+            windows().pointer_event(down, false);
+            windows().pointer_event(up, true);
+        });
+    }
+
+    // The system's thread takes and dispatches everything that is ready.
+    void pump() {
+        while (auto message = windows().take_ready_message())
+            windows().dispatch(*message);
+    }
+
+    // The id of the timer whose WM_TIMER the thread takes next, if that is what it takes.
+    std::optional<std::uint64_t> next_timer() {
+        std::optional<device::Message> message = windows().take_ready_message();
+        if (!message || message->id != MessageId::Timer)
+            return std::nullopt;
+        return message->wparam;
+    }
+
+    std::vector<Got> only(std::initializer_list<std::uint32_t> ids) const {
+        std::vector<Got> picked;
+        for (const Got& message : received) {
+            if (std::find(ids.begin(), ids.end(), message.id) != ids.end())
+                picked.push_back(message);
+        }
+        return picked;
+    }
+
+    bool world_noted(const std::string& what) {
+        const auto& entries = device.trace().entries();
+        return std::any_of(entries.begin(), entries.end(), [&](const device::TraceEntry& entry) {
+            return entry.kind == device::TraceKind::World && entry.name == what;
+        });
+    }
+
+    device::Device device;
+    device::ProcessId system = 0;
+    device::ProcessId other = 0;
+    std::vector<Got> received;
+
+private:
+    WindowHandle recorded(device::WindowManager::NewWindow new_window) {
+        WindowHandle handle = windows().create_window(std::move(new_window)).handle;
+        device::WindowProcedure own = window(handle).procedure;
+        windows().subclass(handle, [this, own](const device::Message& message) {
+            received.push_back(got(message));
+            return own(message);
+        });
+        return handle;
+    }
+};
+
+// Activation.
+
+struct ForegroundCase {
+    const char* name;
+    bool losing_is_system;
+    bool gaining_is_system;
+};
+
+class WindowSystemForeground : public WindowSystemTest,
+                               public ::testing::WithParamInterface<ForegroundCase> {};
+
+TEST_P(WindowSystemForeground, TellsTheLosingWindowFirstThenTheGainingOne) {
+    const ForegroundCase& c = GetParam();
+    WindowHandle losing = top_level(c.losing_is_system ? system : other, {0, 0, 100, 100});
+    WindowHandle gaining = top_level(c.gaining_is_system ? system : other, {0, 200, 100, 100});
+    ASSERT_TRUE(windows().set_foreground(losing));
+    received.clear();
+
+    ASSERT_TRUE(windows().set_foreground(gaining));
+    EXPECT_EQ(only({MessageId::Activate}),
+              (std::vector<Got>{{losing, MessageId::Activate, ActivateState::Inactive, gaining},
+                                {gaining, MessageId::Activate, ActivateState::Active, losing}}));
+    EXPECT_EQ(windows().active(), gaining);
+    EXPECT_EQ(windows().windows().z_order().front(), gaining);
+}
+
+INSTANTIATE_TEST_SUITE_P(Owners, WindowSystemForeground,
+                         ::testing::Values(ForegroundCase{"SystemToSystem", true, true},
+                                           ForegroundCase{"SystemToOther", true, false},
+                                           ForegroundCase{"OtherToSystem", false, true},
+                                           ForegroundCase{"OtherToOther", false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(WindowSystemTest, ForegroundOfTheActiveWindowSendsNothing) {
+    WindowHandle mine = top_level(system, {0, 0, 100, 100});
+    ASSERT_TRUE(windows().set_foreground(mine));
+    EXPECT_EQ(only({MessageId::Activate}),
+              (std::vector<Got>{{mine, MessageId::Activate, ActivateState::Active, 0}}));
+    received.clear();
+
+    EXPECT_TRUE(windows().set_foreground(mine));
+    EXPECT_TRUE(received.empty());
+    EXPECT_FALSE(windows().set_foreground(0x00DEAD00)) << "no such window";
+    EXPECT_EQ(windows().active(), mine);
+}
+
+// Three windows, front first: the active one, then `middle`, then `back`.
+struct HideCase {
+    const char* name;
+    std::uint32_t middle_style;
+    std::uint32_t back_style;
+    enum { Middle, Back, Nothing } next;
+};
+
+class WindowSystemHideActive : public WindowSystemTest,
+                               public ::testing::WithParamInterface<HideCase> {};
+
+TEST_P(WindowSystemHideActive, MovesActivationToTheNextVisibleEnabledWindow) {
+    const HideCase& c = GetParam();
+    WindowHandle back = top_level(system, {0, 0, 100, 100}, c.back_style);
+    WindowHandle middle = top_level(other, {0, 100, 100, 100}, c.middle_style);
+    WindowHandle front = top_level(system, {0, 200, 100, 100});
+    ASSERT_TRUE(windows().set_foreground(front));
+    received.clear();
+
+    EXPECT_TRUE(windows().show(front, false)) << "it was visible";
+    WindowHandle next = c.next == HideCase::Middle ? middle : c.next == HideCase::Back ? back : 0;
+    std::vector<Got> expected{{front, MessageId::Activate, ActivateState::Inactive, next}};
+    if (next)
+        expected.push_back({next, MessageId::Activate, ActivateState::Active, front});
+    EXPECT_EQ(only({MessageId::Activate}), expected);
+    EXPECT_EQ(windows().active(), next);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, WindowSystemHideActive,
+    ::testing::Values(HideCase{"NextInZOrder", Style::Visible, Style::Visible, HideCase::Middle},
+                      HideCase{"SkipsAHiddenOne", 0, Style::Visible, HideCase::Back},
+                      HideCase{"SkipsADisabledOne", Style::Visible | Style::Disabled,
+                               Style::Visible, HideCase::Back},
+                      HideCase{"NoneLeft", 0, 0, HideCase::Nothing}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(WindowSystemTest, HidingAnInactiveWindowLeavesActivationAlone) {
+    WindowHandle back = top_level(system, {0, 0, 100, 100});
+    WindowHandle front = top_level(system, {0, 200, 100, 100});
+    ASSERT_TRUE(windows().set_foreground(front));
+    received.clear();
+
+    EXPECT_TRUE(windows().show(back, false));
+    EXPECT_TRUE(only({MessageId::Activate}).empty());
+    EXPECT_EQ(windows().active(), front);
+}
+
+struct ShowCase {
+    const char* name;
+    bool activate;
+};
+
+class WindowSystemShow : public WindowSystemTest, public ::testing::WithParamInterface<ShowCase> {};
+
+TEST_P(WindowSystemShow, ShowingATopLevelWindowActivatesItUnlessAskedNotTo) {
+    WindowHandle hidden = top_level(system, {0, 0, 100, 100}, 0);
+    WindowHandle front = top_level(system, {0, 200, 100, 100});
+    ASSERT_TRUE(windows().set_foreground(front));
+    received.clear();
+
+    EXPECT_FALSE(windows().show(hidden, true, GetParam().activate)) << "it was hidden";
+    EXPECT_TRUE(window(hidden).is_visible());
+    if (GetParam().activate) {
+        EXPECT_EQ(only({MessageId::Activate}),
+                  (std::vector<Got>{{front, MessageId::Activate, ActivateState::Inactive, hidden},
+                                    {hidden, MessageId::Activate, ActivateState::Active, front}}));
+        EXPECT_EQ(windows().active(), hidden);
+        EXPECT_EQ(windows().windows().z_order().front(), hidden);
+    } else {
+        EXPECT_TRUE(only({MessageId::Activate}).empty());
+        EXPECT_EQ(windows().active(), front);
+        EXPECT_EQ(windows().windows().z_order().front(), front) << "it keeps its place";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Activation, WindowSystemShow,
+                         ::testing::Values(ShowCase{"Activating", true},
+                                           ShowCase{"NotActivating", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Messages sent from outside the system's thread.
+
+TEST_F(WindowSystemTest, MessagesSentWhileTheWorldActsWaitForTheSystemsThread) {
+    WindowHandle mine = top_level(system, {0, 0, 100, 100});
+    WindowHandle theirs = top_level(other, {0, 200, 100, 100});
+    std::optional<std::int64_t> result;
+    world_at(100, [&] {
+        result = windows().send(mine, kUserMessage, 7, 8);
+        windows().send(theirs, MessageId::Null, 3, 4);
+    });
+
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(received, (std::vector<Got>{{theirs, MessageId::Null, 3, 4}}))
+        << "another program's window takes it at once";
+    EXPECT_TRUE(world_noted("window got WM_NULL"));
+    EXPECT_TRUE(device.messages().has_waiting());
+    received.clear();
+
+    EXPECT_EQ(windows().take_ready_message(), std::nullopt)
+        << "a sent message is delivered, not handed out";
+    EXPECT_EQ(received, (std::vector<Got>{{mine, kUserMessage, 7, 8}}));
+    EXPECT_FALSE(device.messages().has_waiting());
+}
+
+TEST_F(WindowSystemTest, TheSystemsOwnSendsAreDeliveredAtOnce) {
+    WindowHandle mine = top_level(system, {0, 0, 100, 100});
+    windows().send(mine, kUserMessage, 7, 8);
+    EXPECT_EQ(received, (std::vector<Got>{{mine, kUserMessage, 7, 8}}));
+    EXPECT_FALSE(device.messages().has_waiting());
+}
+
+// The queue of the system's thread.
+
+TEST_F(WindowSystemTest, TakesSentThenPostedThenInputThenQuitThenTimers) {
+    WindowHandle mine = top_level(system, {0, 0, 100, 100});
+    ASSERT_TRUE(windows().set_foreground(mine));
+    device.messages().set_timer(mine, 9, 50, device.now());
+    received.clear();
+    // The world queues them in the reverse order, and the timer has been due since 50 ms.
+    world_at(100, [&] {
+        device.messages().post_quit(3);
+        windows().key_event(0x41, 0x1E, false);
+        windows().post({mine, kOtherUserMessage, 0, 0});
+        windows().send(mine, kUserMessage, 0, 0);
+    });
+
+    std::vector<Got> taken;
+    std::vector<Got> delivered_before_first;
+    while (auto message = windows().take_ready_message()) {
+        if (taken.empty())
+            delivered_before_first = received;
+        taken.push_back(got(*message));
+    }
+    EXPECT_EQ(delivered_before_first, (std::vector<Got>{{mine, kUserMessage, 0, 0}}));
+    EXPECT_EQ(taken, (std::vector<Got>{{mine, kOtherUserMessage, 0, 0},
+                                       {mine, MessageId::KeyDown, 0x41, 0x001E0001},
+                                       {0, MessageId::Quit, 3, 0},
+                                       {mine, MessageId::Timer, 9, 0}}));
+}
+
+TEST_F(WindowSystemTest, EachDueTimerGivesOneMessageHoweverLateInTheOrderTheyFellDue) {
+    WindowHandle mine = top_level(system, {0, 0, 100, 100});
+    device.messages().set_timer(mine, 1, 100, device.now());
+    device.messages().set_timer(mine, 2, 30, device.now());
+    device.run_until(350); // the thread was busy for many periods of both
+
+    EXPECT_EQ(next_timer(), 2u);
+    EXPECT_EQ(next_timer(), 1u);
+    EXPECT_EQ(next_timer(), std::nullopt);
+    device.run_until(379);
+    EXPECT_EQ(next_timer(), std::nullopt);
+    device.run_until(380);
+    EXPECT_EQ(next_timer(), 2u) << "one period after it was taken";
+}
+
+TEST_F(WindowSystemTest, SettingARunningTimerRestartsItAndKillingItStopsIt) {
+    WindowHandle mine = top_level(system, {0, 0, 100, 100});
+    device.messages().set_timer(mine, 5, 100, device.now());
+    device.run_until(60);
+    device.messages().set_timer(mine, 5, 200, device.now());
+
+    device.run_until(259);
+    EXPECT_EQ(next_timer(), std::nullopt);
+    device.run_until(260);
+    EXPECT_EQ(next_timer(), 5u);
+
+    EXPECT_TRUE(device.messages().kill_timer(mine, 5));
+    EXPECT_FALSE(device.messages().kill_timer(mine, 5));
+    device.run_until(2000);
+    EXPECT_EQ(next_timer(), std::nullopt);
+}
+
+// The keyboard.
+
+struct KeyCase {
+    const char* name;
+    bool up;
+    bool focus_on_child;
+    std::int64_t lparam;
+};
+
+class WindowSystemKeys : public WindowSystemTest, public ::testing::WithParamInterface<KeyCase> {};
+
+TEST_P(WindowSystemKeys, WaitsInTheQueueForTheFocusWindowOfTheActiveWindow) {
+    const KeyCase& c = GetParam();
+    WindowHandle mine = top_level(system, {0, 0, 200, 200});
+    WindowHandle field = child(mine, u"Plain", 10, {10, 10, 50, 20});
+    ASSERT_TRUE(windows().set_foreground(mine));
+    windows().set_focus(c.focus_on_child ? field : 0);
+    received.clear();
+
+    world_at(100, [&] { windows().key_event(0x41, 0x1E, c.up); });
+    EXPECT_TRUE(received.empty()) << "nothing reaches the window before the thread takes it";
+    std::optional<device::Message> message = windows().take_ready_message();
+    ASSERT_TRUE(message);
+    std::uint32_t id = c.up ? MessageId::KeyUp : MessageId::KeyDown;
+    EXPECT_EQ(got(*message), (Got{c.focus_on_child ? field : mine, id, 0x41, c.lparam}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, WindowSystemKeys,
+                         ::testing::Values(KeyCase{"DownToTheFocus", false, true, 0x001E0001},
+                                           KeyCase{"UpToTheFocus", true, true, 0xC01E0001},
+                                           KeyCase{"DownToTheActiveWindowWithoutFocus", false,
+                                                   false, 0x001E0001}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(WindowSystemTest, KeysReachAnotherProgramsActiveWindowAtOnce) {
+    WindowHandle theirs = top_level(other, {0, 0, 320, 480});
+    ASSERT_TRUE(windows().set_foreground(theirs));
+    received.clear();
+
+    world_at(100, [&] {
+        windows().key_event(0x1B, 0x81, false);
+        windows().key_event(0x1B, 0x81, true);
+    });
+    EXPECT_EQ(received, (std::vector<Got>{{theirs, MessageId::KeyDown, 0x1B, 0x00810001},
+                                          {theirs, MessageId::KeyUp, 0x1B, 0xC0810001}}));
+    EXPECT_TRUE(world_noted("window got WM_KEYDOWN"));
+    EXPECT_TRUE(world_noted("window got WM_KEYUP"));
+    EXPECT_FALSE(device.messages().has_waiting());
+}
+
+TEST_F(WindowSystemTest, FocusChangesKillTheOldFocusThenSetTheNew) {
+    WindowHandle mine = top_level(system, {0, 0, 200, 200});
+    WindowHandle first = child(mine, u"Plain", 1, {10, 10, 50, 20});
+    WindowHandle second = child(mine, u"Plain", 2, {10, 40, 50, 20});
+    ASSERT_TRUE(windows().set_foreground(mine));
+    EXPECT_EQ(windows().focus(), mine) << "an activated window takes the focus";
+    received.clear();
+
+    EXPECT_EQ(windows().set_focus(first), mine);
+    EXPECT_EQ(windows().set_focus(second), first);
+    EXPECT_EQ(windows().set_focus(second), second);
+    EXPECT_EQ(received, (std::vector<Got>{{mine, MessageId::KillFocus, first, 0},
+                                          {first, MessageId::SetFocus, mine, 0},
+                                          {first, MessageId::KillFocus, second, 0},
+                                          {second, MessageId::SetFocus, first, 0}}));
+    EXPECT_EQ(windows().focus(), second);
+}
+
+// The enabled state.
+
+TEST_F(WindowSystemTest, DisablingSendsEnableReturnsThePreviousStateAndTakesTheFocus) {
+    WindowHandle mine = top_level(system, {0, 0, 200, 200});
+    WindowHandle field = child(mine, u"Plain", 1, {10, 10, 50, 20});
+    ASSERT_TRUE(windows().set_foreground(mine));
+    windows().set_focus(field);
+    received.clear();
+
+    EXPECT_FALSE(windows().enable(field, false)) << "it was enabled";
+    EXPECT_EQ(received, (std::vector<Got>{{field, MessageId::KillFocus, 0, 0},
+                                          {field, MessageId::Enable, 0, 0}}));
+    EXPECT_EQ(windows().focus(), 0u);
+    EXPECT_FALSE(window(field).is_enabled());
+    received.clear();
+
+    EXPECT_TRUE(windows().enable(field, false)) << "it was disabled";
+    EXPECT_TRUE(received.empty()) << "no change, no message";
+    EXPECT_TRUE(windows().enable(field, true));
+    EXPECT_EQ(received, (std::vector<Got>{{field, MessageId::Enable, 1, 0}}));
+    EXPECT_EQ(windows().focus(), 0u) << "enabling gives no focus";
+}
+
+// The pointer.
+
+TEST_F(WindowSystemTest, ATapOnAnInactiveSystemWindowActivatesItWhenTheInputIsTaken) {
+    WindowHandle back = top_level(system, {20, 30, 160, 100});
+    WindowHandle front = top_level(system, {0, 200, 160, 100});
+    ASSERT_TRUE(windows().set_foreground(front));
+    received.clear();
+
+    tap_at(100, {25, 40}, {25, 40});
+    EXPECT_EQ(windows().active(), front);
+    EXPECT_TRUE(received.empty());
+
+    pump();
+    EXPECT_EQ(windows().active(), back);
+    EXPECT_EQ(windows().windows().z_order().front(), back);
+    const std::int64_t at = device::make_lparam(5, 10);
+    EXPECT_EQ(only({MessageId::Activate, MessageId::LButtonDown, MessageId::LButtonUp}),
+              (std::vector<Got>{{front, MessageId::Activate, ActivateState::Inactive, back},
+                                {back, MessageId::Activate, ActivateState::ClickActive, front},
+                                {back, MessageId::LButtonDown, 0, at},
+                                {back, MessageId::LButtonUp, 0, at}}));
+}
+
+// A dialog-like window at (10, 10) with button 7 at (20, 20) in it: on the screen the button
+// covers (30, 30) to (130, 70).
+class WindowSystemButton : public WindowSystemTest {
+protected:
+    void SetUp() override {
+        parent = top_level(system, {10, 10, 200, 200});
+        button = child(parent, u"Button", 7, {20, 20, 100, 40}, Style::Visible | button_style);
+        windows().set_foreground(parent);
+        received.clear();
+    }
+
+    // The notification codes the parent got from the button, in order.
+    std::vector<std::uint32_t> notifications() const {
+        std::vector<std::uint32_t> codes;
+        for (const Got& command : only({MessageId::Command}))
+            codes.push_back(device::high_word(command.wparam));
+        return codes;
+    }
+
+    std::uint32_t button_style = 0;
+    WindowHandle parent = 0;
+    WindowHandle button = 0;
+};
+
+struct TapCase {
+    const char* name;
+    Point down;
+    Point up;
+    bool clicked;
+};
+
+class WindowSystemButtonTap : public WindowSystemButton,
+                              public ::testing::WithParamInterface<TapCase> {};
+
+TEST_P(WindowSystemButtonTap, ReportsAClickToItsParentOnlyWhenReleasedInside) {
+    const TapCase& c = GetParam();
+    tap_at(100, c.down, c.up);
+    pump();
+
+    std::vector<Got> expected;
+    if (c.clicked)
+        expected.push_back({parent, MessageId::Command, device::make_wparam(7, 0),
+                            static_cast<std::int64_t>(button)});
+    EXPECT_EQ(only({MessageId::Command}), expected);
+    EXPECT_EQ(windows().capture(), 0u);
+    EXPECT_FALSE(window(button).button.pressed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Taps, WindowSystemButtonTap,
+    ::testing::Values(TapCase{"ReleasedInside", {50, 40}, {120, 60}, true},
+                      TapCase{"ReleasedOutside", {50, 40}, {150, 150}, false},
+                      TapCase{"ReleasedJustPastTheEdge", {50, 40}, {130, 50}, false},
+                      TapCase{"PressedOutside", {150, 150}, {50, 40}, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(WindowSystemButton, GetsThePressAndReleaseInItsOwnCoordinates) {
+    tap_at(100, {50, 40}, {60, 45});
+    pump();
+    EXPECT_EQ(only({MessageId::LButtonDown, MessageId::LButtonUp}),
+              (std::vector<Got>{{button, MessageId::LButtonDown, 0, device::make_lparam(20, 10)},
+                                {button, MessageId::LButtonUp, 0, device::make_lparam(30, 15)}}));
+    EXPECT_EQ(windows().focus(), button);
+}
+
+TEST_F(WindowSystemButton, ADisabledButtonIsSkippedAndItsParentGetsTheTap) {
+    windows().enable(button, false);
+    received.clear();
+
+    tap_at(100, {50, 40}, {50, 40});
+    pump();
+    const std::int64_t at = device::make_lparam(40, 30);
+    EXPECT_EQ(received, (std::vector<Got>{{parent, MessageId::LButtonDown, 0, at},
+                                          {parent, MessageId::LButtonUp, 0, at}}));
+}
+
+struct DoubleTapCase {
+    const char* name;
+    std::uint32_t style;
+    std::vector<std::uint32_t> notifications;
+};
+
+class WindowSystemButtonDoubleTap : public WindowSystemButton,
+                                    public ::testing::WithParamInterface<DoubleTapCase> {
+protected:
+    void SetUp() override {
+        button_style = GetParam().style;
+        WindowSystemButton::SetUp();
+    }
+};
+
+TEST_P(WindowSystemButtonDoubleTap, ReportsADoubleClickOnlyWhenItsStyleAsksForIt) {
+    tap_at(100, {50, 40}, {50, 40});
+    tap_at(300, {50, 40}, {50, 40});
+    pump();
+    EXPECT_EQ(notifications(), GetParam().notifications);
+}
+
+constexpr std::uint32_t kClicked = device::ButtonNotification::Clicked;
+constexpr std::uint32_t kDoubleClicked = device::ButtonNotification::DoubleClicked;
+constexpr std::uint32_t kSetFocus = device::ButtonNotification::SetFocus;
+
+INSTANTIATE_TEST_SUITE_P(
+    Styles, WindowSystemButtonDoubleTap,
+    ::testing::Values(
+        DoubleTapCase{"PushButton", 0, {kClicked, kClicked}},
+        DoubleTapCase{"Notifying", Style::ButtonNotify, {kSetFocus, kClicked, kDoubleClicked}},
+        DoubleTapCase{"OwnerDrawn", Style::ButtonOwnerDraw, {kClicked, kDoubleClicked}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
