@@ -2,6 +2,8 @@
 // inside it) to its parent.
 #include "WindowSystem.h"
 
+#include "Device.h"
+
 namespace device {
 
 namespace {
@@ -13,6 +15,58 @@ bool reports_double_clicks(const Window& button) {
 
 void notify_parent(WindowSystem& system, const Window& button, std::uint32_t code) {
     system.send(button.parent, MessageId::Command, make_wparam(button.id, code), button.handle);
+}
+
+bool is_owner_drawn(const Window& button) {
+    return (button.style & Style::ButtonTypeMask) == Style::ButtonOwnerDraw;
+}
+
+std::uint32_t item_state(const WindowSystem& system, const Window& button) {
+    std::uint32_t state = 0;
+    if (button.button.pressed)
+        state |= OwnerDraw::Selected;
+    if (!button.is_enabled())
+        state |= OwnerDraw::Disabled;
+    if (system.focus() == button.handle)
+        state |= OwnerDraw::Focus;
+    return state;
+}
+
+// An owner-drawn button asks its parent to draw it; the others draw a plain push button.
+void paint(WindowSystem& system, Gdi& gdi, WindowHandle handle) {
+    std::uint32_t dc = system.begin_paint(handle);
+    const Window* button = system.windows().find(handle);
+    if (!button) {
+        system.end_paint(handle, dc);
+        return;
+    }
+    Rect client{0, 0, button->rect.width, button->rect.height};
+    std::uint32_t state = item_state(system, *button);
+    if (is_owner_drawn(*button)) {
+        DrawItemData item;
+        item.control_type = OwnerDraw::TypeButton;
+        item.control_id = button->id;
+        item.item_action = OwnerDraw::DrawEntire;
+        item.item_state = state;
+        item.item_window = handle;
+        item.dc = dc;
+        item.right = client.width;
+        item.bottom = client.height;
+        system.send(button->parent, MessageId::DrawItem, button->id,
+                    reinterpret_cast<std::intptr_t>(&item));
+    } else {
+        gdi.fill(dc, client, SystemColor::Face);
+        gdi.draw_edge(dc, client, (state & OwnerDraw::Selected) ? 0x000A : 0x0005, 0x000F);
+        if (DeviceContext* context = gdi.context(dc)) {
+            context->background = SystemColor::Face;
+            context->text = button->is_enabled() ? SystemColor::Text : SystemColor::GrayText;
+        }
+        gdi.draw_text(dc, button->text, client,
+                      TextFormat::Center | TextFormat::VCenter | TextFormat::SingleLine);
+        if (state & OwnerDraw::Focus)
+            gdi.draw_focus_rect(dc, {3, 3, client.width - 6, client.height - 6});
+    }
+    system.end_paint(handle, dc);
 }
 
 } // namespace
@@ -49,15 +103,29 @@ WindowProcedure button_procedure(WindowSystem& system, WindowHandle handle) {
             return 0;
         }
         case MessageId::ButtonSetState:
-            button->button.pressed = message.wparam != 0;
+            if (button->button.pressed != (message.wparam != 0)) {
+                button->button.pressed = message.wparam != 0;
+                system.invalidate(handle);
+            }
             return 0;
+        case MessageId::Paint:
+            paint(system, system.device().gdi(), handle);
+            return 0;
+        case MessageId::Enable:
+            system.invalidate(handle);
+            return 0;
+        case MessageId::SetText:
+            system.invalidate(handle);
+            return system.default_procedure(message);
         case MessageId::ButtonGetState:
             return button->button.pressed ? 0x0004 : 0;
         case MessageId::SetFocus:
+            system.invalidate(handle);
             if (button->style & Style::ButtonNotify)
                 notify_parent(system, *button, ButtonNotification::SetFocus);
             return 0;
         case MessageId::KillFocus:
+            system.invalidate(handle);
             if (button->style & Style::ButtonNotify)
                 notify_parent(system, *button, ButtonNotification::KillFocus);
             return 0;

@@ -1,6 +1,8 @@
 // What a window does with a message its own procedure leaves to the system.
 #include "WindowSystem.h"
 
+#include "Device.h"
+
 #include <algorithm>
 
 namespace device {
@@ -48,6 +50,15 @@ std::int64_t WindowSystem::default_procedure(const Message& message) {
         if (low_word(message.wparam) != ActivateState::Inactive && is_system_window(*window))
             set_focus(window->handle);
         return 0;
+    case MessageId::Paint:
+        end_paint(window->handle, begin_paint(window->handle));
+        return 0;
+    case MessageId::EraseBackground:
+        if (!window->background)
+            return 0;
+        m_device.gdi().fill(static_cast<std::uint32_t>(message.wparam),
+                            {0, 0, window->rect.width, window->rect.height}, *window->background);
+        return 1;
     case MessageId::Close:
         destroy_window(window->handle);
         return 0;

@@ -4,6 +4,7 @@
 #include "DialogManager.h"
 #include "Event.h"
 #include "Faults.h"
+#include "Gdi.h"
 #include "GraphicsObject.h"
 #include "HandleTable.h"
 #include "MessageQueue.h"
@@ -61,6 +62,7 @@ public:
     Faults& faults() { return m_faults; }
     WindowSystem& windows() { return m_windows; }
     DialogManager& dialogs() { return m_dialogs; }
+    Gdi& gdi() { return m_gdi; }
     GraphicsObjectTable& graphics() { return m_graphics; }
 
     // Something the world outside the system did, for the timeline.
@@ -111,6 +113,7 @@ private:
     GraphicsObjectTable m_graphics;
     MessageQueue m_messages;
     WindowSystem m_windows{*this};
+    Gdi m_gdi{m_windows, m_graphics};
     DialogManager m_dialogs{m_windows, m_graphics};
     std::vector<ProgramSpec> m_programs;
     std::vector<std::shared_ptr<Process>> m_processes;

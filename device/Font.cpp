@@ -11,6 +11,15 @@ struct FontFace::Library {
     FT_Library library = nullptr;
     FT_Face face = nullptr;
     std::map<int, Metrics> metrics;
+    std::map<std::pair<int, char16_t>, Glyph> glyphs;
+    int current_height = 0;
+
+    void use_height(int pixel_height) {
+        if (current_height != pixel_height) {
+            FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixel_height));
+            current_height = pixel_height;
+        }
+    }
 
     Library() = default;
     Library(const Library&) = delete;
@@ -61,7 +70,7 @@ FontFace::Metrics FontFace::metrics(int pixel_height) const {
     if (cached != m_library->metrics.end())
         return cached->second;
     FT_Face face = m_library->face;
-    FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixel_height));
+    m_library->use_height(pixel_height);
     Metrics metrics;
     metrics.ascent = static_cast<int>((face->size->metrics.ascender + 63) / 64);
     metrics.descent = static_cast<int>((-face->size->metrics.descender + 63) / 64);
@@ -74,6 +83,41 @@ FontFace::Metrics FontFace::metrics(int pixel_height) const {
     metrics.letters_width = static_cast<int>((width + 32) / 64);
     m_library->metrics.emplace(pixel_height, metrics);
     return metrics;
+}
+
+const FontFace::Glyph& FontFace::glyph(char16_t character, int pixel_height) const {
+    auto key = std::pair{pixel_height, character};
+    auto cached = m_library->glyphs.find(key);
+    if (cached != m_library->glyphs.end())
+        return cached->second;
+    Glyph glyph;
+    FT_Face face = m_library->face;
+    m_library->use_height(pixel_height);
+    if (FT_Load_Char(face, character, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO) == 0) {
+        const FT_Bitmap& bitmap = face->glyph->bitmap;
+        glyph.advance = static_cast<int>((face->glyph->advance.x + 32) / 64);
+        glyph.left = face->glyph->bitmap_left;
+        glyph.top = face->glyph->bitmap_top;
+        glyph.width = static_cast<int>(bitmap.width);
+        glyph.height = static_cast<int>(bitmap.rows);
+        glyph.mask.resize(static_cast<std::size_t>(glyph.width * glyph.height));
+        for (int y = 0; y < glyph.height; ++y) {
+            const unsigned char* row = bitmap.buffer + y * bitmap.pitch;
+            for (int x = 0; x < glyph.width; ++x) {
+                bool on = bitmap.pixel_mode == FT_PIXEL_MODE_MONO ? (row[x / 8] >> (7 - x % 8)) & 1
+                                                                  : row[x] >= 128;
+                glyph.mask[static_cast<std::size_t>(y * glyph.width + x)] = on ? 1 : 0;
+            }
+        }
+    }
+    return m_library->glyphs.emplace(key, std::move(glyph)).first->second;
+}
+
+int FontFace::text_width(std::u16string_view text, int pixel_height) const {
+    int width = 0;
+    for (char16_t c : text)
+        width += glyph(c, pixel_height).advance;
+    return width;
 }
 
 int pixels_for_points(int points) {

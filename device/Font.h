@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace device {
 
@@ -23,6 +26,18 @@ public:
     static const char* file_name();
 
     Metrics metrics(int pixel_height) const;
+
+    // A character's outline rendered in one bit per pixel, with where it stands.
+    struct Glyph {
+        int advance = 0;
+        int left = 0; // from the pen position to the first column
+        int top = 0;  // from the baseline up to the first row
+        int width = 0;
+        int height = 0;
+        std::vector<std::uint8_t> mask; // width * height, 1 where the glyph is
+    };
+    const Glyph& glyph(char16_t character, int pixel_height) const;
+    int text_width(std::u16string_view text, int pixel_height) const;
 
     struct Library;
     explicit FontFace(std::unique_ptr<Library> library);

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "Bitmap.h"
+#include "Window.h"
+
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -9,7 +12,7 @@
 
 namespace device {
 
-enum class GraphicsKind { Icon, Font };
+enum class GraphicsKind { Icon, Font, Bitmap, Context };
 
 class GraphicsObject {
 public:
@@ -51,11 +54,46 @@ private:
     int m_pixel_height;
 };
 
+// A bitmap object: its pixels, and the depth of the picture it was made from.
+class BitmapObject final : public GraphicsObject {
+public:
+    BitmapObject(Bitmap pixels, int bits_per_pixel)
+        : m_pixels(std::move(pixels)), m_bits_per_pixel(bits_per_pixel) {}
+    GraphicsKind kind() const override { return GraphicsKind::Bitmap; }
+    const Bitmap& pixels() const { return m_pixels; }
+    int bits_per_pixel() const { return m_bits_per_pixel; }
+    int selected_into = 0; // how many device contexts hold it
+
+private:
+    Bitmap m_pixels;
+    int m_bits_per_pixel;
+};
+
+// A device context: where drawing goes (a window, or the bitmap selected into a memory
+// context) and the drawing state.
+class DeviceContext final : public GraphicsObject {
+public:
+    GraphicsKind kind() const override { return GraphicsKind::Context; }
+
+    WindowHandle window = 0;  // a window's context
+    std::uint32_t bitmap = 0; // a memory context's selected bitmap
+    std::uint32_t font = 0;
+    Color background{255, 255, 255};
+    Color text{0, 0, 0};
+    bool opaque = true;
+};
+
 // Graphics handles, kept apart from kernel handles as on the target.
 class GraphicsObjectTable {
 public:
     std::uint32_t add(std::unique_ptr<GraphicsObject> object);
     GraphicsObject* get(std::uint32_t handle) const;
+    template <typename T> T* get_as(std::uint32_t handle, GraphicsKind kind) const {
+        GraphicsObject* object = get(handle);
+        return object && object->kind() == kind ? static_cast<T*>(object) : nullptr;
+    }
+    bool remove(std::uint32_t handle) { return m_objects.erase(handle) == 1; }
+    std::size_t live_count() const { return m_objects.size(); }
 
 private:
     std::map<std::uint32_t, std::unique_ptr<GraphicsObject>> m_objects;

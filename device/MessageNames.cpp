@@ -172,6 +172,21 @@ std::vector<std::string> message_arguments(const Message& message) {
     case MessageId::InitDialog:
         args.push_back(hex(message.wparam));
         break;
+    case MessageId::DrawItem: {
+        args.push_back(std::to_string(message.wparam));
+        const auto* item = reinterpret_cast<const DrawItemData*>(message.lparam);
+        if (item) {
+            std::string state;
+            if (item->item_state & OwnerDraw::Selected)
+                state += "|ODS_SELECTED";
+            if (item->item_state & OwnerDraw::Disabled)
+                state += "|ODS_DISABLED";
+            if (item->item_state & OwnerDraw::Focus)
+                state += "|ODS_FOCUS";
+            args.push_back(state.empty() ? "0" : state.substr(1));
+        }
+        break;
+    }
     case MessageId::SetIcon:
         args.push_back(message.wparam == 1 ? "ICON_BIG" : "ICON_SMALL");
         args.push_back(hex(static_cast<std::uint64_t>(message.lparam)));

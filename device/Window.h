@@ -1,11 +1,14 @@
 #pragma once
 
+#include "Bitmap.h"
 #include "Geometry.h"
 #include "Process.h"
 #include "WindowMessages.h"
 
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +25,19 @@ struct Message {
 
 // A window procedure: takes a message for its window and gives the message's result.
 using WindowProcedure = std::function<std::int64_t(const Message&)>;
+
+// The layout of the platform's owner-draw request, as WM_DRAWITEM points to it.
+struct DrawItemData {
+    std::uint32_t control_type = 0;
+    std::uint32_t control_id = 0;
+    std::uint32_t item_id = 0;
+    std::uint32_t item_action = 0;
+    std::uint32_t item_state = 0;
+    std::uintptr_t item_window = 0;
+    std::uintptr_t dc = 0;
+    std::int32_t left = 0, top = 0, right = 0, bottom = 0;
+    std::uintptr_t item_data = 0;
+};
 
 // What the predefined button class keeps for each button.
 struct ButtonState {
@@ -58,6 +74,12 @@ struct Window {
     std::uint32_t small_icon = 0;
     ButtonState button;
     DialogState dialog;
+    // Painting: a top-level window's pixels, what its class erases the background with, and
+    // whether it waits to be painted (and erased).
+    std::shared_ptr<Bitmap> surface;
+    std::optional<Color> background;
+    bool needs_paint = false;
+    bool needs_erase = false;
 
     bool is_visible() const { return (style & Style::Visible) != 0; }
     bool is_enabled() const { return (style & Style::Disabled) == 0; }

@@ -17,11 +17,14 @@ inline constexpr std::uint32_t Enable = 0x000A;
 inline constexpr std::uint32_t SetText = 0x000C;
 inline constexpr std::uint32_t GetText = 0x000D;
 inline constexpr std::uint32_t GetTextLength = 0x000E;
+inline constexpr std::uint32_t Paint = 0x000F;
 inline constexpr std::uint32_t Close = 0x0010;
+inline constexpr std::uint32_t EraseBackground = 0x0014;
 inline constexpr std::uint32_t Quit = 0x0012;
 inline constexpr std::uint32_t ShowWindow = 0x0018;
 inline constexpr std::uint32_t SetFont = 0x0030;
 inline constexpr std::uint32_t GetFont = 0x0031;
+inline constexpr std::uint32_t DrawItem = 0x002B;
 inline constexpr std::uint32_t SetIcon = 0x0080;
 inline constexpr std::uint32_t NcDestroy = 0x0082;
 inline constexpr std::uint32_t GetDlgCode = 0x0087;
@@ -50,6 +53,14 @@ inline constexpr std::uint32_t ButtonTypeMask = 0x000F;
 inline constexpr std::uint32_t ButtonOwnerDraw = 0x000B;
 inline constexpr std::uint32_t ButtonNotify = 0x4000;
 } // namespace Style
+
+namespace OwnerDraw {
+inline constexpr std::uint32_t TypeButton = 4;
+inline constexpr std::uint32_t DrawEntire = 1;
+inline constexpr std::uint32_t Selected = 0x0001;
+inline constexpr std::uint32_t Disabled = 0x0004;
+inline constexpr std::uint32_t Focus = 0x0010;
+} // namespace OwnerDraw
 
 namespace ActivateState {
 inline constexpr std::uint32_t Inactive = 0;

@@ -21,9 +21,14 @@ Window& WindowSystem::create_window(WindowManager::NewWindow spec) {
         window.double_clicks = true;
     } else if (equal_ignoring_case(window.class_name, kDialogClass)) {
         window.procedure = dialog_procedure(*this, handle);
+        window.background = SystemColor::Face;
     } else {
         window.procedure = [this](const Message& message) { return default_procedure(message); };
+        window.background = SystemColor::Window;
     }
+    if (!window.parent)
+        window.surface = std::make_shared<Bitmap>(window.rect.width, window.rect.height);
+    invalidate(handle);
     if (is_system_window(window) && m_creation_hook)
         m_creation_hook(handle);
     return *m_windows.find(handle);
@@ -135,6 +140,8 @@ std::optional<Message> WindowSystem::take_ready_message() {
     }
     if (auto quit = queue.take_quit())
         return quit;
+    if (auto paint = next_paint())
+        return paint;
     return queue.take_due_timer(m_device.now());
 }
 
@@ -155,6 +162,8 @@ bool WindowSystem::show(WindowHandle handle, bool visible, bool activate_it) {
     bool was_visible = window->is_visible();
     if (visible) {
         window->style |= Style::Visible;
+        if (!was_visible)
+            invalidate(handle);
         if (!window->parent && activate_it) {
             m_windows.bring_to_front(handle);
             activate(handle, ActivateState::Active);
@@ -185,6 +194,8 @@ bool WindowSystem::enable(WindowHandle handle, bool enabled) {
             m_capture = 0;
     }
     send(handle, MessageId::Enable, enabled ? 1 : 0);
+    if (!is_system_window(*window))
+        invalidate(handle);
     note_screen();
     return was_disabled;
 }

@@ -60,6 +60,7 @@ public:
     void set_capture(WindowHandle handle) { m_capture = handle; }
     void release_capture() { m_capture = 0; }
     bool is_system_window(const Window& window) const;
+    Device& device() { return m_device; }
 
     // Input from the keyboard (also injected keys) and the user's pointer.
     void key_event(std::uint32_t virtual_key, std::uint32_t scan_code, bool up);
@@ -69,11 +70,21 @@ public:
     // What is on the screen, front first, as the timeline shows it.
     std::string screen_summary() const;
 
+    // Painting. An invalid window and its children get WM_PAINT when the system's thread
+    // has nothing else to do but timers; the other programs' windows paint themselves.
+    void invalidate(WindowHandle handle);
+    std::uint32_t begin_paint(WindowHandle handle);
+    void end_paint(WindowHandle handle, std::uint32_t dc);
+    // The screen as it shows now: the shown top-level windows back to front.
+    Bitmap compose_screen() const;
+
 private:
     std::int64_t deliver(const std::shared_ptr<Window>& window, const Message& message);
     void activate(WindowHandle top_level, std::uint32_t state);
     void activate_next(WindowHandle leaving);
     std::optional<Message> translate(const InputEvent& event);
+    std::optional<Message> next_paint() const;
+    void paint_placeholder(Window& window);
     void note_screen();
     std::string describe(const Window& window) const;
 

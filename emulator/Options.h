@@ -9,6 +9,7 @@ namespace emulator {
 struct Options {
     std::optional<std::string> scenario_path;
     std::optional<std::string> trace_path;
+    std::optional<std::string> screenshot_path;
     bool realtime = false;
     bool help = false;
     bool version = false;

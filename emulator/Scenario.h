@@ -60,6 +60,12 @@ struct ProgramExit {
     bool crash = false;
 };
 
+// A picture of the screen written to a PNG file at a given time.
+struct Screenshot {
+    device::TimeMs at = 0;
+    std::string file;
+};
+
 // Everything a run needs: the device's programs, the world's behaviour and the faults.
 struct Scenario {
     std::string source; // file name, or the built-in default's name
@@ -71,6 +77,7 @@ struct Scenario {
     std::vector<Tap> taps;
     std::vector<KeyStroke> keys;
     std::vector<ProgramExit> exits;
+    std::vector<Screenshot> screenshots;
     device::Faults faults;
 };
 

@@ -355,6 +355,16 @@ Scenario read_scenario(const toml::table& root, std::string source) {
                                                 "\", which is not installed");
         scenario.exits.push_back(exit);
     }
+    for (const toml::table* table : reader.tables("screenshot")) {
+        Reader shot(*table, "[[screenshot]]", scenario.source);
+        Screenshot screenshot;
+        screenshot.at = required_time(shot, *table, "[[screenshot]]");
+        screenshot.file = shot.required_string("file");
+        if (screenshot.file.empty())
+            shot.fail_at(table->get("file")->source(), "\"file\" must name a file");
+        shot.reject_unknown_keys();
+        scenario.screenshots.push_back(screenshot);
+    }
     if (const toml::table* faults = reader.table("faults"))
         read_faults(*faults, scenario.source, scenario.faults);
     reader.reject_unknown_keys();

@@ -1,5 +1,7 @@
 #include "World.h"
 
+#include "PngWriter.h"
+
 #include "device/Text.h"
 
 namespace emulator {
@@ -19,6 +21,11 @@ World::World(const Scenario& scenario, device::ClockMode mode)
     if (scenario.keypad.driver_present)
         m_keypad.emplace(device, scenario.keypad);
     m_user.emplace(device, scenario);
+    for (const Screenshot& screenshot : scenario.screenshots)
+        device.clock().schedule_at(screenshot.at, [this, file = screenshot.file] {
+            if (take_screenshot(file))
+                m_device->note("screenshot", {file});
+        });
     for (const ProgramExit& exit : scenario.exits) {
         device.clock().schedule_at(exit.at, [&device, exit] {
             for (const auto& process : device.processes()) {
@@ -32,6 +39,16 @@ World::World(const Scenario& scenario, device::ClockMode mode)
             }
         });
     }
+}
+
+bool World::take_screenshot(const std::string& file) {
+    std::string error;
+    if (!write_png(file, m_device->windows().compose_screen(), &error)) {
+        m_errors.push_back(error);
+        return false;
+    }
+    m_written.push_back(file);
+    return true;
 }
 
 } // namespace emulator

@@ -8,6 +8,8 @@
 
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace emulator {
 
@@ -18,10 +20,18 @@ public:
 
     device::Device& device() { return *m_device; }
 
+    // The screenshots the scenario asked for: the files written, and what went wrong.
+    const std::vector<std::string>& screenshots_written() const { return m_written; }
+    const std::vector<std::string>& screenshot_errors() const { return m_errors; }
+    // Writes the screen as it is now.
+    bool take_screenshot(const std::string& file);
+
 private:
     std::unique_ptr<device::Device> m_device;
     std::optional<KeypadDriver> m_keypad;
     std::optional<UserHand> m_user;
+    std::vector<std::string> m_written;
+    std::vector<std::string> m_errors;
 };
 
 } // namespace emulator

@@ -98,6 +98,13 @@ int main(int argc, char** argv) {
             trace_file << json_line(entry) << "\n";
     }
     print_summary(*scenario, run, device.now());
+    if (options->screenshot_path)
+        world.take_screenshot(*options->screenshot_path);
+    for (const std::string& file : world.screenshots_written())
+        std::cout << "Screenshot written to " << file << ".\n";
+    bool screenshots_failed = !world.screenshot_errors().empty();
+    for (const std::string& error : world.screenshot_errors())
+        std::cerr << "trelvane-emu: " << error << "\n";
     if (trace_file) {
         trace_file.close();
         if (!trace_file) {
@@ -106,5 +113,5 @@ int main(int argc, char** argv) {
         }
         std::cout << "Trace written to " << *options->trace_path << ".\n";
     }
-    return 0;
+    return screenshots_failed ? kExitOutputFailed : 0;
 }

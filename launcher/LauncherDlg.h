@@ -23,6 +23,9 @@ public:
     static HANDLE FindProcessByName(const WCHAR* exeName);
 
 protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+    BOOL OnInitDialog() override;
+
     void BootLaunch();
 
     afx_msg void OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized);

@@ -142,8 +142,13 @@ protected:
     std::vector<Got> received;
 
 private:
+    // The fixture's windows start out painted, so that WM_PAINT comes only where a test
+    // causes it.
     WindowHandle recorded(device::WindowManager::NewWindow new_window) {
         WindowHandle handle = windows().create_window(std::move(new_window)).handle;
+        device::Window* created = windows().windows().find(handle);
+        created->needs_paint = false;
+        created->needs_erase = false;
         device::WindowProcedure own = window(handle).procedure;
         windows().subclass(handle, [this, own](const device::Message& message) {
             received.push_back(got(message));
@@ -313,7 +318,7 @@ TEST_F(WindowSystemTest, TheSystemsOwnSendsAreDeliveredAtOnce) {
 
 // The queue of the system's thread.
 
-TEST_F(WindowSystemTest, TakesSentThenPostedThenInputThenQuitThenTimers) {
+TEST_F(WindowSystemTest, TakesSentThenPostedThenInputThenQuitThenPaintThenTimers) {
     WindowHandle mine = top_level(system, {0, 0, 100, 100});
     ASSERT_TRUE(windows().set_foreground(mine));
     device.messages().set_timer(mine, 9, 50, device.now());
@@ -324,6 +329,7 @@ TEST_F(WindowSystemTest, TakesSentThenPostedThenInputThenQuitThenTimers) {
         windows().key_event(0x41, 0x1E, false);
         windows().post({mine, kOtherUserMessage, 0, 0});
         windows().send(mine, kUserMessage, 0, 0);
+        windows().invalidate(mine);
     });
 
     std::vector<Got> taken;
@@ -332,11 +338,14 @@ TEST_F(WindowSystemTest, TakesSentThenPostedThenInputThenQuitThenTimers) {
         if (taken.empty())
             delivered_before_first = received;
         taken.push_back(got(*message));
+        if (message->id == MessageId::Paint)
+            windows().dispatch(*message); // painting is what makes the window valid again
     }
     EXPECT_EQ(delivered_before_first, (std::vector<Got>{{mine, kUserMessage, 0, 0}}));
     EXPECT_EQ(taken, (std::vector<Got>{{mine, kOtherUserMessage, 0, 0},
                                        {mine, MessageId::KeyDown, 0x41, 0x001E0001},
                                        {0, MessageId::Quit, 3, 0},
+                                       {mine, MessageId::Paint, 0, 0},
                                        {mine, MessageId::Timer, 9, 0}}));
 }
 
@@ -553,6 +562,7 @@ TEST_F(WindowSystemButton, GetsThePressAndReleaseInItsOwnCoordinates) {
 
 TEST_F(WindowSystemButton, ADisabledButtonIsSkippedAndItsParentGetsTheTap) {
     windows().enable(button, false);
+    pump();
     received.clear();
 
     tap_at(100, {50, 40}, {50, 40});

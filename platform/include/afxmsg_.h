@@ -3,15 +3,17 @@
 #pragma once
 
 #include "windef.h"
+#include "winuser.h"
 
 class CCmdTarget;
 class CWnd;
 
 enum AfxSig : UINT_PTR {
     AfxSig_end = 0,
-    AfxSig_vv,   // void (void): a command or notification
-    AfxSig_vw,   // void (UINT_PTR): WM_TIMER
-    AfxSig_vwWb, // void (UINT, CWnd*, BOOL): WM_ACTIVATE
+    AfxSig_vv,     // void (void): a command or notification
+    AfxSig_vw,     // void (UINT_PTR): WM_TIMER
+    AfxSig_vwWb,   // void (UINT, CWnd*, BOOL): WM_ACTIVATE
+    AfxSig_vOWNER, // void (int, LPDRAWITEMSTRUCT): WM_DRAWITEM
 };
 
 typedef void (CCmdTarget::*AFX_PMSG)(void);
@@ -20,6 +22,7 @@ union AFX_MSG_HANDLER {
     AFX_PMSG pfn;
     void (CWnd::*pfnTimer)(UINT_PTR);
     void (CWnd::*pfnActivate)(UINT, CWnd*, BOOL);
+    void (CWnd::*pfnDrawItem)(int, LPDRAWITEMSTRUCT);
 };
 
 struct AFX_MSGMAP_ENTRY {
@@ -76,6 +79,10 @@ protected:                                                                      
 #define ON_WM_NCDESTROY()                                                                          \
     {WM_NCDESTROY, 0, 0, 0, AfxSig_vv,                                                             \
      {.pfn = static_cast<AFX_PMSG>(&ThisClass::OnNcDestroy)}},
+
+#define ON_WM_DRAWITEM()                                                                           \
+    {WM_DRAWITEM, 0, 0, 0, AfxSig_vOWNER,                                                          \
+     {.pfnDrawItem = static_cast<void (CWnd::*)(int, LPDRAWITEMSTRUCT)>(&ThisClass::OnDrawItem)}},
 
 #define ON_WM_ACTIVATE()                                                                           \
     {WM_ACTIVATE, 0, 0, 0, AfxSig_vwWb,                                                            \

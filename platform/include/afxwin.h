@@ -22,6 +22,19 @@ struct CRuntimeClass {
 
 #define RUNTIME_CLASS(class_name) (&class_name::class##class_name)
 
+// A run-time class record for a class that is not created dynamically.
+// clang-format off
+#define DECLARE_DYNAMIC(class_name)                                                                \
+public:                                                                                            \
+    static CRuntimeClass class##class_name;                                                        \
+    virtual CRuntimeClass* GetRuntimeClass() const;
+
+#define IMPLEMENT_DYNAMIC(class_name, base_class_name)                                             \
+    CRuntimeClass class_name::class##class_name = {                                                \
+        #class_name, sizeof(class class_name), 0xFFFF, NULL, RUNTIME_CLASS(base_class_name)};      \
+    CRuntimeClass* class_name::GetRuntimeClass() const { return RUNTIME_CLASS(class_name); }
+// clang-format on
+
 class CObject {
 public:
     virtual CRuntimeClass* GetRuntimeClass() const;
@@ -41,6 +54,8 @@ class CNotSupportedException : public CException {};
 [[noreturn]] void AfxThrowNotSupportedException();
 
 class CCmdTarget : public CObject {
+    DECLARE_DYNAMIC(CCmdTarget)
+
 public:
     // Runs the handler of a command or control notification from the message maps.
     virtual BOOL OnCmdMsg(UINT nID, int nCode);
@@ -90,6 +105,8 @@ int AfxWinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPTSTR lpCmdLine, i
 #define WF_CONTINUEMODAL 0x0020
 
 class CWnd : public CCmdTarget {
+    DECLARE_DYNAMIC(CWnd)
+
 public:
     CWnd();
     ~CWnd() override;
@@ -155,11 +172,14 @@ protected:
     afx_msg void OnTimer(UINT_PTR nIDEvent);
     afx_msg void OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized);
     afx_msg void OnNcDestroy();
+    afx_msg void OnDrawItem(int nIDCtl, LPDRAWITEMSTRUCT lpDrawItemStruct);
 
     DECLARE_MESSAGE_MAP()
 };
 
 class CDialog : public CWnd {
+    DECLARE_DYNAMIC(CDialog)
+
 public:
     explicit CDialog(UINT nIDTemplate, CWnd* pParentWnd = NULL);
 
@@ -195,7 +215,70 @@ public:
 
 void DDX_Control(CDataExchange* pDX, int nIDC, CWnd& rControl);
 
+// The predefined button class. An owner-drawn button is drawn by its object's DrawItem.
 class CButton : public CWnd {
+    DECLARE_DYNAMIC(CButton)
+
 public:
     CButton() = default;
+
+    virtual void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct);
+
+protected:
+    BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+};
+
+// Drawing objects that own their handles.
+class CGdiObject : public CObject {
+    DECLARE_DYNAMIC(CGdiObject)
+
+public:
+    CGdiObject() = default;
+    ~CGdiObject() override;
+
+    HGDIOBJ m_hObject = NULL;
+
+    operator HGDIOBJ() const { return m_hObject; }
+    BOOL Attach(HGDIOBJ hObject);
+    HGDIOBJ Detach();
+    BOOL DeleteObject();
+};
+
+class CBitmap : public CGdiObject {
+    DECLARE_DYNAMIC(CBitmap)
+
+public:
+    CBitmap() = default;
+
+    operator HBITMAP() const { return static_cast<HBITMAP>(m_hObject); }
+    BOOL LoadBitmap(UINT nIDResource);
+    int GetBitmap(BITMAP* pBitMap);
+};
+
+// A device context; one attached with Attach is deleted with the object unless it is
+// detached first.
+class CDC : public CObject {
+    DECLARE_DYNAMIC(CDC)
+
+public:
+    CDC() = default;
+    ~CDC() override;
+
+    HDC m_hDC = NULL;
+
+    operator HDC() const { return m_hDC; }
+    BOOL Attach(HDC hDC);
+    HDC Detach();
+    BOOL CreateCompatibleDC(CDC* pDC);
+    BOOL DeleteDC();
+
+    HGDIOBJ SelectObject(HGDIOBJ hObject);
+    COLORREF SetBkColor(COLORREF crColor);
+    COLORREF SetTextColor(COLORREF crColor);
+    int SetBkMode(int nBkMode);
+    void FillSolidRect(LPCRECT lpRect, COLORREF clr);
+    int DrawText(LPCTSTR lpszString, int nCount, LPRECT lpRect, UINT nFormat);
+    int DrawText(const CString& str, LPRECT lpRect, UINT nFormat);
+    BOOL StretchBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSrc, int ySrc,
+                    int nSrcWidth, int nSrcHeight, DWORD dwRop);
 };

@@ -105,8 +105,11 @@ WindowCreationHook::~WindowCreationHook() {
 
 } // namespace platform
 
+IMPLEMENT_DYNAMIC(CWnd, CCmdTarget)
+
 BEGIN_MESSAGE_MAP(CWnd, CCmdTarget)
 ON_WM_NCDESTROY()
+ON_WM_DRAWITEM()
 END_MESSAGE_MAP()
 
 CWnd::CWnd() = default;
@@ -205,6 +208,10 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult
         case AfxSig_vw:
             (this->*entry->handler.pfnTimer)(wParam);
             break;
+        case AfxSig_vOWNER:
+            (this->*entry->handler.pfnDrawItem)(static_cast<int>(wParam),
+                                                reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
+            break;
         case AfxSig_vwWb:
             (this->*entry->handler.pfnActivate)(
                 LOWORD(wParam), window_object(reinterpret_cast<HWND>(lParam)), HIWORD(wParam));
@@ -272,6 +279,18 @@ void CWnd::OnTimer(UINT_PTR) {
 }
 
 void CWnd::OnActivate(UINT, CWnd*, BOOL) {
+    Default();
+}
+
+// An owner-drawn control is drawn by its own object when it has one.
+void CWnd::OnDrawItem(int nIDCtl, LPDRAWITEMSTRUCT lpDrawItemStruct) {
+    if (lpDrawItemStruct) {
+        CWnd* control = FromHandlePermanent(lpDrawItemStruct->hwndItem);
+        LRESULT result = 0;
+        if (control && control->OnChildNotify(WM_DRAWITEM, static_cast<WPARAM>(nIDCtl),
+                                              reinterpret_cast<LPARAM>(lpDrawItemStruct), &result))
+            return;
+    }
     Default();
 }
 

@@ -1,0 +1,262 @@
+#include "Gdi.h"
+
+#include "WindowSystem.h"
+
+namespace device {
+
+Gdi::Gdi(WindowSystem& windows, GraphicsObjectTable& objects)
+    : m_windows(windows), m_objects(objects) {}
+
+DeviceContext* Gdi::context(std::uint32_t dc) const {
+    return m_objects.get_as<DeviceContext>(dc, GraphicsKind::Context);
+}
+
+BitmapObject* Gdi::bitmap(std::uint32_t handle) const {
+    return m_objects.get_as<BitmapObject>(handle, GraphicsKind::Bitmap);
+}
+
+std::uint32_t Gdi::create_window_dc(WindowHandle window) {
+    const Window* target = m_windows.windows().find(window);
+    if (!target)
+        return 0;
+    auto context = std::make_unique<DeviceContext>();
+    context->window = window;
+    context->font = target->font;
+    return m_objects.add(std::move(context));
+}
+
+std::uint32_t Gdi::create_memory_dc(std::uint32_t like) {
+    if (like && !context(like))
+        return 0;
+    if (!m_stock_bitmap)
+        m_stock_bitmap = m_objects.add(std::make_unique<BitmapObject>(Bitmap(1, 1), 1));
+    auto memory = std::make_unique<DeviceContext>();
+    memory->bitmap = m_stock_bitmap;
+    return m_objects.add(std::move(memory));
+}
+
+bool Gdi::delete_dc(std::uint32_t dc) {
+    DeviceContext* target = context(dc);
+    if (!target)
+        return false;
+    if (BitmapObject* selected = bitmap(target->bitmap))
+        --selected->selected_into;
+    return m_objects.remove(dc);
+}
+
+bool Gdi::delete_object(std::uint32_t object) {
+    if (!object || object == m_stock_bitmap || object == m_system_font)
+        return false;
+    GraphicsObject* found = m_objects.get(object);
+    if (!found || found->kind() == GraphicsKind::Context)
+        return false;
+    if (found->kind() == GraphicsKind::Bitmap && static_cast<BitmapObject*>(found)->selected_into)
+        return false;
+    return m_objects.remove(object);
+}
+
+std::optional<std::uint32_t> Gdi::select(std::uint32_t dc, std::uint32_t object) {
+    DeviceContext* target = context(dc);
+    GraphicsObject* found = m_objects.get(object);
+    if (!target || !found)
+        return std::nullopt;
+    if (found->kind() == GraphicsKind::Font) {
+        std::uint32_t previous = target->font ? target->font : m_system_font;
+        target->font = object;
+        return previous;
+    }
+    if (found->kind() == GraphicsKind::Bitmap && !target->window) {
+        auto* incoming = static_cast<BitmapObject*>(found);
+        if (incoming->selected_into && target->bitmap != object)
+            return std::nullopt;
+        std::uint32_t previous = target->bitmap;
+        if (BitmapObject* outgoing = bitmap(previous))
+            --outgoing->selected_into;
+        ++incoming->selected_into;
+        target->bitmap = object;
+        return previous;
+    }
+    return std::nullopt;
+}
+
+std::uint32_t Gdi::create_bitmap(DecodedDib dib) {
+    return m_objects.add(std::make_unique<BitmapObject>(std::move(dib.pixels), dib.bits_per_pixel));
+}
+
+std::uint32_t Gdi::create_font(std::u16string face_name, int pixel_height) {
+    return m_objects.add(std::make_unique<Font>(std::move(face_name), pixel_height));
+}
+
+int Gdi::font_height(const DeviceContext& context) const {
+    if (const Font* font = m_objects.get_as<Font>(context.font, GraphicsKind::Font))
+        return font->pixel_height();
+    return kSystemFontHeight;
+}
+
+// A window's context draws on its top-level window's surface, at the window's place and
+// clipped to it and to every window it lies in.
+std::optional<Painter> Gdi::painter(const DeviceContext& context) const {
+    if (context.window) {
+        const WindowManager& tree = m_windows.windows();
+        const Window* window = tree.find(context.window);
+        const Window* top = tree.top_level_of(context.window);
+        if (!window || !top || !top->surface)
+            return std::nullopt;
+        Rect place = tree.screen_rect(*window).translated(-top->rect.x, -top->rect.y);
+        Rect clip = place;
+        for (const Window* w = tree.find(window->parent); w; w = tree.find(w->parent))
+            clip = clip.intersected(tree.screen_rect(*w).translated(-top->rect.x, -top->rect.y));
+        return Painter(*top->surface, {place.x, place.y}, clip);
+    }
+    BitmapObject* selected = bitmap(context.bitmap);
+    if (!selected)
+        return std::nullopt;
+    auto& pixels = const_cast<Bitmap&>(selected->pixels());
+    return Painter(pixels, {0, 0}, pixels.rect());
+}
+
+bool Gdi::fill(std::uint32_t dc, Rect rect, Color color) {
+    DeviceContext* target = context(dc);
+    std::optional<Painter> paint = target ? painter(*target) : std::nullopt;
+    if (!paint)
+        return false;
+    paint->fill_rect(rect, color);
+    return true;
+}
+
+bool Gdi::text_out(std::uint32_t dc, Point top_left, std::optional<Rect> opaque_rect,
+                   std::u16string_view text) {
+    DeviceContext* target = context(dc);
+    std::optional<Painter> paint = target ? painter(*target) : std::nullopt;
+    if (!paint)
+        return false;
+    if (opaque_rect)
+        paint->fill_rect(*opaque_rect, target->background);
+    if (text.empty())
+        return true;
+    const FontFace* face = FontFace::stand_in();
+    if (!face)
+        return false;
+    int height = font_height(*target);
+    FontFace::Metrics metrics = face->metrics(height);
+    if (target->opaque && !opaque_rect)
+        paint->fill_rect({top_left.x, top_left.y, face->text_width(text, height), metrics.height},
+                         target->background);
+    paint->draw_text(top_left.x, top_left.y + metrics.ascent, text, *face, height, target->text);
+    return true;
+}
+
+namespace {
+
+struct BorderColors {
+    Color top_left;
+    Color bottom_right;
+};
+
+// One line of pixels round the rectangle, `inset` pixels in: the top and left sides in
+// one colour up to the far corners, the bottom and right sides in the other.
+void draw_border(Painter& paint, Rect rect, int inset, BorderColors colors, std::uint32_t sides) {
+    int left = rect.x + inset;
+    int top = rect.y + inset;
+    int right = rect.right() - 1 - inset;
+    int bottom = rect.bottom() - 1 - inset;
+    if (right < left || bottom < top)
+        return;
+    if (sides & EdgeFlags::Top)
+        paint.fill_rect(Rect::from_edges(left, top, right, top + 1), colors.top_left);
+    if (sides & EdgeFlags::Left)
+        paint.fill_rect(Rect::from_edges(left, top, left + 1, bottom), colors.top_left);
+    if (sides & EdgeFlags::Bottom)
+        paint.fill_rect(Rect::from_edges(left, bottom, right + 1, bottom + 1), colors.bottom_right);
+    if (sides & EdgeFlags::Right)
+        paint.fill_rect(Rect::from_edges(right, top, right + 1, bottom + 1), colors.bottom_right);
+}
+
+} // namespace
+
+bool Gdi::draw_edge(std::uint32_t dc, Rect rect, std::uint32_t edge, std::uint32_t sides) {
+    DeviceContext* target = context(dc);
+    std::optional<Painter> paint = target ? painter(*target) : std::nullopt;
+    if (!paint)
+        return false;
+    if (edge & EdgeFlags::RaisedOuter)
+        draw_border(*paint, rect, 0, {SystemColor::Light, SystemColor::DarkShadow}, sides);
+    else if (edge & EdgeFlags::SunkenOuter)
+        draw_border(*paint, rect, 0, {SystemColor::Shadow, SystemColor::Highlight}, sides);
+    if (edge & EdgeFlags::RaisedInner)
+        draw_border(*paint, rect, 1, {SystemColor::Highlight, SystemColor::Shadow}, sides);
+    else if (edge & EdgeFlags::SunkenInner)
+        draw_border(*paint, rect, 1, {SystemColor::DarkShadow, SystemColor::Light}, sides);
+    return true;
+}
+
+// Every other pixel of the rectangle's outline, inverted, so that drawing it twice
+// takes it away again.
+bool Gdi::draw_focus_rect(std::uint32_t dc, Rect rect) {
+    DeviceContext* target = context(dc);
+    std::optional<Painter> paint = target ? painter(*target) : std::nullopt;
+    if (!paint)
+        return false;
+    if (rect.is_empty())
+        return true;
+    auto dot = [&](int x, int y) {
+        if (((x + y) & 1) == 0)
+            paint->invert_pixel({x, y});
+    };
+    for (int x = rect.x; x < rect.right(); ++x) {
+        dot(x, rect.y);
+        if (rect.height > 1)
+            dot(x, rect.bottom() - 1);
+    }
+    for (int y = rect.y + 1; y < rect.bottom() - 1; ++y) {
+        dot(rect.x, y);
+        if (rect.width > 1)
+            dot(rect.right() - 1, y);
+    }
+    return true;
+}
+
+bool Gdi::stretch_copy(std::uint32_t dc, Rect destination, std::uint32_t source_dc, Rect source) {
+    DeviceContext* target = context(dc);
+    DeviceContext* from = context(source_dc);
+    if (!target || !from || from->window)
+        return false;
+    BitmapObject* pixels = bitmap(from->bitmap);
+    std::optional<Painter> paint = painter(*target);
+    if (!pixels || !paint)
+        return false;
+    paint->stretch_blit(pixels->pixels(), source, destination);
+    return true;
+}
+
+int Gdi::draw_text(std::uint32_t dc, std::u16string_view text, Rect rect, std::uint32_t format) {
+    DeviceContext* target = context(dc);
+    std::optional<Painter> paint = target ? painter(*target) : std::nullopt;
+    const FontFace* face = FontFace::stand_in();
+    if (!paint || !face)
+        return 0;
+    int height = font_height(*target);
+    FontFace::Metrics metrics = face->metrics(height);
+    int width = face->text_width(text, height);
+    int x = rect.x;
+    if (format & TextFormat::Center)
+        x = rect.x + (rect.width - width) / 2;
+    else if (format & TextFormat::Right)
+        x = rect.right() - width;
+    int y = rect.y;
+    if (format & TextFormat::SingleLine) {
+        if (format & TextFormat::VCenter)
+            y = rect.y + (rect.height - metrics.height) / 2;
+        else if (format & TextFormat::Bottom)
+            y = rect.bottom() - metrics.height;
+    }
+    Painter clipped = *paint;
+    if (!(format & TextFormat::NoClip))
+        clipped = paint->clipped_to(rect);
+    if (target->opaque)
+        clipped.fill_rect({x, y, width, metrics.height}, target->background);
+    clipped.draw_text(x, y + metrics.ascent, text, *face, height, target->text);
+    return metrics.height;
+}
+
+} // namespace device

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "Dib.h"
+#include "GraphicsObject.h"
+#include "Painter.h"
+
+#include <optional>
+#include <string_view>
+
+namespace device {
+
+class WindowSystem;
+
+namespace EdgeFlags {
+inline constexpr std::uint32_t RaisedOuter = 0x0001;
+inline constexpr std::uint32_t SunkenOuter = 0x0002;
+inline constexpr std::uint32_t RaisedInner = 0x0004;
+inline constexpr std::uint32_t SunkenInner = 0x0008;
+inline constexpr std::uint32_t Left = 0x0001;
+inline constexpr std::uint32_t Top = 0x0002;
+inline constexpr std::uint32_t Right = 0x0004;
+inline constexpr std::uint32_t Bottom = 0x0008;
+inline constexpr std::uint32_t Adjust = 0x2000;
+} // namespace EdgeFlags
+
+namespace TextFormat {
+inline constexpr std::uint32_t Center = 0x0001;
+inline constexpr std::uint32_t Right = 0x0002;
+inline constexpr std::uint32_t VCenter = 0x0004;
+inline constexpr std::uint32_t Bottom = 0x0008;
+inline constexpr std::uint32_t SingleLine = 0x0020;
+inline constexpr std::uint32_t NoClip = 0x0100;
+} // namespace TextFormat
+
+// The drawing services: device contexts over windows and bitmaps, the objects selected
+// into them, and the drawing operations, in pixels of the context.
+class Gdi {
+public:
+    static constexpr int kSystemFontHeight = 16;
+
+    Gdi(WindowSystem& windows, GraphicsObjectTable& objects);
+
+    std::uint32_t create_window_dc(WindowHandle window);
+    // A memory context with the one-pixel stock bitmap selected; `like` may be 0.
+    std::uint32_t create_memory_dc(std::uint32_t like);
+    bool delete_dc(std::uint32_t dc);
+    // Bitmaps and fonts; false for a stock object or a bitmap still selected.
+    bool delete_object(std::uint32_t object);
+    // The object that was selected before, or nothing when the pair does not go together.
+    std::optional<std::uint32_t> select(std::uint32_t dc, std::uint32_t object);
+    std::uint32_t create_bitmap(DecodedDib dib);
+    std::uint32_t create_font(std::u16string face_name, int pixel_height);
+
+    DeviceContext* context(std::uint32_t dc) const;
+    BitmapObject* bitmap(std::uint32_t handle) const;
+
+    bool fill(std::uint32_t dc, Rect rect, Color color);
+    bool text_out(std::uint32_t dc, Point top_left, std::optional<Rect> opaque_rect,
+                  std::u16string_view text);
+    bool draw_edge(std::uint32_t dc, Rect rect, std::uint32_t edge, std::uint32_t sides);
+    bool draw_focus_rect(std::uint32_t dc, Rect rect);
+    bool stretch_copy(std::uint32_t dc, Rect destination, std::uint32_t source_dc, Rect source);
+    // The height of the text drawn, 0 when nothing could be.
+    int draw_text(std::uint32_t dc, std::u16string_view text, Rect rect, std::uint32_t format);
+
+    std::optional<Painter> painter(const DeviceContext& context) const;
+
+private:
+    int font_height(const DeviceContext& context) const;
+
+    WindowSystem& m_windows;
+    GraphicsObjectTable& m_objects;
+    std::uint32_t m_stock_bitmap = 0;
+    std::uint32_t m_system_font = 0;
+};
+
+} // namespace device

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "Bitmap.h"
+#include "Font.h"
+
+#include <string_view>
+
+namespace device {
+
+// Draws on a bitmap through an origin and a clip rectangle, both in the bitmap's pixels;
+// the drawing calls take coordinates relative to the origin.
+class Painter {
+public:
+    Painter(Bitmap& target, Point origin, Rect clip);
+
+    Point origin() const { return m_origin; }
+    // The same painter, clipped further to a rectangle in its own coordinates.
+    Painter clipped_to(Rect rect) const;
+
+    void fill_rect(Rect rect, Color color);
+    void set_pixel(Point point, Color color);
+    void invert_pixel(Point point);
+    // The whole source rectangle, stretched or shrunk to the destination, nearest pixel.
+    void stretch_blit(const Bitmap& source, Rect source_rect, Rect destination);
+    // Text on one line, its first character's origin at `left` on the baseline `baseline`.
+    void draw_text(int left, int baseline, std::u16string_view text, const FontFace& face,
+                   int pixel_height, Color color);
+
+private:
+    bool to_target(Point point, int* x, int* y) const;
+
+    Bitmap* m_target;
+    Point m_origin;
+    Rect m_clip;
+};
+
+} // namespace device
