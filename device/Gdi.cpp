@@ -39,7 +39,8 @@ bool Gdi::delete_dc(std::uint32_t dc) {
     DeviceContext* target = context(dc);
     if (!target)
         return false;
-    if (BitmapObject* selected = bitmap(target->bitmap))
+    if (BitmapObject* selected = bitmap(target->bitmap);
+        selected && target->bitmap != m_stock_bitmap)
         --selected->selected_into;
     return m_objects.remove(dc);
 }
@@ -65,14 +66,18 @@ std::optional<std::uint32_t> Gdi::select(std::uint32_t dc, std::uint32_t object)
         target->font = object;
         return previous;
     }
+    // A bitmap is in one memory context at a time; the stock bitmap is in any number.
     if (found->kind() == GraphicsKind::Bitmap && !target->window) {
         auto* incoming = static_cast<BitmapObject*>(found);
-        if (incoming->selected_into && target->bitmap != object)
+        if (object != m_stock_bitmap && incoming->selected_into && target->bitmap != object)
             return std::nullopt;
         std::uint32_t previous = target->bitmap;
-        if (BitmapObject* outgoing = bitmap(previous))
+        if (previous == object)
+            return previous;
+        if (BitmapObject* outgoing = bitmap(previous); outgoing && previous != m_stock_bitmap)
             --outgoing->selected_into;
-        ++incoming->selected_into;
+        if (object != m_stock_bitmap)
+            ++incoming->selected_into;
         target->bitmap = object;
         return previous;
     }

@@ -92,8 +92,14 @@ std::string message_name(std::uint32_t id) {
         return "WM_GETTEXT";
     case MessageId::GetTextLength:
         return "WM_GETTEXTLENGTH";
+    case MessageId::Paint:
+        return "WM_PAINT";
     case MessageId::Close:
         return "WM_CLOSE";
+    case MessageId::EraseBackground:
+        return "WM_ERASEBKGND";
+    case MessageId::DrawItem:
+        return "WM_DRAWITEM";
     case MessageId::Quit:
         return "WM_QUIT";
     case MessageId::ShowWindow:

@@ -13,6 +13,9 @@
 
 using namespace platform;
 
+// The bitmap description has the target's layout on the 32-bit build.
+static_assert(sizeof(void*) != 4 || sizeof(BITMAP) == 24);
+
 // The owner-draw request is the device's, laid out as the platform's structure.
 static_assert(sizeof(DRAWITEMSTRUCT) == sizeof(device::DrawItemData));
 static_assert(offsetof(DRAWITEMSTRUCT, itemState) == offsetof(device::DrawItemData, item_state));
