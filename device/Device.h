@@ -65,6 +65,10 @@ public:
     Gdi& gdi() { return m_gdi; }
     GraphicsObjectTable& graphics() { return m_graphics; }
 
+    // The display: switched off, it shows nothing.
+    bool screen_on() const { return m_screen_on; }
+    void set_screen_on(bool on) { m_screen_on = on; }
+
     // Something the world outside the system did, for the timeline.
     void note(std::string what, std::vector<std::string> details = {});
 
@@ -122,6 +126,7 @@ private:
     std::map<std::u16string, std::weak_ptr<Event>> m_named_events;
     ProcessId m_next_pid = 0x00001006;
     TimeMs m_time_limit = kForever;
+    bool m_screen_on = true;
 };
 
 } // namespace device

@@ -3,6 +3,7 @@
 #include "KernelObject.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace device {
@@ -27,7 +28,13 @@ public:
     ResetMode reset_mode() const { return m_reset_mode; }
     std::uint32_t data() const { return m_data; }
 
-    void set() { m_signalled = true; }
+    void set() {
+        m_signalled = true;
+        if (m_waiter)
+            m_waiter();
+    }
+    // Someone outside the system's thread who waits on the event and hears when it is set.
+    void set_waiter(std::function<void()> waiter) { m_waiter = std::move(waiter); }
     void reset() { m_signalled = false; }
     void set_data(std::uint32_t data) { m_data = data; }
 
@@ -36,6 +43,7 @@ private:
     ResetMode m_reset_mode;
     bool m_signalled;
     std::uint32_t m_data = 0;
+    std::function<void()> m_waiter;
 };
 
 } // namespace device

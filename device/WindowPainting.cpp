@@ -103,6 +103,8 @@ void WindowSystem::paint_placeholder(Window& window) {
 }
 
 Bitmap WindowSystem::compose_screen() const {
+    if (!m_device.screen_on())
+        return Bitmap(kScreen.width, kScreen.height, Color{0, 0, 0});
     Bitmap screen(kScreen.width, kScreen.height, SystemColor::Desktop);
     Painter paint(screen, {0, 0}, screen.rect());
     const auto& order = m_windows.z_order();

@@ -65,6 +65,9 @@ bool WindowSystem::destroy_window(WindowHandle handle) {
     send(handle, MessageId::NcDestroy);
 
     m_device.messages().kill_timers_of(handle);
+    // The font the dialog manager made for a dialog's template goes with the dialog.
+    if (window->dialog.font)
+        m_device.gdi().delete_object(window->dialog.font);
     m_windows.remove(handle);
     if (!window->parent)
         note_screen();

@@ -4,10 +4,10 @@ namespace emulator {
 
 std::string_view default_scenario_text() {
     return R"toml(
-description = """Boot with two copies of the navigator running and no key pressed; the \
-primary program starts, the menu comes up from the keypad at 6 s and the back key \
-closes it 2 s later, which ends the supervisor without the navigator. A screenshot of \
-the menu is taken at 7 s."""
+description = """Boot with two copies of the navigator running and no key pressed: the \
+primary program starts; the keypad opens the menu, the screen is locked and unlocked from \
+it, and "Pelorini Starten" ends the primary program, so that the supervisor starts the \
+navigator and exits. Screenshots of the menu and of the locked screen are written."""
 time_limit_ms = 60000
 
 [[program]]
@@ -26,15 +26,33 @@ window = { class = "PelorinMain", after_ms = 300 }
 path = '\ResidentFlash\Pelorin\program\Pelorin.exe'
 count = 2
 
+# The menu key three times: to lock, to unlock, to hand over to the navigator.
 [keypad]
 press = [
   { at_ms = 6000, data = 0x800000C6, hold_ms = 50 },
-  { at_ms = 8000, data = 0x8000007D, hold_ms = 50 },
+  { at_ms = 9000, data = 0x800000C6, hold_ms = 50 },
+  { at_ms = 12000, data = 0x800000C6, hold_ms = 50 },
 ]
 
 [[screenshot]]
-at_ms = 7000
+at_ms = 6500
 file = "trelvane-menu.png"
+
+[[tap]]
+at_ms = 7000
+text = "Bildschirm sperren"
+
+[[screenshot]]
+at_ms = 7500
+file = "trelvane-locked.png"
+
+[[tap]]
+at_ms = 10000
+control = 1003
+
+[[tap]]
+at_ms = 13000
+text = "Pelorini Starten"
 )toml";
 }
 

@@ -74,6 +74,7 @@ struct Scenario {
     std::vector<device::ProgramSpec> programs;
     std::vector<BootProcesses> running;
     KeypadSpec keypad;
+    bool power_off_handler = true;
     std::vector<Tap> taps;
     std::vector<KeyStroke> keys;
     std::vector<ProgramExit> exits;

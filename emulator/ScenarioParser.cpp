@@ -302,6 +302,8 @@ void read_faults(const toml::table& table, const std::string& source, device::Fa
     faults.dialog_template_missing = reader.boolean("dialog_template_missing").value_or(false);
     if (reader.boolean("keypad_event_fails").value_or(false))
         faults.events_that_fail.insert(u"__QZ_KEYPAD_EVENT__");
+    if (reader.boolean("power_off_event_fails").value_or(false))
+        faults.events_that_fail.insert(u"__PowerOffRepEvent__");
     reader.reject_unknown_keys();
 }
 
@@ -340,6 +342,11 @@ Scenario read_scenario(const toml::table& root, std::string source) {
     }
     if (const toml::table* keypad = reader.table("keypad"))
         scenario.keypad = read_keypad(*keypad, scenario.source);
+    if (const toml::table* power_off = reader.table("power_off")) {
+        Reader handler(*power_off, "[power_off]", scenario.source);
+        scenario.power_off_handler = handler.boolean("handler").value_or(true);
+        handler.reject_unknown_keys();
+    }
     for (const toml::table* table : reader.tables("tap"))
         scenario.taps.push_back(read_tap(*table, scenario.source));
     for (const toml::table* table : reader.tables("key"))

@@ -20,6 +20,8 @@ World::World(const Scenario& scenario, device::ClockMode mode)
     }
     if (scenario.keypad.driver_present)
         m_keypad.emplace(device, scenario.keypad);
+    if (scenario.power_off_handler)
+        m_power_off.emplace(device);
     m_user.emplace(device, scenario);
     for (const Screenshot& screenshot : scenario.screenshots)
         device.clock().schedule_at(screenshot.at, [this, file = screenshot.file] {

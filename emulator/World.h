@@ -1,6 +1,7 @@
 #pragma once
 
 #include "KeypadDriver.h"
+#include "PowerOffHandler.h"
 #include "Scenario.h"
 #include "UserHand.h"
 
@@ -29,6 +30,7 @@ public:
 private:
     std::unique_ptr<device::Device> m_device;
     std::optional<KeypadDriver> m_keypad;
+    std::optional<PowerOffHandler> m_power_off;
     std::optional<UserHand> m_user;
     std::vector<std::string> m_written;
     std::vector<std::string> m_errors;

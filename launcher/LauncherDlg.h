@@ -28,8 +28,13 @@ protected:
 
     void BootLaunch();
 
+    afx_msg void OnBnClickedPowerOff();
+    afx_msg void OnBnClickedLock();
+    afx_msg void OnBnClickedBluetooth();
+    afx_msg void OnBnClickedCancel();
     afx_msg void OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized);
     afx_msg void OnTimer(UINT_PTR nIDEvent);
+    afx_msg void OnBnClickedStartNav();
 
     HICON m_hIcon;
     MyButton m_btnCancel;

@@ -7,3 +7,4 @@
 #define SHELL_PATH _T("\\Windows\\explorer.exe")
 #define PRIMARY_WINDOW_CLASS _T("AerivoMain")
 #define KEYPAD_EVENT_NAME _T("__QZ_KEYPAD_EVENT__")
+#define POWER_OFF_EVENT_NAME _T("__PowerOffRepEvent__")

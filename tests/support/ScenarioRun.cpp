@@ -7,6 +7,11 @@
 namespace testing_support {
 
 ScenarioRun run_scenario(const std::string& toml) {
+    return run_scenario(toml, [](emulator::World&) {});
+}
+
+ScenarioRun run_scenario(const std::string& toml,
+                         const std::function<void(emulator::World&)>& before_start) {
     emulator::ScenarioError error;
     auto scenario = emulator::parse_scenario(toml, "test scenario", &error);
     if (!scenario) {
@@ -15,6 +20,7 @@ ScenarioRun run_scenario(const std::string& toml) {
     }
     ScenarioRun run;
     run.world = std::make_unique<emulator::World>(*scenario, device::ClockMode::Virtual);
+    before_start(*run.world);
     run.result = platform::run_system(run.world->device(), platform::system_resource_image());
     return run;
 }

@@ -4,6 +4,7 @@
 
 #include "platform/host/SystemHost.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -19,5 +20,9 @@ struct ScenarioRun {
 };
 
 ScenarioRun run_scenario(const std::string& toml);
+// The same, with something done to the world before the system starts, such as scheduling
+// what another program does.
+ScenarioRun run_scenario(const std::string& toml,
+                         const std::function<void(emulator::World&)>& before_start);
 
 } // namespace testing_support

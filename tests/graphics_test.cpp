@@ -1,0 +1,423 @@
+// The device's drawing services on memory contexts: edges, the focus rectangle, stretched
+// copies, fills and text, the objects and their selection, and the system's pictures as
+// the bitmap decoder reads them.
+#include "device/Device.h"
+#include "device/Font.h"
+#include "platform/host/SystemHost.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <ostream>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace device {
+
+void PrintTo(const Color& color, std::ostream* os) {
+    *os << "RGB(" << int(color.r) << ", " << int(color.g) << ", " << int(color.b) << ")";
+}
+
+} // namespace device
+
+namespace {
+
+using device::Color;
+using device::Rect;
+namespace SystemColor = device::SystemColor;
+
+// The cases of a table print as their names.
+template <typename Case>
+requires requires(const Case& c) {
+    std::string(c.name);
+}
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name;
+}
+
+constexpr Color kGround{10, 200, 60};
+constexpr Color kRaster[] = {{250, 0, 0}, {0, 250, 0}, {0, 0, 250}, {250, 250, 0}};
+
+// A picture written as rows of letters, one letter a pixel.
+using Picture = std::vector<std::string>;
+using Legend = std::map<char, Color>;
+
+// The system's process with its resources, and memory contexts over bitmaps of our own.
+class GraphicsTest : public ::testing::Test {
+protected:
+    struct Canvas {
+        std::uint32_t bitmap = 0;
+        std::uint32_t dc = 0;
+    };
+
+    GraphicsTest() {
+        device.start_system_process(u"\\Windows\\Trelvane.exe", platform::system_resource_image());
+    }
+
+    device::Gdi& gdi() { return device.gdi(); }
+
+    Canvas canvas(int width, int height, Color color = kGround) {
+        Canvas made;
+        made.bitmap =
+            gdi().create_bitmap(device::DecodedDib{device::Bitmap(width, height, color), 24});
+        made.dc = gdi().create_memory_dc(0);
+        EXPECT_TRUE(gdi().select(made.dc, made.bitmap).has_value());
+        return made;
+    }
+
+    // A canvas painted from a picture.
+    Canvas canvas(const Picture& picture, const Legend& legend) {
+        Canvas made = canvas(static_cast<int>(picture[0].size()), static_cast<int>(picture.size()));
+        for (int y = 0; y < static_cast<int>(picture.size()); ++y) {
+            for (int x = 0; x < static_cast<int>(picture[0].size()); ++x)
+                gdi().fill(made.dc, {x, y, 1, 1}, legend.at(picture[y][x]));
+        }
+        return made;
+    }
+
+    // A bitmap resource of the system's module, as it is stored.
+    std::span<const std::uint8_t> bitmap_data(std::uint16_t id) {
+        const device::ResourceEntry* entry =
+            device.system_module()->find_resource(device::ResourceType::Bitmap, id);
+        return entry ? entry->data : std::span<const std::uint8_t>{};
+    }
+
+    const device::Bitmap& pixels(const Canvas& of) { return gdi().bitmap(of.bitmap)->pixels(); }
+
+    // Every pixel against the picture.
+    void expect_picture(const Canvas& of, const Picture& picture, const Legend& legend) {
+        const device::Bitmap& got = pixels(of);
+        ASSERT_EQ(got.height(), static_cast<int>(picture.size()));
+        for (int y = 0; y < got.height(); ++y) {
+            ASSERT_EQ(got.width(), static_cast<int>(picture[y].size()));
+            for (int x = 0; x < got.width(); ++x)
+                EXPECT_EQ(got.pixel(x, y), legend.at(picture[y][x]))
+                    << "at " << x << ", " << y << " ('" << picture[y][x] << "')";
+        }
+    }
+
+    device::Device device;
+};
+
+// Edges, the focus rectangle and stretched copies.
+
+struct EdgeCase {
+    const char* name;
+    std::uint32_t edge;
+    Picture picture;
+};
+
+const Legend kEdgeColors = {{'.', kGround},
+                            {'L', SystemColor::Light},
+                            {'D', SystemColor::DarkShadow},
+                            {'H', SystemColor::Highlight},
+                            {'S', SystemColor::Shadow}};
+
+class GraphicsEdge : public GraphicsTest, public ::testing::WithParamInterface<EdgeCase> {};
+
+TEST_P(GraphicsEdge, OwnsTheCornersAsTheBordersDoAndLeavesTheInside) {
+    Canvas c = canvas(8, 7);
+    EXPECT_TRUE(gdi().draw_edge(c.dc, {1, 1, 6, 5}, GetParam().edge, 0x000F));
+    expect_picture(c, GetParam().picture, kEdgeColors);
+}
+
+INSTANTIATE_TEST_SUITE_P(Edges, GraphicsEdge,
+                         ::testing::Values(EdgeCase{"Raised",
+                                                    5,
+                                                    {"........", ".LLLLLD.", ".LHHHSD.", ".LH..SD.",
+                                                     ".LSSSSD.", ".DDDDDD.", "........"}},
+                                           EdgeCase{"Sunken",
+                                                    10,
+                                                    {"........", ".SSSSSH.", ".SDDDLH.", ".SD..LH.",
+                                                     ".SLLLLH.", ".HHHHHH.", "........"}},
+                                           EdgeCase{"Etched",
+                                                    6,
+                                                    {"........", ".SSSSSH.", ".SHHHSH.", ".SH..SH.",
+                                                     ".SSSSSH.", ".HHHHHH.", "........"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct FocusCase {
+    const char* name;
+    Rect rect;
+    Picture picture;
+};
+
+class GraphicsFocusRect : public GraphicsTest, public ::testing::WithParamInterface<FocusCase> {};
+
+// The dots sit where x + y is even in the context's coordinates, wherever the rectangle starts.
+TEST_P(GraphicsFocusRect, InvertsEveryOtherPixelOfTheOutlineAndTakesItAwayAgain) {
+    Canvas c = canvas(8, 6);
+    EXPECT_TRUE(gdi().draw_focus_rect(c.dc, GetParam().rect));
+    expect_picture(c, GetParam().picture, {{'.', kGround}, {'x', kGround.inverted()}});
+    EXPECT_TRUE(gdi().draw_focus_rect(c.dc, GetParam().rect));
+    expect_picture(c, Picture(6, "........"), {{'.', kGround}});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outlines, GraphicsFocusRect,
+    ::testing::Values(
+        FocusCase{"EvenCorner",
+                  {1, 1, 6, 4},
+                  {"........", ".x.x.x..", "......x.", ".x......", "..x.x.x.", "........"}},
+        FocusCase{"OddCorner",
+                  {2, 1, 5, 4},
+                  {"........", "...x.x..", "..x...x.", "........", "..x.x.x.", "........"}},
+        FocusCase{"OneRow",
+                  {1, 2, 6, 1},
+                  {"........", "........", "..x.x.x.", "........", "........", "........"}},
+        FocusCase{"OneColumn",
+                  {3, 0, 1, 6},
+                  {"........", "...x....", "........", "...x....", "........", "...x...."}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct StretchCase {
+    const char* name;
+    Picture source;
+    Rect source_rect;
+    Rect destination;
+    Picture expected; // on a canvas of that size, ground '.'
+};
+
+const Legend kStretchColors = {
+    {'.', kGround}, {'a', kRaster[0]}, {'b', kRaster[1]}, {'c', kRaster[2]}, {'d', kRaster[3]}};
+
+class GraphicsStretchCopy : public GraphicsTest,
+                            public ::testing::WithParamInterface<StretchCase> {};
+
+TEST_P(GraphicsStretchCopy, CopiesTheSourceRectangleToTheDestinationByNearestPixel) {
+    const StretchCase& test = GetParam();
+    Canvas source = canvas(test.source, kStretchColors);
+    Canvas target =
+        canvas(static_cast<int>(test.expected[0].size()), static_cast<int>(test.expected.size()));
+    EXPECT_TRUE(gdi().stretch_copy(target.dc, test.destination, source.dc, test.source_rect));
+    expect_picture(target, test.expected, kStretchColors);
+    expect_picture(source, test.source, kStretchColors);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Copies, GraphicsStretchCopy,
+    ::testing::Values(
+        StretchCase{"Stretched",
+                    {"ab", "cd"},
+                    {0, 0, 2, 2},
+                    {1, 1, 4, 4},
+                    {"......", ".aabb.", ".aabb.", ".ccdd.", ".ccdd.", "......"}},
+        StretchCase{"Shrunk",
+                    {"aabb", "aabb", "ccdd", "ccdd"},
+                    {0, 0, 4, 4},
+                    {1, 1, 2, 2},
+                    {"....", ".ab.", ".cd.", "...."}},
+        StretchCase{"PartOfTheSource", {"ab", "cd"}, {1, 0, 1, 2}, {0, 0, 2, 2}, {"bb", "dd"}},
+        StretchCase{"ClippedAtTheTopLeft",
+                    {"ab", "cd"},
+                    {0, 0, 2, 2},
+                    {-2, -2, 4, 4},
+                    {"dd..", "dd..", "....", "...."}},
+        StretchCase{"ClippedAtTheBottomRight",
+                    {"ab", "cd"},
+                    {0, 0, 2, 2},
+                    {2, 2, 4, 4},
+                    {"....", "....", "..aa", "..aa"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Fills and text.
+
+TEST_F(GraphicsTest, FillsAndOpaqueTextRectanglesPaintClippedToTheBitmap) {
+    constexpr Color kBackground{200, 200, 200};
+    constexpr Color kFill{1, 2, 3};
+    Canvas c = canvas(6, 5);
+    gdi().context(c.dc)->background = kBackground;
+    EXPECT_TRUE(gdi().text_out(c.dc, {0, 0}, Rect{1, 1, 3, 2}, u""));
+    EXPECT_TRUE(gdi().fill(c.dc, {4, 3, 5, 5}, kFill));
+    expect_picture(c, {"......", ".bbb..", ".bbb..", "....ff", "....ff"},
+                   {{'.', kGround}, {'b', kBackground}, {'f', kFill}});
+}
+
+// Where the text's pixels are: their bounding box, and whether anything else was drawn.
+struct Ink {
+    Rect box;
+    int count = 0;
+    bool others = false; // pixels neither of the ground nor of the text
+};
+
+Ink ink_of(const device::Bitmap& pixels, Color text, Color ground) {
+    int left = pixels.width(), top = pixels.height(), right = -1, bottom = -1;
+    Ink ink;
+    for (int y = 0; y < pixels.height(); ++y) {
+        for (int x = 0; x < pixels.width(); ++x) {
+            Color color = pixels.pixel(x, y);
+            if (color == text) {
+                ++ink.count;
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            } else if (color != ground) {
+                ink.others = true;
+            }
+        }
+    }
+    if (ink.count)
+        ink.box = Rect::from_edges(left, top, right + 1, bottom + 1);
+    return ink;
+}
+
+constexpr std::uint32_t kCentredLine = 0x25; // DT_CENTER | DT_VCENTER | DT_SINGLELINE
+constexpr Color kText{0, 0, 0};
+constexpr Color kPaper{255, 255, 255};
+
+TEST_F(GraphicsTest, CentredTextSitsInTheMiddleOfItsRectangle) {
+    ASSERT_NE(device::FontFace::stand_in(), nullptr);
+    const Rect rect{10, 5, 100, 30};
+    Canvas c = canvas(120, 40, kPaper);
+    gdi().context(c.dc)->opaque = false;
+    EXPECT_GT(gdi().draw_text(c.dc, u"HOH", rect, kCentredLine), 0);
+    Ink ink = ink_of(pixels(c), kText, kPaper);
+    ASSERT_GT(ink.count, 0);
+    EXPECT_FALSE(ink.others);
+    EXPECT_EQ(ink.box.intersected(rect), ink.box);
+    EXPECT_NEAR(ink.box.x - rect.x, rect.right() - ink.box.right(), 2);
+    EXPECT_NEAR(ink.box.y - rect.y, rect.bottom() - ink.box.bottom(), 2);
+}
+
+TEST_F(GraphicsTest, TextIsClippedToItsRectangle) {
+    const Rect rect{30, 5, 30, 30};
+    Canvas c = canvas(120, 40, kPaper);
+    gdi().context(c.dc)->opaque = false;
+    gdi().draw_text(c.dc, u"Bildschirm sperren", rect, kCentredLine);
+    Ink ink = ink_of(pixels(c), kText, kPaper);
+    ASSERT_GT(ink.count, 0);
+    EXPECT_EQ(ink.box.intersected(rect), ink.box);
+}
+
+// In opaque mode the text's cell takes the background colour, centred as the text is.
+TEST_F(GraphicsTest, OpaqueTextFillsItsCellWithTheBackground) {
+    constexpr Color kBackground{200, 200, 200};
+    const Rect rect{10, 5, 100, 30};
+    Canvas c = canvas(120, 40, kPaper);
+    device::DeviceContext& context = *gdi().context(c.dc);
+    context.background = kBackground;
+    int height = gdi().draw_text(c.dc, u"HOH", rect, kCentredLine);
+    ASSERT_GT(height, 0);
+    Ink cell = ink_of(pixels(c), kBackground, kPaper);
+    ASSERT_GT(cell.count, 0);
+    EXPECT_EQ(cell.box.height, height);
+    EXPECT_EQ(cell.box.intersected(rect), cell.box);
+    EXPECT_NEAR(cell.box.x - rect.x, rect.right() - cell.box.right(), 1);
+    EXPECT_NEAR(cell.box.y - rect.y, rect.bottom() - cell.box.bottom(), 1);
+    for (int y = cell.box.y; y < cell.box.bottom(); ++y) {
+        for (int x = cell.box.x; x < cell.box.right(); ++x) {
+            Color color = pixels(c).pixel(x, y);
+            EXPECT_TRUE(color == kBackground || color == kText) << "at " << x << ", " << y;
+        }
+    }
+    Ink text = ink_of(pixels(c), kText, kPaper);
+    EXPECT_GT(text.count, 0);
+    EXPECT_EQ(text.box.intersected(cell.box), text.box);
+}
+
+// The objects.
+
+TEST_F(GraphicsTest, SelectingGivesThePreviousObjectAndASelectedBitmapStays) {
+    std::size_t before = device.graphics().live_count();
+    std::uint32_t first = gdi().create_memory_dc(0);
+    std::uint32_t second = gdi().create_memory_dc(0);
+    std::uint32_t picture = gdi().create_bitmap({device::Bitmap(4, 4), 24});
+    ASSERT_NE(first, 0u);
+    ASSERT_NE(second, 0u);
+    ASSERT_NE(picture, 0u);
+
+    std::optional<std::uint32_t> stock = gdi().select(first, picture);
+    ASSERT_TRUE(stock.has_value());
+    EXPECT_NE(*stock, picture);
+    EXPECT_FALSE(gdi().select(second, picture).has_value()) << "one context at a time";
+    EXPECT_FALSE(gdi().delete_object(picture)) << "still selected";
+    EXPECT_FALSE(gdi().delete_object(*stock));
+
+    EXPECT_EQ(gdi().select(first, *stock), picture);
+    EXPECT_EQ(gdi().select(second, picture), stock) << "the stock bitmap is in every new context";
+    EXPECT_EQ(gdi().select(second, *stock), picture);
+    EXPECT_TRUE(gdi().delete_object(picture));
+    EXPECT_FALSE(gdi().delete_object(picture));
+
+    EXPECT_TRUE(gdi().delete_dc(first));
+    EXPECT_TRUE(gdi().delete_dc(second));
+    EXPECT_FALSE(gdi().delete_dc(second));
+    // The stock bitmap came with the first memory context and stays.
+    EXPECT_EQ(device.graphics().live_count(), before + 1);
+}
+
+TEST_F(GraphicsTest, DeletingTheContextReleasesItsBitmap) {
+    gdi().delete_dc(gdi().create_memory_dc(0));
+    std::size_t before = device.graphics().live_count();
+    Canvas c = canvas(2, 2);
+    EXPECT_FALSE(gdi().delete_object(c.bitmap));
+    EXPECT_FALSE(gdi().delete_object(c.dc)) << "a context is deleted with delete_dc";
+    EXPECT_TRUE(gdi().delete_dc(c.dc));
+    EXPECT_EQ(gdi().context(c.dc), nullptr);
+    EXPECT_TRUE(gdi().delete_object(c.bitmap));
+    EXPECT_EQ(gdi().bitmap(c.bitmap), nullptr);
+    EXPECT_EQ(device.graphics().live_count(), before);
+}
+
+TEST_F(GraphicsTest, DrawingOnAContextThatIsGoneFails) {
+    Canvas c = canvas(2, 2);
+    gdi().delete_dc(c.dc);
+    EXPECT_FALSE(gdi().fill(c.dc, {0, 0, 1, 1}, kPaper));
+    EXPECT_FALSE(gdi().draw_edge(c.dc, {0, 0, 2, 2}, 5, 15));
+    EXPECT_FALSE(gdi().draw_focus_rect(c.dc, {0, 0, 2, 2}));
+    EXPECT_EQ(gdi().draw_text(c.dc, u"A", {0, 0, 2, 2}, kCentredLine), 0);
+    EXPECT_EQ(pixels(c).pixel(0, 0), kGround);
+}
+
+// The system's pictures.
+
+struct PictureCase {
+    const char* name;
+    std::uint16_t id;
+    int width;
+    int height;
+    int bits_per_pixel;
+};
+
+class GraphicsSystemBitmap : public GraphicsTest,
+                             public ::testing::WithParamInterface<PictureCase> {};
+
+TEST_P(GraphicsSystemBitmap, DecodesToItsSizeAndDepthOnASilverGround) {
+    const PictureCase& test = GetParam();
+    std::optional<device::DecodedDib> dib = device::decode_dib(bitmap_data(test.id));
+    ASSERT_TRUE(dib.has_value());
+    EXPECT_EQ(dib->pixels.width(), test.width);
+    EXPECT_EQ(dib->pixels.height(), test.height);
+    EXPECT_EQ(dib->bits_per_pixel, test.bits_per_pixel);
+    constexpr Color kSilver{192, 192, 192};
+    for (int y : {0, test.height - 1}) {
+        for (int x : {0, test.width - 1})
+            EXPECT_EQ(dib->pixels.pixel(x, y), kSilver) << "corner " << x << ", " << y;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Pictures, GraphicsSystemBitmap,
+                         ::testing::Values(PictureCase{"Power", 140, 100, 100, 4},
+                                           PictureCase{"Cancel", 141, 32, 32, 4},
+                                           PictureCase{"Bluetooth", 142, 64, 64, 4},
+                                           PictureCase{"Locked", 143, 32, 32, 4},
+                                           PictureCase{"Unlocked", 144, 32, 32, 4},
+                                           PictureCase{"Nav", 145, 48, 48, 24}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GraphicsTest, ATruncatedOrCompressedPictureDecodesToNothing) {
+    std::span<const std::uint8_t> cancel = bitmap_data(141);
+    ASSERT_FALSE(cancel.empty());
+    std::vector<std::uint8_t> compressed(cancel.begin(), cancel.end());
+    compressed[16] = 2; // BI_RLE4
+    EXPECT_FALSE(device::decode_dib(cancel.first(cancel.size() - 1)).has_value());
+    EXPECT_FALSE(device::decode_dib(cancel.first(39)).has_value());
+    EXPECT_FALSE(device::decode_dib(compressed).has_value());
+}
+
+} // namespace
