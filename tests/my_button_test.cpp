@@ -363,4 +363,16 @@ INSTANTIATE_TEST_SUITE_P(
                                 kBlackText}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The button is declared dynamic: its own run-time class record, on the button class's.
+TEST(MyButton, HasItsRunTimeClassRecord) {
+    MyButton button;
+    const CRuntimeClass* record = button.GetRuntimeClass();
+    EXPECT_STREQ(record->m_lpszClassName, "MyButton");
+    EXPECT_EQ(record->m_nObjectSize, static_cast<int>(sizeof(MyButton)));
+    EXPECT_EQ(record->m_wSchema, 0xFFFFu);
+    EXPECT_EQ(record->m_pfnCreateObject, nullptr);
+    EXPECT_EQ(record->m_pBaseClass, RUNTIME_CLASS(CButton));
+    EXPECT_STREQ(record->m_pBaseClass->m_lpszClassName, "CButton");
+}
+
 } // namespace
