@@ -17,10 +17,6 @@ void Clock::cancel(EventId id) {
     std::erase_if(m_queue, [id](const auto& entry) { return entry.first.second == id; });
 }
 
-TimeMs Clock::next_due() const {
-    return m_queue.empty() ? kForever : m_queue.begin()->first.first;
-}
-
 bool Clock::run_next(TimeMs limit) {
     if (m_queue.empty() || m_queue.begin()->first.first > limit)
         return false;

@@ -31,10 +31,8 @@ public:
     }
     void cancel(EventId id);
 
-    bool has_pending() const { return !m_queue.empty(); }
     // True while a scheduled event runs: the world acts, not the system's thread.
     bool in_action() const { return m_in_action; }
-    TimeMs next_due() const;
 
     // Runs the earliest event if it is due at or before `limit`; returns false when none is.
     bool run_next(TimeMs limit);

@@ -21,7 +21,7 @@ std::uint32_t Gdi::create_window_dc(WindowHandle window) {
         return 0;
     auto context = std::make_unique<DeviceContext>();
     context->window = window;
-    context->font = target->font;
+    context->font = target->font ? target->font : system_font();
     return m_objects.add(std::move(context));
 }
 
@@ -32,6 +32,7 @@ std::uint32_t Gdi::create_memory_dc(std::uint32_t like) {
         m_stock_bitmap = m_objects.add(std::make_unique<BitmapObject>(Bitmap(1, 1), 1));
     auto memory = std::make_unique<DeviceContext>();
     memory->bitmap = m_stock_bitmap;
+    memory->font = system_font();
     return m_objects.add(std::move(memory));
 }
 
@@ -62,7 +63,7 @@ std::optional<std::uint32_t> Gdi::select(std::uint32_t dc, std::uint32_t object)
     if (!target || !found)
         return std::nullopt;
     if (found->kind() == GraphicsKind::Font) {
-        std::uint32_t previous = target->font ? target->font : m_system_font;
+        std::uint32_t previous = target->font;
         target->font = object;
         return previous;
     }
@@ -88,8 +89,10 @@ std::uint32_t Gdi::create_bitmap(DecodedDib dib) {
     return m_objects.add(std::make_unique<BitmapObject>(std::move(dib.pixels), dib.bits_per_pixel));
 }
 
-std::uint32_t Gdi::create_font(std::u16string face_name, int pixel_height) {
-    return m_objects.add(std::make_unique<Font>(std::move(face_name), pixel_height));
+std::uint32_t Gdi::system_font() {
+    if (!m_system_font)
+        m_system_font = m_objects.add(std::make_unique<Font>(u"System", kSystemFontHeight));
+    return m_system_font;
 }
 
 int Gdi::font_height(const DeviceContext& context) const {

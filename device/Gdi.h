@@ -49,7 +49,6 @@ public:
     // The object that was selected before, or nothing when the pair does not go together.
     std::optional<std::uint32_t> select(std::uint32_t dc, std::uint32_t object);
     std::uint32_t create_bitmap(DecodedDib dib);
-    std::uint32_t create_font(std::u16string face_name, int pixel_height);
 
     DeviceContext* context(std::uint32_t dc) const;
     BitmapObject* bitmap(std::uint32_t handle) const;
@@ -67,6 +66,8 @@ public:
 
 private:
     int font_height(const DeviceContext& context) const;
+    // The font a context has before another is selected into it.
+    std::uint32_t system_font();
 
     WindowSystem& m_windows;
     GraphicsObjectTable& m_objects;

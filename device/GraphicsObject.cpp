@@ -1,19 +1,6 @@
 #include "GraphicsObject.h"
 
-#include <cstdlib>
-
 namespace device {
-
-const IconImage& Icon::best_for(int size) const {
-    const IconImage* best = &m_images.front();
-    for (const IconImage& image : m_images) {
-        int distance = std::abs(image.width - size);
-        int best_distance = std::abs(best->width - size);
-        if (distance < best_distance || (distance == best_distance && image.width > best->width))
-            best = &image;
-    }
-    return *best;
-}
 
 std::uint32_t GraphicsObjectTable::add(std::unique_ptr<GraphicsObject> object) {
     std::uint32_t handle = m_next;

@@ -33,8 +33,6 @@ public:
     explicit Icon(std::vector<IconImage> images) : m_images(std::move(images)) {}
     GraphicsKind kind() const override { return GraphicsKind::Icon; }
     const std::vector<IconImage>& images() const { return m_images; }
-    // The image closest to the wanted size, preferring larger ones.
-    const IconImage& best_for(int size) const;
 
 private:
     std::vector<IconImage> m_images;

@@ -6,8 +6,6 @@ namespace device {
 
 enum class ObjectType { Event, Process, Thread, Snapshot };
 
-const char* object_type_name(ObjectType type);
-
 // A kernel object that handles refer to. Waitable objects report whether they are
 // signalled; a satisfied wait lets the object consume the signal (auto-reset events).
 class KernelObject {

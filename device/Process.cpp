@@ -2,6 +2,8 @@
 
 #include "Text.h"
 
+#include <utility>
+
 namespace device {
 
 Process::Process(ProcessId id, ProcessId parent, ProgramSpec program)
@@ -31,10 +33,7 @@ void Process::write_output(std::string_view text) {
 }
 
 std::vector<std::string> Process::take_new_output_lines() {
-    std::vector<std::string> lines(
-        m_output_lines.begin() + static_cast<std::ptrdiff_t>(m_lines_taken), m_output_lines.end());
-    m_lines_taken = m_output_lines.size();
-    return lines;
+    return std::exchange(m_output_lines, {});
 }
 
 } // namespace device

@@ -34,9 +34,9 @@ public:
 
     void end(std::uint32_t exit_code);
 
-    // Standard output, split into lines as the process writes it.
+    // Standard output, split into lines as the process writes it; the lines finished since
+    // the last time they were taken.
     void write_output(std::string_view text);
-    const std::vector<std::string>& output_lines() const { return m_output_lines; }
     std::vector<std::string> take_new_output_lines();
 
 private:
@@ -48,7 +48,6 @@ private:
     std::uint32_t m_exit_code = 0;
     std::string m_partial_line;
     std::vector<std::string> m_output_lines;
-    std::size_t m_lines_taken = 0;
 };
 
 // The primary thread of a process: signalled when the process ends.

@@ -103,12 +103,6 @@ bool equal_ignoring_case(std::u16string_view a, std::u16string_view b) {
                       [](char16_t x, char16_t y) { return fold(x) == fold(y); });
 }
 
-std::u16string fold_case(std::u16string_view text) {
-    std::u16string out(text);
-    std::transform(out.begin(), out.end(), out.begin(), fold);
-    return out;
-}
-
 std::u16string_view file_name_of(std::u16string_view path) {
     auto slash = path.find_last_of(u'\\');
     return slash == std::u16string_view::npos ? path : path.substr(slash + 1);

@@ -83,7 +83,6 @@ struct Window {
 
     bool is_visible() const { return (style & Style::Visible) != 0; }
     bool is_enabled() const { return (style & Style::Disabled) == 0; }
-    bool is_child() const { return (style & Style::Child) != 0 && parent != 0; }
 };
 
 } // namespace device

@@ -18,7 +18,6 @@ ON_BN_CLICKED(IDC_BTN_START_NAV, OnBnClickedStartNav)
 END_MESSAGE_MAP()
 
 void LauncherDlg::DoDataExchange(CDataExchange* pDX) {
-    CDialog::DoDataExchange(pDX);
     DDX_Control(pDX, IDC_BTN_CANCEL, m_btnCancel);
     DDX_Control(pDX, IDC_BTN_LOCK, m_btnLock);
     DDX_Control(pDX, IDC_BTN_START_NAV, m_btnStartNav);

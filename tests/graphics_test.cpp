@@ -347,8 +347,8 @@ TEST_F(GraphicsTest, SelectingGivesThePreviousObjectAndASelectedBitmapStays) {
     EXPECT_TRUE(gdi().delete_dc(first));
     EXPECT_TRUE(gdi().delete_dc(second));
     EXPECT_FALSE(gdi().delete_dc(second));
-    // The stock bitmap came with the first memory context and stays.
-    EXPECT_EQ(device.graphics().live_count(), before + 1);
+    // The stock bitmap and the system font came with the first memory context and stay.
+    EXPECT_EQ(device.graphics().live_count(), before + 2);
 }
 
 TEST_F(GraphicsTest, DeletingTheContextReleasesItsBitmap) {

@@ -15,8 +15,6 @@ public:
 
     operator LPCTSTR() const { return m_pchData; }
     int GetLength() const { return m_nLength; }
-    BOOL IsEmpty() const { return m_nLength == 0; }
-    void Empty();
     bool operator==(LPCTSTR text) const;
 
     // A buffer of at least nMinBufLength characters for a call to fill in; ReleaseBuffer

@@ -82,7 +82,6 @@ public:
 
     LPCTSTR m_pszAppName;
     LPCTSTR m_pszRegistryKey = nullptr;
-    HINSTANCE m_hInstance = nullptr;
 
     virtual BOOL InitApplication();
 
@@ -93,7 +92,6 @@ protected:
 };
 
 CWinApp* AfxGetApp();
-HINSTANCE AfxGetInstanceHandle();
 HINSTANCE AfxGetResourceHandle();
 MSG* AfxGetCurrentMessage();
 BOOL AfxPumpMessage();
@@ -114,7 +112,6 @@ public:
     HWND m_hWnd = nullptr;
     UINT m_nFlags = 0;
 
-    HWND GetSafeHwnd() const { return m_hWnd; }
     operator HWND() const { return m_hWnd; }
 
     static CWnd* PASCAL FromHandle(HWND hWnd);
@@ -129,21 +126,13 @@ public:
     BOOL ShowWindow(int nCmdShow);
     BOOL EnableWindow(BOOL bEnable = TRUE);
     BOOL IsWindowEnabled() const;
-    BOOL IsWindowVisible() const;
     void SetWindowText(LPCTSTR lpszString);
     int GetWindowTextLength() const;
-    int GetWindowText(LPTSTR lpszStringBuf, int nMaxCount) const;
     void GetWindowText(CString& rString) const;
     HICON SetIcon(HICON hIcon, BOOL bBigIcon);
-    BOOL SetForegroundWindow();
-    CWnd* SetFocus();
     CWnd* GetDlgItem(int nID) const;
-    int GetDlgCtrlID() const;
-    DWORD GetStyle() const;
     UINT_PTR SetTimer(UINT_PTR nIDEvent, UINT nElapse, TIMERPROC lpfnTimer);
     BOOL KillTimer(UINT_PTR nIDEvent);
-    LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
-    BOOL PostMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
 
     // Data exchange between the window's controls and its members.
     BOOL UpdateData(BOOL bSaveAndValidate = TRUE);
@@ -190,7 +179,6 @@ public:
 
 protected:
     LPCTSTR m_lpszTemplateName;
-    UINT m_nIDHelp;
     CWnd* m_pParentWnd;
 
     virtual void OnOK();
@@ -251,8 +239,6 @@ public:
     CBitmap() = default;
 
     operator HBITMAP() const { return static_cast<HBITMAP>(m_hObject); }
-    BOOL LoadBitmap(UINT nIDResource);
-    int GetBitmap(BITMAP* pBitMap);
 };
 
 // A device context; one attached with Attach is deleted with the object unless it is
@@ -269,16 +255,12 @@ public:
     operator HDC() const { return m_hDC; }
     BOOL Attach(HDC hDC);
     HDC Detach();
-    BOOL CreateCompatibleDC(CDC* pDC);
     BOOL DeleteDC();
 
     HGDIOBJ SelectObject(HGDIOBJ hObject);
-    COLORREF SetBkColor(COLORREF crColor);
     COLORREF SetTextColor(COLORREF crColor);
-    int SetBkMode(int nBkMode);
     void FillSolidRect(LPCRECT lpRect, COLORREF clr);
     int DrawText(LPCTSTR lpszString, int nCount, LPRECT lpRect, UINT nFormat);
-    int DrawText(const CString& str, LPRECT lpRect, UINT nFormat);
     BOOL StretchBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSrc, int ySrc,
                     int nSrcWidth, int nSrcHeight, DWORD dwRop);
 };

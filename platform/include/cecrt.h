@@ -10,4 +10,3 @@ int printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 using cecrt::printf;
 
 int wcscmp(const WCHAR* a, const WCHAR* b);
-std::size_t wcslen(const WCHAR* s);

@@ -28,7 +28,6 @@
 #define STANDARD_RIGHTS_REQUIRED 0x000F0000L
 #define PROCESS_ALL_ACCESS (STANDARD_RIGHTS_REQUIRED | SYNCHRONIZE | 0xFFF)
 
-#define EVENT_PULSE 1
 #define EVENT_RESET 2
 #define EVENT_SET 3
 
@@ -68,19 +67,9 @@ DWORD GetEventData(HANDLE hEvent);
 inline BOOL SetEvent(HANDLE hEvent) {
     return EventModify(hEvent, EVENT_SET);
 }
-inline BOOL ResetEvent(HANDLE hEvent) {
-    return EventModify(hEvent, EVENT_RESET);
-}
-inline BOOL PulseEvent(HANDLE hEvent) {
-    return EventModify(hEvent, EVENT_PULSE);
-}
 
 DWORD WaitForSingleObject(HANDLE hHandle, DWORD dwMilliseconds);
 void Sleep(DWORD dwMilliseconds);
-DWORD GetTickCount();
-
-DWORD GetLastError();
-void SetLastError(DWORD dwErrCode);
 
 int WideCharToMultiByte(UINT CodePage, DWORD dwFlags, LPCWSTR lpWideCharStr, int cchWideChar,
                         LPSTR lpMultiByteStr, int cbMultiByte, LPCSTR lpDefaultChar,
@@ -89,7 +78,6 @@ int WideCharToMultiByte(UINT CodePage, DWORD dwFlags, LPCWSTR lpWideCharStr, int
 HRSRC FindResourceW(HMODULE hModule, LPCWSTR lpName, LPCWSTR lpType);
 HGLOBAL LoadResource(HMODULE hModule, HRSRC hResInfo);
 LPVOID LockResource(HGLOBAL hResData);
-DWORD SizeofResource(HMODULE hModule, HRSRC hResInfo);
 
 #define CreateProcess CreateProcessW
 #define FindResource FindResourceW

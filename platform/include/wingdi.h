@@ -16,8 +16,6 @@ typedef struct tagBITMAP {
 #define SRCCOPY 0x00CC0020
 #define ETO_OPAQUE 0x0002
 #define ETO_CLIPPED 0x0004
-#define TRANSPARENT 1
-#define OPAQUE 2
 #define CLR_INVALID 0xFFFFFFFF
 
 HDC CreateCompatibleDC(HDC hdc);
@@ -30,7 +28,6 @@ BOOL StretchBlt(HDC hdcDest, int nXOriginDest, int nYOriginDest, int nWidthDest,
                 DWORD dwRop);
 COLORREF SetBkColor(HDC hdc, COLORREF crColor);
 COLORREF SetTextColor(HDC hdc, COLORREF crColor);
-int SetBkMode(HDC hdc, int iBkMode);
 BOOL ExtTextOutW(HDC hdc, int X, int Y, UINT fuOptions, const RECT* lprc, LPCWSTR lpString,
                  UINT cbCount, const int* lpDx);
 

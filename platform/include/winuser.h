@@ -53,14 +53,6 @@ typedef struct tagDRAWITEMSTRUCT {
     ULONG_PTR itemData;
 } DRAWITEMSTRUCT, *PDRAWITEMSTRUCT, *LPDRAWITEMSTRUCT;
 
-typedef struct tagPAINTSTRUCT {
-    HDC hdc;
-    BOOL fErase;
-    RECT rcPaint;
-    BOOL fRestore;
-    BOOL fIncUpdate;
-    BYTE rgbReserved[32];
-} PAINTSTRUCT, *LPPAINTSTRUCT;
 typedef LPCDLGTEMPLATE LPCDLGTEMPLATEW;
 
 // Messages
@@ -156,16 +148,13 @@ typedef LPCDLGTEMPLATE LPCDLGTEMPLATEW;
 // ShowWindow
 #define SW_HIDE 0
 #define SW_SHOWNORMAL 1
-#define SW_SHOWNOACTIVATE 4
 #define SW_SHOW 5
-#define SW_SHOWNA 8
 
 // SetWindowPos
 #define SWP_NOSIZE 0x0001
 #define SWP_NOMOVE 0x0002
 #define SWP_NOZORDER 0x0004
 #define SWP_NOACTIVATE 0x0010
-#define SWP_SHOWWINDOW 0x0040
 #define SWP_HIDEWINDOW 0x0080
 
 // Keys
@@ -183,23 +172,16 @@ BOOL KillTimer(HWND hWnd, UINT_PTR uIDEvent);
 void keybd_event(BYTE bVk, BYTE bScan, DWORD dwFlags, DWORD dwExtraInfo);
 
 BOOL SetForegroundWindow(HWND hWnd);
-HWND GetForegroundWindow();
 BOOL ShowWindow(HWND hWnd, int nCmdShow);
 BOOL SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, int cy, UINT uFlags);
 BOOL EnableWindow(HWND hWnd, BOOL bEnable);
 BOOL IsWindowEnabled(HWND hWnd);
-BOOL IsWindowVisible(HWND hWnd);
-BOOL IsWindow(HWND hWnd);
-HWND GetParent(HWND hWnd);
 BOOL SetWindowTextW(HWND hWnd, LPCWSTR lpString);
 int GetWindowTextLengthW(HWND hWnd);
 int GetWindowTextW(HWND hWnd, LPWSTR lpString, int nMaxCount);
-HWND SetFocus(HWND hWnd);
-HWND GetFocus();
 BOOL DestroyWindow(HWND hWnd);
 
 LRESULT SendMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
-BOOL PostMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
 void PostQuitMessage(int nExitCode);
 BOOL GetMessageW(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax);
 BOOL TranslateMessage(const MSG* lpMsg);
@@ -211,14 +193,8 @@ HWND CreateDialogIndirectParamW(HINSTANCE hInstance, LPCDLGTEMPLATEW lpTemplate,
 BOOL IsDialogMessageW(HWND hDlg, LPMSG lpMsg);
 BOOL EndDialog(HWND hDlg, int nResult);
 HWND GetDlgItem(HWND hDlg, int nIDDlgItem);
-int GetDlgCtrlID(HWND hWnd);
 
 HBITMAP LoadBitmapW(HINSTANCE hInstance, LPCWSTR lpBitmapName);
-HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT lpPaint);
-BOOL EndPaint(HWND hWnd, const PAINTSTRUCT* lpPaint);
-HDC GetDC(HWND hWnd);
-int ReleaseDC(HWND hWnd, HDC hDC);
-BOOL InvalidateRect(HWND hWnd, const RECT* lpRect, BOOL bErase);
 BOOL DrawEdge(HDC hdc, LPRECT qrc, UINT edge, UINT grfFlags);
 BOOL DrawFocusRect(HDC hDC, const RECT* lprc);
 BOOL CopyRect(LPRECT lprcDst, const RECT* lprcSrc);
@@ -232,7 +208,6 @@ int DrawTextW(HDC hDC, LPCWSTR lpString, int nCount, LPRECT lpRect, UINT uFormat
 #define GetWindowText GetWindowTextW
 #define GetWindowTextLength GetWindowTextLengthW
 #define SendMessage SendMessageW
-#define PostMessage PostMessageW
 #define GetMessage GetMessageW
 #define DispatchMessage DispatchMessageW
 #define DefWindowProc DefWindowProcW

@@ -18,6 +18,7 @@ void reset_framework_state() {
     state.last_sent_message = MSG{};
     state.window_in_creation = nullptr;
     delete_temporary_windows();
+    forget_subclassed_windows();
 }
 
 } // namespace platform
@@ -97,10 +98,6 @@ CWinApp* AfxGetApp() {
     return framework_state().app;
 }
 
-HINSTANCE AfxGetInstanceHandle() {
-    return framework_state().instance;
-}
-
 HINSTANCE AfxGetResourceHandle() {
     return framework_state().resources;
 }
@@ -124,9 +121,7 @@ int AfxWinMain(HINSTANCE hInstance, HINSTANCE, LPTSTR, int) {
     if (!app)
         return -1;
     reset_framework_state();
-    state.instance = hInstance;
     state.resources = hInstance;
-    app->m_hInstance = hInstance;
     app->m_pMainWnd = nullptr;
 
     int exit_code = -1;

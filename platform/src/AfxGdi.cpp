@@ -29,14 +29,6 @@ BOOL CGdiObject::DeleteObject() {
     return ::DeleteObject(Detach());
 }
 
-BOOL CBitmap::LoadBitmap(UINT nIDResource) {
-    return Attach(::LoadBitmapW(AfxGetResourceHandle(), MAKEINTRESOURCE(nIDResource)));
-}
-
-int CBitmap::GetBitmap(BITMAP* pBitMap) {
-    return ::GetObjectW(m_hObject, sizeof(BITMAP), pBitMap);
-}
-
 CDC::~CDC() {
     if (m_hDC != NULL)
         ::DeleteDC(Detach());
@@ -55,10 +47,6 @@ HDC CDC::Detach() {
     return hDC;
 }
 
-BOOL CDC::CreateCompatibleDC(CDC* pDC) {
-    return Attach(::CreateCompatibleDC(pDC ? pDC->m_hDC : NULL));
-}
-
 BOOL CDC::DeleteDC() {
     if (m_hDC == NULL)
         return FALSE;
@@ -69,16 +57,8 @@ HGDIOBJ CDC::SelectObject(HGDIOBJ hObject) {
     return ::SelectObject(m_hDC, hObject);
 }
 
-COLORREF CDC::SetBkColor(COLORREF crColor) {
-    return ::SetBkColor(m_hDC, crColor);
-}
-
 COLORREF CDC::SetTextColor(COLORREF crColor) {
     return ::SetTextColor(m_hDC, crColor);
-}
-
-int CDC::SetBkMode(int nBkMode) {
-    return ::SetBkMode(m_hDC, nBkMode);
 }
 
 void CDC::FillSolidRect(LPCRECT lpRect, COLORREF clr) {
@@ -88,10 +68,6 @@ void CDC::FillSolidRect(LPCRECT lpRect, COLORREF clr) {
 
 int CDC::DrawText(LPCTSTR lpszString, int nCount, LPRECT lpRect, UINT nFormat) {
     return ::DrawTextW(m_hDC, lpszString, nCount, lpRect, nFormat);
-}
-
-int CDC::DrawText(const CString& str, LPRECT lpRect, UINT nFormat) {
-    return DrawText(str, str.GetLength(), lpRect, nFormat);
 }
 
 BOOL CDC::StretchBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSrc, int ySrc,

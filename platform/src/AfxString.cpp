@@ -42,10 +42,6 @@ CString& CString::operator=(LPCTSTR text) {
     return *this;
 }
 
-void CString::Empty() {
-    Assign(u"", 0);
-}
-
 bool CString::operator==(LPCTSTR text) const {
     return std::u16string_view(m_pchData, static_cast<std::size_t>(m_nLength)) ==
            std::u16string_view(text ? text : u"");

@@ -61,6 +61,9 @@ CWnd* temporary_window(HWND hWnd) {
 
 void delete_temporary_windows() {
     temporary_map().clear();
+}
+
+void forget_subclassed_windows() {
     super_procedures().clear();
 }
 
@@ -120,12 +123,12 @@ CWnd::~CWnd() {
     CWinApp* app = AfxGetApp();
     if (app && app->m_pMainWnd == this)
         app->m_pMainWnd = nullptr;
-    if (m_hWnd) {
-        auto it = permanent_map().find(m_hWnd);
-        if (it != permanent_map().end() && it->second == this) {
-            permanent_map().erase(it);
-            super_procedures().erase(m_hWnd);
-        }
+    // A window that outlives its object gets its own procedure back, while it exists.
+    if (m_hWnd && FromHandlePermanent(m_hWnd) == this) {
+        if (has_device())
+            UnsubclassWindow();
+        else
+            super_procedures().erase(Detach());
     }
 }
 

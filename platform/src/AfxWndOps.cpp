@@ -16,20 +16,12 @@ BOOL CWnd::IsWindowEnabled() const {
     return ::IsWindowEnabled(m_hWnd);
 }
 
-BOOL CWnd::IsWindowVisible() const {
-    return ::IsWindowVisible(m_hWnd);
-}
-
 void CWnd::SetWindowText(LPCTSTR lpszString) {
     ::SetWindowTextW(m_hWnd, lpszString);
 }
 
 int CWnd::GetWindowTextLength() const {
     return ::GetWindowTextLengthW(m_hWnd);
-}
-
-int CWnd::GetWindowText(LPTSTR lpszStringBuf, int nMaxCount) const {
-    return ::GetWindowTextW(m_hWnd, lpszStringBuf, nMaxCount);
 }
 
 void CWnd::GetWindowText(CString& rString) const {
@@ -43,25 +35,8 @@ HICON CWnd::SetIcon(HICON hIcon, BOOL bBigIcon) {
         m_hWnd, WM_SETICON, bBigIcon ? ICON_BIG : ICON_SMALL, reinterpret_cast<LPARAM>(hIcon)));
 }
 
-BOOL CWnd::SetForegroundWindow() {
-    return ::SetForegroundWindow(m_hWnd);
-}
-
-CWnd* CWnd::SetFocus() {
-    return window_object(::SetFocus(m_hWnd));
-}
-
 CWnd* CWnd::GetDlgItem(int nID) const {
     return window_object(::GetDlgItem(m_hWnd, nID));
-}
-
-int CWnd::GetDlgCtrlID() const {
-    return ::GetDlgCtrlID(m_hWnd);
-}
-
-DWORD CWnd::GetStyle() const {
-    const device::Window* window = current_device().windows().windows().find(value_of(m_hWnd));
-    return window ? window->style : 0;
 }
 
 UINT_PTR CWnd::SetTimer(UINT_PTR nIDEvent, UINT nElapse, TIMERPROC lpfnTimer) {
@@ -70,12 +45,4 @@ UINT_PTR CWnd::SetTimer(UINT_PTR nIDEvent, UINT nElapse, TIMERPROC lpfnTimer) {
 
 BOOL CWnd::KillTimer(UINT_PTR nIDEvent) {
     return ::KillTimer(m_hWnd, nIDEvent);
-}
-
-LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-    return ::SendMessageW(m_hWnd, message, wParam, lParam);
-}
-
-BOOL CWnd::PostMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-    return ::PostMessageW(m_hWnd, message, wParam, lParam);
 }

@@ -45,10 +45,3 @@ int wcscmp(const WCHAR* a, const WCHAR* b) {
     int result = *a < *b ? -1 : *a > *b ? 1 : 0;
     return call.returns(result, std::to_string(result));
 }
-
-std::size_t wcslen(const WCHAR* s) {
-    std::size_t length = 0;
-    while (s[length])
-        ++length;
-    return length;
-}

@@ -68,10 +68,3 @@ HWND GetDlgItem(HWND hDlg, int nIDDlgItem) {
         native_from<HWND>(dialogs().item(value_of(hDlg), static_cast<std::uint32_t>(nIDDlgItem)));
     return call.returns(item, show_window(item));
 }
-
-int GetDlgCtrlID(HWND hWnd) {
-    TracedCall call("GetDlgCtrlID", {show_window(hWnd)});
-    const device::Window* window = current_device().windows().windows().find(value_of(hWnd));
-    int id = window ? static_cast<int>(window->id) : 0;
-    return call.returns(id, show_int(id));
-}

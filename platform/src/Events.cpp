@@ -13,8 +13,6 @@ device::Event* event_of(HANDLE handle) {
 
 const char* event_function_name(DWORD func) {
     switch (func) {
-    case EVENT_PULSE:
-        return "EVENT_PULSE";
     case EVENT_RESET:
         return "EVENT_RESET";
     case EVENT_SET:
@@ -57,9 +55,6 @@ BOOL EventModify(HANDLE hEvent, DWORD func) {
         event->reset();
     else
         event->set();
-    // Nothing else runs while the system's thread is here, so a pulse releases no waiter.
-    if (func == EVENT_PULSE)
-        event->reset();
     return call.returns(TRUE, "TRUE");
 }
 

@@ -10,7 +10,6 @@ namespace platform {
 
 struct FrameworkState {
     CWinApp* app = nullptr;
-    HINSTANCE instance = nullptr;
     HINSTANCE resources = nullptr;
     MSG current_message{};   // the last message the message pump retrieved
     MSG last_sent_message{}; // the message the window procedure is handling
@@ -24,6 +23,8 @@ void reset_framework_state();
 // Temporary window objects made by CWnd::FromHandle; they live until the program ends.
 CWnd* temporary_window(HWND hWnd);
 void delete_temporary_windows();
+// Forgets the windows an earlier run of a program subclassed.
+void forget_subclassed_windows();
 // The window object of a handle, as FromHandle gives it, without a trace entry.
 CWnd* window_object(HWND hWnd);
 HWND parent_of(HWND hWnd);

@@ -174,18 +174,6 @@ COLORREF SetTextColor(HDC hdc, COLORREF crColor) {
     return call.returns(previous, show_colour(previous));
 }
 
-int SetBkMode(HDC hdc, int iBkMode) {
-    TracedCall call("SetBkMode", {show_object(hdc), iBkMode == OPAQUE        ? "OPAQUE"
-                                                    : iBkMode == TRANSPARENT ? "TRANSPARENT"
-                                                                             : show_int(iBkMode)});
-    device::DeviceContext* context = gdi().context(object_of(hdc));
-    if (!context || (iBkMode != OPAQUE && iBkMode != TRANSPARENT))
-        return call.returns(0, "0");
-    int previous = context->opaque ? OPAQUE : TRANSPARENT;
-    context->opaque = iBkMode == OPAQUE;
-    return call.returns(previous, show_int(previous));
-}
-
 BOOL ExtTextOutW(HDC hdc, int X, int Y, UINT fuOptions, const RECT* lprc, LPCWSTR lpString,
                  UINT cbCount, const int* lpDx) {
     std::u16string_view text =

@@ -31,17 +31,6 @@ LRESULT SendMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
     return call.returns(result, show_int(result));
 }
 
-BOOL PostMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
-    TracedCall call("PostMessageW", {show_window(hWnd), device::message_name(Msg),
-                                     show_value(static_cast<std::uint32_t>(wParam)),
-                                     show_value(static_cast<std::uint32_t>(lParam))});
-    if (!window_system().post({value_of(hWnd), Msg, wParam, lParam})) {
-        set_last_error(ERROR_INVALID_WINDOW_HANDLE);
-        return call.returns<BOOL>(FALSE, with_error("FALSE"));
-    }
-    return call.returns<BOOL>(TRUE, "TRUE");
-}
-
 void PostQuitMessage(int nExitCode) {
     TracedCall call("PostQuitMessage", {show_int(nExitCode)});
     current_device().messages().post_quit(nExitCode);

@@ -18,6 +18,10 @@ device::Device& current_device() {
     return *g_device;
 }
 
+bool has_device() {
+    return g_device != nullptr;
+}
+
 void bind_device(device::Device* device) {
     g_device = device;
     g_last_error = 0;

@@ -9,6 +9,7 @@
 namespace platform {
 
 device::Device& current_device();
+bool has_device();
 void bind_device(device::Device* device);
 
 device::Process& current_process();

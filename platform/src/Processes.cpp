@@ -76,11 +76,3 @@ BOOL CloseHandle(HANDLE hObject) {
     }
     return call.returns(TRUE, "TRUE");
 }
-
-DWORD GetLastError() {
-    return last_error();
-}
-
-void SetLastError(DWORD dwErrCode) {
-    set_last_error(dwErrCode);
-}

@@ -10,9 +10,4 @@ inline std::uint16_t read_u16(std::span<const std::uint8_t> data, std::size_t of
     return static_cast<std::uint16_t>(data[offset] | (data[offset + 1] << 8));
 }
 
-inline std::uint32_t read_u32(std::span<const std::uint8_t> data, std::size_t offset) {
-    return static_cast<std::uint32_t>(read_u16(data, offset)) |
-           (static_cast<std::uint32_t>(read_u16(data, offset + 2)) << 16);
-}
-
 } // namespace platform

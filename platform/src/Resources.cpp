@@ -43,12 +43,3 @@ LPVOID LockResource(HGLOBAL hResData) {
     TracedCall call("LockResource", {show_pointer(hResData)});
     return call.returns(hResData, show_pointer(hResData));
 }
-
-DWORD SizeofResource(HMODULE hModule, HRSRC hResInfo) {
-    TracedCall call("SizeofResource", {show_value(value_of(hModule)), show_pointer(hResInfo)});
-    DWORD size = hResInfo
-                     ? static_cast<DWORD>(
-                           reinterpret_cast<const device::ResourceEntry*>(hResInfo)->data.size())
-                     : 0;
-    return call.returns(size, show_dword(size));
-}

@@ -26,7 +26,3 @@ void Sleep(DWORD dwMilliseconds) {
     current_device().sleep(dwMilliseconds);
     call.finish("");
 }
-
-DWORD GetTickCount() {
-    return static_cast<DWORD>(current_device().now());
-}

@@ -23,10 +23,6 @@ std::string show_command(int nCmdShow) {
         return "SW_SHOWNORMAL";
     case SW_SHOW:
         return "SW_SHOW";
-    case SW_SHOWNOACTIVATE:
-        return "SW_SHOWNOACTIVATE";
-    case SW_SHOWNA:
-        return "SW_SHOWNA";
     default:
         return std::to_string(nCmdShow);
     }
@@ -55,22 +51,11 @@ BOOL ShowWindow(HWND hWnd, int nCmdShow) {
         return call.returns<BOOL>(FALSE, with_error("FALSE"));
     }
     bool was_visible = window->is_visible();
-    switch (nCmdShow) {
-    case SW_HIDE:
-        window_system().show(value_of(hWnd), false);
-        break;
-    case SW_SHOWNOACTIVATE:
-    case SW_SHOWNA:
-        window_system().show(value_of(hWnd), true, false);
-        break;
-    default:
-        window_system().show(value_of(hWnd), true);
-        break;
-    }
+    window_system().show(value_of(hWnd), nCmdShow != SW_HIDE);
     return call.returns<BOOL>(was_visible, show_bool(was_visible));
 }
 
-// Only showing and hiding are carried out; the window keeps its place and size.
+// Only hiding is carried out; the window keeps its place and size.
 BOOL SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, int cy, UINT uFlags) {
     TracedCall call("SetWindowPos", {show_window(hWnd), show_window(hWndInsertAfter), show_int(X),
                                      show_int(Y), show_int(cx), show_int(cy), show_value(uFlags)});
@@ -80,8 +65,6 @@ BOOL SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, int cy,
     }
     if (uFlags & SWP_HIDEWINDOW)
         window_system().show(value_of(hWnd), false);
-    else if (uFlags & SWP_SHOWWINDOW)
-        window_system().show(value_of(hWnd), true);
     return call.returns<BOOL>(TRUE, "TRUE");
 }
 
@@ -89,12 +72,6 @@ BOOL SetForegroundWindow(HWND hWnd) {
     TracedCall call("SetForegroundWindow", {show_window(hWnd)});
     BOOL result = window_system().set_foreground(value_of(hWnd));
     return call.returns(result, show_bool(result));
-}
-
-HWND GetForegroundWindow() {
-    TracedCall call("GetForegroundWindow", {});
-    HWND active = native_from<HWND>(window_system().active());
-    return call.returns(active, show_window(active));
 }
 
 BOOL EnableWindow(HWND hWnd, BOOL bEnable) {
@@ -112,26 +89,6 @@ BOOL IsWindowEnabled(HWND hWnd) {
     device::Window* window = find_window(hWnd);
     BOOL enabled = window && window->is_enabled();
     return call.returns(enabled, show_bool(enabled));
-}
-
-BOOL IsWindowVisible(HWND hWnd) {
-    TracedCall call("IsWindowVisible", {show_window(hWnd)});
-    device::Window* window = find_window(hWnd);
-    BOOL visible = window && window->is_visible();
-    return call.returns(visible, show_bool(visible));
-}
-
-BOOL IsWindow(HWND hWnd) {
-    TracedCall call("IsWindow", {show_window(hWnd)});
-    BOOL exists = find_window(hWnd) != nullptr;
-    return call.returns(exists, show_bool(exists));
-}
-
-HWND GetParent(HWND hWnd) {
-    TracedCall call("GetParent", {show_window(hWnd)});
-    device::Window* window = find_window(hWnd);
-    HWND parent = window ? native_from<HWND>(window->parent) : nullptr;
-    return call.returns(parent, show_window(parent));
 }
 
 BOOL SetWindowTextW(HWND hWnd, LPCWSTR lpString) {
@@ -162,22 +119,6 @@ int GetWindowTextW(HWND hWnd, LPWSTR lpString, int nMaxCount) {
     if (copied == 0)
         lpString[0] = 0;
     return call.returns(copied, show_int(copied) + " " + show_string(lpString));
-}
-
-HWND SetFocus(HWND hWnd) {
-    TracedCall call("SetFocus", {show_window(hWnd)});
-    if (hWnd && !find_window(hWnd)) {
-        set_last_error(ERROR_INVALID_WINDOW_HANDLE);
-        return call.returns<HWND>(nullptr, with_error("NULL"));
-    }
-    HWND previous = native_from<HWND>(window_system().set_focus(value_of(hWnd)));
-    return call.returns(previous, show_window(previous));
-}
-
-HWND GetFocus() {
-    TracedCall call("GetFocus", {});
-    HWND focus = native_from<HWND>(window_system().focus());
-    return call.returns(focus, show_window(focus));
 }
 
 BOOL DestroyWindow(HWND hWnd) {
