@@ -12,8 +12,8 @@ void Device::note(std::string what, std::vector<std::string> details) {
     m_trace.add({now(), now(), TraceKind::World, std::move(what), std::move(details), {}});
 }
 
-void Device::install(ProgramSpec program) {
-    auto it = std::find_if(m_programs.begin(), m_programs.end(), [&](const ProgramSpec& p) {
+void Device::install(Program program) {
+    auto it = std::find_if(m_programs.begin(), m_programs.end(), [&](const Program& p) {
         return equal_ignoring_case(p.path, program.path);
     });
     if (it != m_programs.end())
@@ -22,7 +22,7 @@ void Device::install(ProgramSpec program) {
         m_programs.push_back(std::move(program));
 }
 
-const ProgramSpec* Device::find_program(std::u16string_view path) const {
+const Program* Device::find_program(std::u16string_view path) const {
     for (const auto& program : m_programs) {
         if (equal_ignoring_case(program.path, path))
             return &program;
@@ -31,7 +31,7 @@ const ProgramSpec* Device::find_program(std::u16string_view path) const {
 }
 
 LaunchResult Device::launch(std::u16string_view path, ProcessId parent) {
-    const ProgramSpec* program = find_program(path);
+    const Program* program = find_program(path);
     if (!program)
         return {nullptr, LaunchError::FileNotFound};
     if (program->fails_to_start)
@@ -39,7 +39,7 @@ LaunchResult Device::launch(std::u16string_view path, ProcessId parent) {
     return {start_process(*program, parent), LaunchError::None};
 }
 
-std::shared_ptr<Process> Device::start_process(const ProgramSpec& program, ProcessId parent) {
+std::shared_ptr<Process> Device::start_process(const Program& program, ProcessId parent) {
     auto process = std::make_shared<Process>(m_next_pid, parent, program);
     m_next_pid += 0x20;
     m_processes.push_back(process);
@@ -50,7 +50,7 @@ std::shared_ptr<Process> Device::start_process(const ProgramSpec& program, Proce
 
 void Device::schedule_behaviour(const std::shared_ptr<Process>& process) {
     std::weak_ptr<Process> weak = process;
-    const ProgramSpec& program = process->program();
+    const Program& program = process->program();
     if (program.window) {
         m_clock.schedule_in(program.window->after_start, [this, weak] {
             auto p = weak.lock();
@@ -75,21 +75,21 @@ void Device::schedule_behaviour(const std::shared_ptr<Process>& process) {
 // A program's main window fills the screen unless its scenario says otherwise, and comes
 // to the front as the program starts using it.
 void Device::create_main_window(Process& process) {
-    const WindowSpec& spec = *process.program().window;
+    const ProgramWindow& plan = *process.program().window;
     WindowManager::NewWindow window;
-    window.class_name = spec.class_name;
-    window.text = spec.title;
+    window.class_name = plan.class_name;
+    window.text = plan.title;
     window.style = Style::Popup | Style::Visible;
     window.owner = process.id();
-    window.rect = spec.rect.value_or(WindowSystem::kScreen);
+    window.rect = plan.rect.value_or(WindowSystem::kScreen);
     WindowHandle handle = m_windows.create_window(std::move(window)).handle;
-    note("window created", {to_utf8(spec.class_name), to_utf8(process.exe_name())});
+    note("window created", {to_utf8(plan.class_name), to_utf8(process.exe_name())});
     m_windows.set_foreground(handle);
 }
 
 Process& Device::start_system_process(std::u16string image_path,
                                       std::span<const std::uint8_t> resources) {
-    ProgramSpec program;
+    Program program;
     program.path = std::move(image_path);
     m_system = std::make_shared<Process>(m_next_pid, 0, std::move(program));
     m_next_pid += 0x20;

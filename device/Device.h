@@ -73,10 +73,10 @@ public:
     void note(std::string what, std::vector<std::string> details = {});
 
     // Programs and processes.
-    void install(ProgramSpec program);
-    const ProgramSpec* find_program(std::u16string_view path) const;
+    void install(Program program);
+    const Program* find_program(std::u16string_view path) const;
     LaunchResult launch(std::u16string_view path, ProcessId parent);
-    std::shared_ptr<Process> start_process(const ProgramSpec& program, ProcessId parent);
+    std::shared_ptr<Process> start_process(const Program& program, ProcessId parent);
     Process& start_system_process(std::u16string image_path,
                                   std::span<const std::uint8_t> resources);
     Process* system_process() { return m_system.get(); }
@@ -119,7 +119,7 @@ private:
     WindowSystem m_windows{*this};
     Gdi m_gdi{m_windows, m_graphics};
     DialogManager m_dialogs{m_windows, m_graphics};
-    std::vector<ProgramSpec> m_programs;
+    std::vector<Program> m_programs;
     std::vector<std::shared_ptr<Process>> m_processes;
     std::shared_ptr<Process> m_system;
     std::unique_ptr<Module> m_system_module;

@@ -58,15 +58,15 @@ WindowHandle DialogManager::create(ProcessId owner, std::span<const std::uint8_t
         font = m_graphics.add(
             std::make_unique<Font>(dialog->face_name, pixels_for_points(dialog->point_size)));
 
-    WindowManager::NewWindow spec;
-    spec.class_name = kDialogClass;
-    spec.text = dialog->caption;
-    spec.style = dialog->style & ~Style::Visible;
-    spec.ex_style = dialog->ex_style;
-    spec.owner = owner;
-    spec.parent = (dialog->style & Style::Child) ? parent : 0;
-    spec.rect = to_pixels(units, dialog->x, dialog->y, dialog->width, dialog->height);
-    WindowHandle handle = m_windows.create_window(std::move(spec)).handle;
+    WindowManager::NewWindow request;
+    request.class_name = kDialogClass;
+    request.text = dialog->caption;
+    request.style = dialog->style & ~Style::Visible;
+    request.ex_style = dialog->ex_style;
+    request.owner = owner;
+    request.parent = (dialog->style & Style::Child) ? parent : 0;
+    request.rect = to_pixels(units, dialog->x, dialog->y, dialog->width, dialog->height);
+    WindowHandle handle = m_windows.create_window(std::move(request)).handle;
     {
         Window* window = m_windows.windows().find(handle);
         window->dialog.dialog_procedure = std::move(dialog_procedure);

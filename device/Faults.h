@@ -5,7 +5,7 @@
 
 namespace device {
 
-// Platform failures injected on purpose. Per-program faults live in ProgramSpec.
+// Platform failures injected on purpose. Per-program faults live in Program.
 struct Faults {
     bool snapshot_fails = false;
     bool first_entry_fails = false;

@@ -17,7 +17,7 @@ enum class ProcessState { Running, Ended };
 // A process: signalled once it has ended.
 class Process final : public KernelObject {
 public:
-    Process(ProcessId id, ProcessId parent, ProgramSpec program);
+    Process(ProcessId id, ProcessId parent, Program program);
 
     ObjectType type() const override { return ObjectType::Process; }
     bool is_waitable() const override { return true; }
@@ -27,7 +27,7 @@ public:
     ProcessId parent_id() const { return m_parent; }
     const std::u16string& image_path() const { return m_program.path; }
     const std::u16string& exe_name() const { return m_exe_name; }
-    const ProgramSpec& program() const { return m_program; }
+    const Program& program() const { return m_program; }
     ProcessState state() const { return m_state; }
     bool is_running() const { return m_state == ProcessState::Running; }
     std::uint32_t exit_code() const { return m_exit_code; }
@@ -42,7 +42,7 @@ public:
 private:
     ProcessId m_id;
     ProcessId m_parent;
-    ProgramSpec m_program;
+    Program m_program;
     std::u16string m_exe_name;
     ProcessState m_state = ProcessState::Running;
     std::uint32_t m_exit_code = 0;

@@ -10,7 +10,7 @@
 namespace device {
 
 // The main window a program creates some time after it starts.
-struct WindowSpec {
+struct ProgramWindow {
     std::u16string class_name;
     std::u16string title;
     TimeMs after_start = 0;
@@ -18,7 +18,7 @@ struct WindowSpec {
 };
 
 // A program installed at a device path, and how its processes behave.
-struct ProgramSpec {
+struct Program {
     std::u16string path;
     std::optional<TimeMs> exits_after; // runs until terminated when unset
     std::uint32_t exit_code = 0;
@@ -26,7 +26,7 @@ struct ProgramSpec {
     bool refuses_termination = false;
     bool cannot_be_opened = false;
     bool fails_to_start = false;
-    std::optional<WindowSpec> window;
+    std::optional<ProgramWindow> window;
 };
 
 } // namespace device

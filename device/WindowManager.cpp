@@ -6,18 +6,18 @@
 
 namespace device {
 
-Window& WindowManager::create(NewWindow spec) {
+Window& WindowManager::create(NewWindow request) {
     auto window = std::make_shared<Window>();
     window->handle = m_next;
     m_next += 0x20;
-    window->class_name = std::move(spec.class_name);
-    window->text = std::move(spec.text);
-    window->style = spec.style;
-    window->ex_style = spec.ex_style;
-    window->id = spec.id;
-    window->owner = spec.owner;
-    window->rect = spec.rect;
-    if (Window* parent = spec.parent ? find(spec.parent) : nullptr) {
+    window->class_name = std::move(request.class_name);
+    window->text = std::move(request.text);
+    window->style = request.style;
+    window->ex_style = request.ex_style;
+    window->id = request.id;
+    window->owner = request.owner;
+    window->rect = request.rect;
+    if (Window* parent = request.parent ? find(request.parent) : nullptr) {
         window->parent = parent->handle;
         parent->children.push_back(window->handle);
     } else {

@@ -24,7 +24,7 @@ public:
     };
 
     // New top-level windows go in front.
-    Window& create(NewWindow spec);
+    Window& create(NewWindow request);
     // Takes the window and its descendants out of the tree; children first.
     void remove(WindowHandle handle);
 

@@ -13,8 +13,8 @@ bool WindowSystem::is_system_window(const Window& window) const {
     return system && window.owner == system->id();
 }
 
-Window& WindowSystem::create_window(WindowManager::NewWindow spec) {
-    Window& window = m_windows.create(std::move(spec));
+Window& WindowSystem::create_window(WindowManager::NewWindow request) {
+    Window& window = m_windows.create(std::move(request));
     WindowHandle handle = window.handle;
     if (equal_ignoring_case(window.class_name, kButtonClass)) {
         window.procedure = button_procedure(*this, handle);

@@ -28,7 +28,7 @@ public:
 
     // Creating and destroying. The creation hook sees every window the system's
     // process creates before any message reaches it.
-    Window& create_window(WindowManager::NewWindow spec);
+    Window& create_window(WindowManager::NewWindow request);
     void set_creation_hook(std::function<void(WindowHandle)> hook) {
         m_creation_hook = std::move(hook);
     }

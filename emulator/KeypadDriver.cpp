@@ -4,12 +4,12 @@
 
 namespace emulator {
 
-KeypadDriver::KeypadDriver(device::Device& device, const KeypadSpec& spec) : m_device(device) {
-    m_event = device.create_event(kKeypadEventName, spec.reset_mode, spec.initially_set).event;
+KeypadDriver::KeypadDriver(device::Device& device, const KeypadSetup& setup) : m_device(device) {
+    m_event = device.create_event(kKeypadEventName, setup.reset_mode, setup.initially_set).event;
     device.note("keypad driver created its event",
-                {spec.reset_mode == device::ResetMode::Manual ? "manual reset" : "automatic reset",
-                 spec.initially_set ? "set" : "not set"});
-    for (const KeyPress& key : spec.presses)
+                {setup.reset_mode == device::ResetMode::Manual ? "manual reset" : "automatic reset",
+                 setup.initially_set ? "set" : "not set"});
+    for (const KeyPress& key : setup.presses)
         device.clock().schedule_at(key.at, [this, key] { press(key); });
 }
 

@@ -14,7 +14,7 @@ inline constexpr char16_t kKeypadEventName[] = u"__QZ_KEYPAD_EVENT__";
 // data word and sets the event, resetting a manual event when the key is let go.
 class KeypadDriver {
 public:
-    KeypadDriver(device::Device& device, const KeypadSpec& spec);
+    KeypadDriver(device::Device& device, const KeypadSetup& setup);
 
 private:
     void press(const KeyPress& key);

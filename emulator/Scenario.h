@@ -26,7 +26,7 @@ struct KeyPress {
     std::optional<device::TimeMs> hold; // a manual-reset event is reset after this
 };
 
-struct KeypadSpec {
+struct KeypadSetup {
     bool driver_present = true;
     device::ResetMode reset_mode = device::ResetMode::Manual;
     bool initially_set = false;
@@ -71,9 +71,9 @@ struct Scenario {
     std::string source; // file name, or the built-in default's name
     std::string description;
     device::TimeMs time_limit = 60000;
-    std::vector<device::ProgramSpec> programs;
+    std::vector<device::Program> programs;
     std::vector<BootProcesses> running;
-    KeypadSpec keypad;
+    KeypadSetup keypad;
     bool power_off_handler = true;
     std::vector<Tap> taps;
     std::vector<KeyStroke> keys;

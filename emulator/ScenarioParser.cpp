@@ -164,9 +164,9 @@ std::u16string device_path(Reader& reader, const std::string& key) {
     return device::to_utf16(path);
 }
 
-device::ProgramSpec read_program(const toml::table& table, const std::string& source) {
+device::Program read_program(const toml::table& table, const std::string& source) {
     Reader reader(table, "[[program]]", source);
-    device::ProgramSpec program;
+    device::Program program;
     program.path = device_path(reader, "path");
     program.exits_after = reader.duration("exits_after_ms");
     program.exit_code =
@@ -180,21 +180,21 @@ device::ProgramSpec read_program(const toml::table& table, const std::string& so
                        "\"crashes\" needs \"exits_after_ms\", the time of the crash");
     if (const toml::table* window_table = reader.table("window")) {
         Reader window(*window_table, "[program.window]", source);
-        device::WindowSpec spec;
-        spec.class_name = device::to_utf16(window.required_string("class"));
-        spec.title = device::to_utf16(window.string("title").value_or(""));
-        spec.after_start = window.duration("after_ms").value_or(0);
-        spec.rect = window.rect("rect");
+        device::ProgramWindow request;
+        request.class_name = device::to_utf16(window.required_string("class"));
+        request.title = device::to_utf16(window.string("title").value_or(""));
+        request.after_start = window.duration("after_ms").value_or(0);
+        request.rect = window.rect("rect");
         window.reject_unknown_keys();
-        program.window = spec;
+        program.window = request;
     }
     reader.reject_unknown_keys();
     return program;
 }
 
-KeypadSpec read_keypad(const toml::table& table, const std::string& source) {
+KeypadSetup read_keypad(const toml::table& table, const std::string& source) {
     Reader reader(table, "[keypad]", source);
-    KeypadSpec keypad;
+    KeypadSetup keypad;
     keypad.driver_present = reader.boolean("driver").value_or(true);
     auto reset = reader.choice("reset", {"manual", "automatic"});
     keypad.reset_mode =
@@ -316,7 +316,7 @@ Scenario read_scenario(const toml::table& root, std::string source) {
         scenario.time_limit = static_cast<device::TimeMs>(*limit);
 
     for (const toml::table* table : reader.tables("program")) {
-        device::ProgramSpec program = read_program(*table, scenario.source);
+        device::Program program = read_program(*table, scenario.source);
         for (const auto& other : scenario.programs) {
             if (device::equal_ignoring_case(other.path, program.path))
                 reader.fail_at(table->source(), "program \"" + device::to_utf8(program.path) +

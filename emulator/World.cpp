@@ -14,7 +14,7 @@ World::World(const Scenario& scenario, device::ClockMode mode)
     for (const auto& program : scenario.programs)
         device.install(program);
     for (const auto& boot : scenario.running) {
-        const device::ProgramSpec* program = device.find_program(boot.path);
+        const device::Program* program = device.find_program(boot.path);
         for (int i = 0; i < boot.count; ++i)
             device.start_process(*program, 0);
     }

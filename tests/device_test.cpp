@@ -59,7 +59,7 @@ TEST(NamedEvents, AreSharedByNameWhileSomeoneHoldsThem) {
 
 TEST(Processes, AreFoundByPathWithoutRegardToCaseAndEndAsScripted) {
     device::Device device;
-    device::ProgramSpec program;
+    device::Program program;
     program.path = u"\\SDMMC\\App.exe";
     program.exits_after = 250;
     device.install(program);
@@ -73,7 +73,7 @@ TEST(Processes, AreFoundByPathWithoutRegardToCaseAndEndAsScripted) {
 
 TEST(Processes, ARefusingProcessSurvivesTermination) {
     device::Device device;
-    device::ProgramSpec program;
+    device::Program program;
     program.path = u"\\A.exe";
     program.refuses_termination = true;
     auto process = device.start_process(program, 0);

@@ -63,7 +63,7 @@ class WindowSystemTest : public ::testing::Test {
 protected:
     WindowSystemTest() {
         system = device.start_system_process(u"\\Windows\\Trelvane.exe", kNoResources).id();
-        device::ProgramSpec notes;
+        device::Program notes;
         notes.path = u"\\Windows\\notes.exe";
         other = device.start_process(notes, 0)->id();
     }
