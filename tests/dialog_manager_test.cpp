@@ -4,6 +4,7 @@
 #include "device/Device.h"
 #include "device/MessageNames.h"
 #include "platform/host/SystemHost.h"
+#include "support/Printers.h"
 
 #include <gtest/gtest.h>
 
@@ -29,23 +30,8 @@ using device::WindowHandle;
 
 constexpr std::int64_t kInitParam = 0x5A5A;
 
-// A message as a window or the dialog procedure received it.
-struct Got {
-    WindowHandle window = 0;
-    std::uint32_t id = 0;
-    std::uint64_t wparam = 0;
-    std::int64_t lparam = 0;
-    bool operator==(const Got&) const = default;
-};
-
-void PrintTo(const Got& got, std::ostream* os) {
-    *os << device::window_handle_text(got.window) << " " << device::message_name(got.id) << "("
-        << got.wparam << ", " << got.lparam << ")";
-}
-
-Got got(const device::Message& message) {
-    return {message.window, message.id, message.wparam, message.lparam};
-}
+using testing_support::Got;
+using testing_support::got;
 
 // The cases of a table print as their names.
 template <typename Case>

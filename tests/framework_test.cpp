@@ -1,8 +1,8 @@
 // The dialog framework under a program of the test's own: data exchange, the message-map
 // chain, the end of the main window and the exit code. The dialogs use the system's
 // template 102 from its resources.
-#include "support/ScenarioRun.h"
 #include "support/Sequence.h"
+#include "support/TestProgram.h"
 
 #include <afxwin.h>
 
@@ -12,18 +12,8 @@
 
 namespace {
 
-class TestApp : public CWinApp {
-public:
-    std::function<void(TestApp&)> body;
-
-    BOOL InitInstance() override {
-        if (body)
-            body(*this);
-        return FALSE;
-    }
-};
-
-TestApp theTestApp;
+using testing_support::run_app;
+using testing_support::TestApp;
 
 // Binds one control of the template to a button object.
 class BoundDialog : public CDialog {
@@ -63,14 +53,6 @@ protected:
 BEGIN_MESSAGE_MAP(CountingDialog, CDialog)
 ON_BN_CLICKED(1001, OnBnClickedStart)
 END_MESSAGE_MAP()
-
-testing_support::ScenarioRun run_app(const std::string& scenario,
-                                     std::function<void(TestApp&)> body) {
-    theTestApp.body = std::move(body);
-    auto run = testing_support::run_scenario("time_limit_ms = 5000\n" + scenario);
-    theTestApp.body = nullptr;
-    return run;
-}
 
 TEST(Framework, DataExchangeSubclassesTheControlForTheDialogsLifetime) {
     INT_PTR result = 0;

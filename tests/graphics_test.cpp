@@ -4,6 +4,7 @@
 #include "device/Device.h"
 #include "device/Font.h"
 #include "platform/host/SystemHost.h"
+#include "support/Printers.h"
 
 #include <gtest/gtest.h>
 
@@ -15,14 +16,6 @@
 #include <span>
 #include <string>
 #include <vector>
-
-namespace device {
-
-void PrintTo(const Color& color, std::ostream* os) {
-    *os << "RGB(" << int(color.r) << ", " << int(color.g) << ", " << int(color.b) << ")";
-}
-
-} // namespace device
 
 namespace {
 

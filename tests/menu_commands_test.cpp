@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+using testing_support::absent;
 using testing_support::Expected;
 
 namespace {
@@ -31,10 +32,6 @@ std::string menu_scenario(const std::string& top, const std::string& tables = ""
 
 std::string tap(int at, const std::string& where) {
     return "[[tap]]\nat_ms = " + std::to_string(at) + "\n" + where + "\n";
-}
-
-Expected absent(const std::string& name) {
-    return {name, std::nullopt, std::nullopt, std::nullopt};
 }
 
 Expected hide(device::TimeMs at) {
@@ -163,18 +160,7 @@ class MenuCommand : public ::testing::TestWithParam<CommandCase> {};
 TEST_P(MenuCommand, ProducesTheExpectedSequence) {
     const CommandCase& test = GetParam();
     auto run = testing_support::run_scenario(test.scenario);
-    std::vector<Expected> sequence;
-    for (const auto& entry : test.sequence) {
-        if (entry.args || entry.result || entry.at) {
-            sequence.push_back(entry);
-            continue;
-        }
-        for (const auto& recorded :
-             testing_support::between(run.trace(), test.from, device::kForever))
-            EXPECT_NE(recorded.name, entry.name) << "at " << recorded.time << " ms";
-    }
-    EXPECT_TRUE(testing_support::matches_sequence(
-        testing_support::between(run.trace(), test.from, test.to), sequence));
+    EXPECT_TRUE(testing_support::matches_stretch(run.trace(), test.from, test.to, test.sequence));
     EXPECT_EQ(run.result.outcome, test.ends == Ends::ByItself ? platform::RunOutcome::Exited
                                                               : platform::RunOutcome::TimeLimit);
 }

@@ -1,7 +1,9 @@
 // The menu as the screen shows it: the five owner-drawn buttons of the supervisor's
 // dialog with their faces, edges, pictures, texts and focus rectangle. The keypad shows
 // the menu at 6040 ms; the run stops at 7000 ms with the menu still on the screen.
+#include "support/Printers.h"
 #include "support/ScenarioRun.h"
+#include "support/Screen.h"
 
 #include "device/WindowSystem.h"
 
@@ -29,16 +31,7 @@ struct Menu {
     device::Bitmap screen;
 
     device::Rect button(std::uint32_t id) {
-        const device::WindowManager& windows = run.device().windows().windows();
-        for (device::WindowHandle top : windows.z_order()) {
-            for (device::WindowHandle child : windows.find(top)->children) {
-                const device::Window* control = windows.find(child);
-                if (control->id == id)
-                    return windows.screen_rect(*control);
-            }
-        }
-        ADD_FAILURE() << "no control " << id;
-        return {};
+        return testing_support::control_rect(run.device(), id);
     }
     device::Color at(int x, int y) const { return screen.pixel(x, y); }
 };

@@ -1,7 +1,9 @@
 // The system's bitmap button under a program of the test's own: its pictures, how it draws
 // itself in each state, and the bitmaps it holds. The dialog is template 102 from the
 // system's resources, its five buttons bound to button objects.
-#include "support/ScenarioRun.h"
+#include "support/Printers.h"
+#include "support/Screen.h"
+#include "support/TestProgram.h"
 
 #include "platform/src/PlatformContext.h"
 
@@ -16,14 +18,6 @@
 #include <ostream>
 #include <string>
 #include <vector>
-
-namespace device {
-
-void PrintTo(const Color& color, std::ostream* os) {
-    *os << "RGB(" << int(color.r) << ", " << int(color.g) << ", " << int(color.b) << ")";
-}
-
-} // namespace device
 
 namespace {
 
@@ -48,18 +42,9 @@ constexpr Color kWhite{255, 255, 255};
 constexpr Color kBlackText{0, 0, 0};
 constexpr Color kGreyText{125, 125, 125};
 
-class TestApp : public CWinApp {
-public:
-    std::function<void(TestApp&)> body;
-
-    BOOL InitInstance() override {
-        if (body)
-            body(*this);
-        return FALSE;
-    }
-};
-
-TestApp theTestApp;
+using testing_support::control_rect;
+using testing_support::run_app;
+using testing_support::TestApp;
 
 // A button that lets the test see the bitmap it holds.
 class HeldButton : public MyButton {
@@ -94,14 +79,6 @@ private:
     HeldButton m_buttons[5];
 };
 
-testing_support::ScenarioRun run_app(const std::string& scenario,
-                                     std::function<void(TestApp&)> body) {
-    theTestApp.body = std::move(body);
-    auto run = testing_support::run_scenario(scenario);
-    theTestApp.body = nullptr;
-    return run;
-}
-
 // The dialog up until the run stops at 1000 ms; its windows stay on the device, as they
 // were last drawn.
 testing_support::ScenarioRun run_shown(std::function<void(ButtonDialog&)> init,
@@ -113,19 +90,6 @@ testing_support::ScenarioRun run_shown(std::function<void(ButtonDialog&)> init,
     });
     EXPECT_EQ(run.result.outcome, platform::RunOutcome::TimeLimit);
     return run;
-}
-
-// A control's place on the screen.
-Rect control_rect(device::Device& device, std::uint32_t id) {
-    const device::WindowManager& tree = device.windows().windows();
-    for (device::WindowHandle top : tree.z_order()) {
-        for (device::WindowHandle child : tree.find(top)->children) {
-            if (const device::Window* control = tree.find(child); control->id == id)
-                return tree.screen_rect(*control);
-        }
-    }
-    ADD_FAILURE() << "no control " << id << " on the screen";
-    return {};
 }
 
 // The picture's square: side as high as the face, two pixels in from the top-left corner.

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+using testing_support::absent;
 using testing_support::Expected;
 
 namespace {
@@ -87,11 +88,6 @@ Expected wait20(const std::string& result, device::TimeMs at) {
 }
 Expected end_dialog(device::TimeMs at) {
     return {"EndDialog", "*, 2", "TRUE", at};
-}
-
-// No entry of that name from the stretch's start to the end of the run.
-Expected absent(const std::string& name) {
-    return {name, std::nullopt, std::nullopt, std::nullopt};
 }
 
 enum class Ends { ByItself, AtTheTimeLimit };
@@ -256,18 +252,7 @@ class SupervisorWatch : public ::testing::TestWithParam<WatchCase> {};
 TEST_P(SupervisorWatch, ProducesTheExpectedSequence) {
     const WatchCase& test = GetParam();
     auto run = testing_support::run_scenario(test.scenario);
-    auto part = testing_support::between(run.trace(), test.from, test.to);
-    std::vector<Expected> sequence;
-    for (const auto& entry : test.sequence) {
-        if (entry.args || entry.result || entry.at) {
-            sequence.push_back(entry);
-            continue;
-        }
-        for (const auto& recorded :
-             testing_support::between(run.trace(), test.from, device::kForever))
-            EXPECT_NE(recorded.name, entry.name) << "at " << recorded.time << " ms";
-    }
-    EXPECT_TRUE(testing_support::matches_sequence(part, sequence));
+    EXPECT_TRUE(testing_support::matches_stretch(run.trace(), test.from, test.to, test.sequence));
     EXPECT_EQ(run.result.outcome, test.ends == Ends::ByItself ? platform::RunOutcome::Exited
                                                               : platform::RunOutcome::TimeLimit);
     EXPECT_EQ(run.device().handles().open_count(), test.open_handles);

@@ -3,6 +3,7 @@
 // the messages the windows receive, in order.
 #include "device/Device.h"
 #include "device/MessageNames.h"
+#include "support/Printers.h"
 
 #include <gtest/gtest.h>
 
@@ -30,23 +31,8 @@ constexpr std::uint8_t kNoResources[32] = {0, 0, 0, 0, 32, 0, 0, 0, 0xFF, 0xFF, 
 constexpr std::uint32_t kUserMessage = 0x0401;
 constexpr std::uint32_t kOtherUserMessage = 0x0402;
 
-// A message as a window received it.
-struct Got {
-    WindowHandle window = 0;
-    std::uint32_t id = 0;
-    std::uint64_t wparam = 0;
-    std::int64_t lparam = 0;
-    bool operator==(const Got&) const = default;
-};
-
-void PrintTo(const Got& got, std::ostream* os) {
-    *os << device::window_handle_text(got.window) << " " << device::message_name(got.id) << "("
-        << got.wparam << ", " << got.lparam << ")";
-}
-
-Got got(const device::Message& message) {
-    return {message.window, message.id, message.wparam, message.lparam};
-}
+using testing_support::Got;
+using testing_support::got;
 
 // The cases of a table print as their names.
 template <typename Case>

@@ -97,4 +97,27 @@ std::vector<device::TraceEntry> between(const std::vector<device::TraceEntry>& t
     return part;
 }
 
+Expected absent(const std::string& name) {
+    return {name, std::nullopt, std::nullopt, std::nullopt};
+}
+
+::testing::AssertionResult matches_stretch(const std::vector<device::TraceEntry>& trace,
+                                           device::TimeMs from, device::TimeMs to,
+                                           const std::vector<Expected>& table) {
+    std::vector<Expected> sequence;
+    for (const auto& entry : table) {
+        if (entry.args || entry.result || entry.at) {
+            sequence.push_back(entry);
+            continue;
+        }
+        for (const auto& recorded : between(trace, from, device::kForever)) {
+            if (recorded.name == entry.name)
+                return ::testing::AssertionFailure()
+                       << "no " << entry.name << " expected from " << from << " ms, but one at "
+                       << recorded.time << " ms";
+        }
+    }
+    return matches_sequence(between(trace, from, to), sequence);
+}
+
 } // namespace testing_support

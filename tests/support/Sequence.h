@@ -27,6 +27,16 @@ struct Expected {
 
 std::string joined_args(const device::TraceEntry& entry);
 
+// No entry of that name from the stretch's start on, as an entry of a stretch's table.
+Expected absent(const std::string& name);
+
+// The entries of the table with arguments, result or time match, in order, the entries
+// that began in [from, to]; for those with only a name there is no entry of that name from
+// `from` to the end of the trace.
+::testing::AssertionResult matches_stretch(const std::vector<device::TraceEntry>& trace,
+                                           device::TimeMs from, device::TimeMs to,
+                                           const std::vector<Expected>& table);
+
 // The entries that began in [from, to].
 std::vector<device::TraceEntry> between(const std::vector<device::TraceEntry>& trace,
                                         device::TimeMs from, device::TimeMs to);

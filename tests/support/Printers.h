@@ -1,0 +1,37 @@
+// How test failures show the device's values.
+#pragma once
+
+#include "device/Color.h"
+#include "device/MessageNames.h"
+
+#include <ostream>
+
+namespace device {
+
+inline void PrintTo(const Color& color, std::ostream* os) {
+    *os << "RGB(" << int(color.r) << ", " << int(color.g) << ", " << int(color.b) << ")";
+}
+
+} // namespace device
+
+namespace testing_support {
+
+// A message as a window received it.
+struct Got {
+    device::WindowHandle window = 0;
+    std::uint32_t id = 0;
+    std::uint64_t wparam = 0;
+    std::int64_t lparam = 0;
+    bool operator==(const Got&) const = default;
+};
+
+inline void PrintTo(const Got& got, std::ostream* os) {
+    *os << device::window_handle_text(got.window) << " " << device::message_name(got.id) << "("
+        << got.wparam << ", " << got.lparam << ")";
+}
+
+inline Got got(const device::Message& message) {
+    return {message.window, message.id, message.wparam, message.lparam};
+}
+
+} // namespace testing_support
