@@ -33,14 +33,7 @@ constexpr std::int64_t kInitParam = 0x5A5A;
 using testing_support::Got;
 using testing_support::got;
 
-// The cases of a table print as their names.
-template <typename Case>
-requires requires(const Case& c) {
-    std::string(c.name);
-}
-void PrintTo(const Case& c, std::ostream* os) {
-    *os << c.name;
-}
+using testing_support::PrintTo;
 
 // The controls of template 102 in template order, geometry in dialog units.
 struct ControlRow {

@@ -23,14 +23,7 @@ using device::Color;
 using device::Rect;
 namespace SystemColor = device::SystemColor;
 
-// The cases of a table print as their names.
-template <typename Case>
-requires requires(const Case& c) {
-    std::string(c.name);
-}
-void PrintTo(const Case& c, std::ostream* os) {
-    *os << c.name;
-}
+using testing_support::PrintTo;
 
 constexpr Color kGround{10, 200, 60};
 constexpr Color kRaster[] = {{250, 0, 0}, {0, 250, 0}, {0, 0, 250}, {250, 250, 0}};

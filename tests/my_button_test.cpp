@@ -25,14 +25,7 @@ using device::Color;
 using device::Rect;
 namespace SystemColor = device::SystemColor;
 
-// The cases of a table print as their names.
-template <typename Case>
-requires requires(const Case& c) {
-    std::string(c.name);
-}
-void PrintTo(const Case& c, std::ostream* os) {
-    *os << c.name;
-}
+using testing_support::PrintTo;
 
 constexpr Color kFace{200, 200, 200};
 constexpr Color kSilver{192, 192, 192};

@@ -34,14 +34,7 @@ constexpr std::uint32_t kOtherUserMessage = 0x0402;
 using testing_support::Got;
 using testing_support::got;
 
-// The cases of a table print as their names.
-template <typename Case>
-requires requires(const Case& c) {
-    std::string(c.name);
-}
-void PrintTo(const Case& c, std::ostream* os) {
-    *os << c.name;
-}
+using testing_support::PrintTo;
 
 // A device with the system's process and one other program running, and windows whose
 // every message is recorded in `received`.

@@ -5,6 +5,7 @@
 #include "device/MessageNames.h"
 
 #include <ostream>
+#include <string>
 
 namespace device {
 
@@ -32,6 +33,16 @@ inline void PrintTo(const Got& got, std::ostream* os) {
 
 inline Got got(const device::Message& message) {
     return {message.window, message.id, message.wparam, message.lparam};
+}
+
+// The cases of a table print as their names; a test brings this in with a using-declaration
+// in the namespace of its cases.
+template <typename Case>
+requires requires(const Case& c) {
+    std::string(c.name);
+}
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name;
 }
 
 } // namespace testing_support
