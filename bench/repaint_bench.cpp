@@ -2,10 +2,7 @@
 // with their edges, pictures and texts. The menu is kept on the screen and invalidated
 // every 5 ms of device time (invalidations while the supervisor waits in a tick make one
 // repaint); the time of a run without the invalidations is taken off.
-#include "ScenarioParser.h"
-#include "World.h"
-
-#include "platform/host/SystemHost.h"
+#include "BenchRun.h"
 
 #include <algorithm>
 #include <chrono>
@@ -33,17 +30,13 @@ struct Run {
 };
 
 Run run_menu(const emulator::Scenario& scenario, bool repaint) {
-    emulator::World world(scenario, device::ClockMode::Virtual);
-    device::Device& device = world.device();
-    device.set_time_limit(kMenuShown + kInterval * kRepaints + kInterval);
-    device.trace().set_retention(false);
     Run run;
-    device.trace().set_listener([&run](const device::TraceEntry& entry) {
+    auto count = [&run](const device::TraceEntry& entry) {
         if (entry.kind == device::TraceKind::Message && entry.name == "WM_DRAWITEM")
             ++run.paints;
-    });
-    if (repaint) {
-        for (int i = 1; i <= kRepaints; ++i) {
+    };
+    auto prepare = [repaint](device::Device& device) {
+        for (int i = 1; repaint && i <= kRepaints; ++i) {
             device.clock().schedule_at(kMenuShown + kInterval * i, [&device] {
                 const device::WindowManager& windows = device.windows().windows();
                 for (device::WindowHandle top : windows.z_order()) {
@@ -52,28 +45,21 @@ Run run_menu(const emulator::Scenario& scenario, bool repaint) {
                 }
             });
         }
-    }
-    auto start = std::chrono::steady_clock::now();
-    platform::run_system(device, platform::system_resource_image());
-    auto end = std::chrono::steady_clock::now();
-    run.wall_ms = std::chrono::duration<double, std::milli>(end - start).count();
+    };
+    run.wall_ms =
+        bench::timed_run(scenario, kMenuShown + kInterval * kRepaints + kInterval, count, prepare);
     return run;
 }
 
 } // namespace
 
 int main() {
-    emulator::ScenarioError error;
-    auto scenario = emulator::parse_scenario(kScenario, "repaint benchmark", &error);
-    if (!scenario) {
-        std::fprintf(stderr, "%s\n", error.message.c_str());
-        return 1;
-    }
+    emulator::Scenario scenario = bench::scenario_or_exit(kScenario, "repaint benchmark");
     double best_per_repaint = 1e300;
     int repaints = 0;
     for (int i = 0; i < kRepetitions; ++i) {
-        Run with = run_menu(*scenario, true);
-        Run without = run_menu(*scenario, false);
+        Run with = run_menu(scenario, true);
+        Run without = run_menu(scenario, false);
         repaints = (with.paints - without.paints) / kButtons;
         double per_repaint_us = (with.wall_ms - without.wall_ms) * 1000.0 / repaints;
         best_per_repaint = std::min(best_per_repaint, per_repaint_us);

@@ -1,10 +1,7 @@
 // One device hour of the supervisor watching a running program: 36,000 poll ticks, each
 // with its two waits. Reports the wall time per device hour and per tick, the peak
 // resident memory, and the resident memory at the first and the last device minute.
-#include "ScenarioParser.h"
-#include "World.h"
-
-#include "platform/host/SystemHost.h"
+#include "BenchRun.h"
 
 #include <algorithm>
 #include <chrono>
@@ -55,42 +52,30 @@ struct HourRun {
 };
 
 HourRun run_one_hour(const emulator::Scenario& scenario) {
-    emulator::World world(scenario, device::ClockMode::Virtual);
-    device::Device& device = world.device();
-    // Time for the last tick of the hour to finish its waits.
-    device.set_time_limit(kWatchStart + kHour + 50);
-    device.trace().set_retention(false);
-
     HourRun run;
-    device.trace().set_listener([&run](const device::TraceEntry& entry) {
+    auto count = [&run](const device::TraceEntry& entry) {
         if (entry.kind == device::TraceKind::Message && entry.name == "WM_TIMER" &&
             entry.args.back() == "1")
             ++run.ticks;
-    });
-    device.clock().schedule_at(kWatchStart + kMinute,
-                               [&run] { run.first_minute_kib = resident_kib(); });
-    device.clock().schedule_at(kWatchStart + kHour - 1,
-                               [&run] { run.last_minute_kib = resident_kib(); });
-
-    auto start = std::chrono::steady_clock::now();
-    platform::run_system(device, platform::system_resource_image());
-    auto end = std::chrono::steady_clock::now();
-    run.wall_ms = std::chrono::duration<double, std::milli>(end - start).count();
+    };
+    auto prepare = [&run](device::Device& device) {
+        device.clock().schedule_at(kWatchStart + kMinute,
+                                   [&run] { run.first_minute_kib = resident_kib(); });
+        device.clock().schedule_at(kWatchStart + kHour - 1,
+                                   [&run] { run.last_minute_kib = resident_kib(); });
+    };
+    // Time for the last tick of the hour to finish its waits.
+    run.wall_ms = bench::timed_run(scenario, kWatchStart + kHour + 50, count, prepare);
     return run;
 }
 
 } // namespace
 
 int main() {
-    emulator::ScenarioError error;
-    auto scenario = emulator::parse_scenario(kScenario, "watch benchmark", &error);
-    if (!scenario) {
-        std::fprintf(stderr, "%s\n", error.message.c_str());
-        return 1;
-    }
+    emulator::Scenario scenario = bench::scenario_or_exit(kScenario, "watch benchmark");
     std::vector<HourRun> runs;
     for (int i = 0; i < kRepetitions; ++i)
-        runs.push_back(run_one_hour(*scenario));
+        runs.push_back(run_one_hour(scenario));
     auto best = *std::min_element(runs.begin(), runs.end(), [](const HourRun& a, const HourRun& b) {
         return a.wall_ms < b.wall_ms;
     });

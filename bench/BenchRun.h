@@ -1,0 +1,44 @@
+// What the benchmarks share: a scenario of their own, and a timed run of the system on a
+// device that keeps no trace history.
+#pragma once
+
+#include "ScenarioParser.h"
+#include "World.h"
+
+#include "platform/host/SystemHost.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+
+namespace bench {
+
+inline emulator::Scenario scenario_or_exit(const char* text, const char* name) {
+    emulator::ScenarioError error;
+    auto scenario = emulator::parse_scenario(text, name, &error);
+    if (!scenario) {
+        std::fprintf(stderr, "%s\n", error.message.c_str());
+        std::exit(1);
+    }
+    return *scenario;
+}
+
+// Runs the system until `time_limit` and gives the wall time in milliseconds; `count` sees
+// every trace entry, `prepare` the device before the system starts.
+inline double timed_run(const emulator::Scenario& scenario, device::TimeMs time_limit,
+                        const std::function<void(const device::TraceEntry&)>& count,
+                        const std::function<void(device::Device&)>& prepare) {
+    emulator::World world(scenario, device::ClockMode::Virtual);
+    device::Device& device = world.device();
+    device.set_time_limit(time_limit);
+    device.trace().set_retention(false);
+    device.trace().set_listener(count);
+    prepare(device);
+    auto start = std::chrono::steady_clock::now();
+    platform::run_system(device, platform::system_resource_image());
+    auto end = std::chrono::steady_clock::now();
+    return std::chrono::duration<double, std::milli>(end - start).count();
+}
+
+} // namespace bench
