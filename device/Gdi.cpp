@@ -123,9 +123,13 @@ std::optional<Painter> Gdi::painter(const DeviceContext& context) const {
     return Painter(pixels, {0, 0}, pixels.rect());
 }
 
+std::optional<Painter> Gdi::painter_of(const DeviceContext* context) const {
+    return context ? painter(*context) : std::nullopt;
+}
+
 bool Gdi::fill(std::uint32_t dc, Rect rect, Color color) {
     DeviceContext* target = context(dc);
-    std::optional<Painter> paint = target ? painter(*target) : std::nullopt;
+    std::optional<Painter> paint = painter_of(target);
     if (!paint)
         return false;
     paint->fill_rect(rect, color);
@@ -135,7 +139,7 @@ bool Gdi::fill(std::uint32_t dc, Rect rect, Color color) {
 bool Gdi::text_out(std::uint32_t dc, Point top_left, std::optional<Rect> opaque_rect,
                    std::u16string_view text) {
     DeviceContext* target = context(dc);
-    std::optional<Painter> paint = target ? painter(*target) : std::nullopt;
+    std::optional<Painter> paint = painter_of(target);
     if (!paint)
         return false;
     if (opaque_rect)
@@ -184,7 +188,7 @@ void draw_border(Painter& paint, Rect rect, int inset, BorderColors colors, std:
 
 bool Gdi::draw_edge(std::uint32_t dc, Rect rect, std::uint32_t edge, std::uint32_t sides) {
     DeviceContext* target = context(dc);
-    std::optional<Painter> paint = target ? painter(*target) : std::nullopt;
+    std::optional<Painter> paint = painter_of(target);
     if (!paint)
         return false;
     if (edge & EdgeFlags::RaisedOuter)
@@ -202,7 +206,7 @@ bool Gdi::draw_edge(std::uint32_t dc, Rect rect, std::uint32_t edge, std::uint32
 // takes it away again.
 bool Gdi::draw_focus_rect(std::uint32_t dc, Rect rect) {
     DeviceContext* target = context(dc);
-    std::optional<Painter> paint = target ? painter(*target) : std::nullopt;
+    std::optional<Painter> paint = painter_of(target);
     if (!paint)
         return false;
     if (rect.is_empty())
@@ -239,7 +243,7 @@ bool Gdi::stretch_copy(std::uint32_t dc, Rect destination, std::uint32_t source_
 
 int Gdi::draw_text(std::uint32_t dc, std::u16string_view text, Rect rect, std::uint32_t format) {
     DeviceContext* target = context(dc);
-    std::optional<Painter> paint = target ? painter(*target) : std::nullopt;
+    std::optional<Painter> paint = painter_of(target);
     const FontFace* face = FontFace::stand_in();
     if (!paint || !face)
         return 0;

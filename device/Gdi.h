@@ -65,6 +65,7 @@ public:
     std::optional<Painter> painter(const DeviceContext& context) const;
 
 private:
+    std::optional<Painter> painter_of(const DeviceContext* context) const;
     int font_height(const DeviceContext& context) const;
     // The font a context has before another is selected into it.
     std::uint32_t system_font();

@@ -38,6 +38,15 @@ void WindowSystem::key_event(std::uint32_t virtual_key, std::uint32_t scan_code,
     m_device.messages().post_input(event);
 }
 
+// A tap on a window that is not in front brings it there.
+void WindowSystem::activate_by_tap(WindowHandle top_level) {
+    if (top_level == m_active)
+        return;
+    m_windows.bring_to_front(top_level);
+    activate(top_level, ActivateState::ClickActive);
+    note_screen();
+}
+
 void WindowSystem::pointer_event(Point point, bool up) {
     Window* target = m_windows.find(m_capture);
     if (!target)
@@ -51,11 +60,8 @@ void WindowSystem::pointer_event(Point point, bool up) {
             m_device.note("tap ignored by a disabled window", {describe(*target)});
             return;
         }
-        if (!up && target->handle != m_active) {
-            m_windows.bring_to_front(target->handle);
-            activate(target->handle, ActivateState::ClickActive);
-            note_screen();
-        }
+        if (!up)
+            activate_by_tap(target->handle);
         Rect rect = m_windows.screen_rect(*target);
         send(target->handle, up ? MessageId::LButtonUp : MessageId::LButtonDown, 0,
              make_lparam(point.x - rect.x, point.y - rect.y));
@@ -92,11 +98,8 @@ std::optional<Message> WindowSystem::translate(const InputEvent& event) {
         Window* top = m_windows.top_level_at(event.point);
         if (!top || !top->is_enabled())
             return std::nullopt;
-        if (!up && top->handle != m_active) {
-            m_windows.bring_to_front(top->handle);
-            activate(top->handle, ActivateState::ClickActive);
-            note_screen();
-        }
+        if (!up)
+            activate_by_tap(top->handle);
         target = m_windows.child_at(*top, event.point);
     }
     std::uint32_t id = up ? MessageId::LButtonUp : MessageId::LButtonDown;

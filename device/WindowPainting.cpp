@@ -19,6 +19,19 @@ void mark(WindowManager& windows, Window& window) {
         mark(windows, *windows.find(child));
 }
 
+// The first shown window of the tree that waits to be painted, parents before children.
+const Window* first_invalid(const WindowManager& windows, const Window& window) {
+    if (!window.is_visible())
+        return nullptr;
+    if (window.needs_paint)
+        return &window;
+    for (WindowHandle child : window.children) {
+        if (const Window* found = first_invalid(windows, *windows.find(child)))
+            return found;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 void WindowSystem::invalidate(WindowHandle handle) {
@@ -32,25 +45,13 @@ void WindowSystem::invalidate(WindowHandle handle) {
     mark(m_windows, *window);
 }
 
-// Parents before their children, front windows first.
+// Front windows first.
 std::optional<Message> WindowSystem::next_paint() const {
-    std::function<const Window*(const Window&)> find_invalid =
-        [&](const Window& window) -> const Window* {
-        if (!window.is_visible())
-            return nullptr;
-        if (window.needs_paint)
-            return &window;
-        for (WindowHandle child : window.children) {
-            if (const Window* found = find_invalid(*m_windows.find(child)))
-                return found;
-        }
-        return nullptr;
-    };
     for (WindowHandle handle : m_windows.z_order()) {
         const Window* top = m_windows.find(handle);
         if (!is_system_window(*top))
             continue;
-        if (const Window* invalid = find_invalid(*top))
+        if (const Window* invalid = first_invalid(m_windows, *top))
             return Message{invalid->handle, MessageId::Paint, 0, 0};
     }
     return std::nullopt;

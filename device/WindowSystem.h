@@ -82,6 +82,7 @@ private:
     std::int64_t deliver(const std::shared_ptr<Window>& window, const Message& message);
     void activate(WindowHandle top_level, std::uint32_t state);
     void activate_next(WindowHandle leaving);
+    void activate_by_tap(WindowHandle top_level);
     std::optional<Message> translate(const InputEvent& event);
     std::optional<Message> next_paint() const;
     void paint_placeholder(Window& window);

@@ -307,6 +307,12 @@ void read_faults(const toml::table& table, const std::string& source, device::Fa
     reader.reject_unknown_keys();
 }
 
+bool is_installed(const Scenario& scenario, std::u16string_view path) {
+    return std::any_of(
+        scenario.programs.begin(), scenario.programs.end(),
+        [&](const auto& program) { return device::equal_ignoring_case(program.path, path); });
+}
+
 Scenario read_scenario(const toml::table& root, std::string source) {
     Scenario scenario;
     scenario.source = source;
@@ -330,11 +336,7 @@ Scenario read_scenario(const toml::table& root, std::string source) {
         boot.path = device_path(running, "path");
         boot.count = static_cast<int>(running.integer("count", 1, 64).value_or(1));
         running.reject_unknown_keys();
-        bool installed =
-            std::any_of(scenario.programs.begin(), scenario.programs.end(), [&](const auto& p) {
-                return device::equal_ignoring_case(p.path, boot.path);
-            });
-        if (!installed)
+        if (!is_installed(scenario, boot.path))
             running.fail_at(table->source(),
                             "running program \"" + device::to_utf8(boot.path) +
                                 "\" is not installed; add a [[program]] with that path");
@@ -353,11 +355,7 @@ Scenario read_scenario(const toml::table& root, std::string source) {
         scenario.keys.push_back(read_key(*table, scenario.source));
     for (const toml::table* table : reader.tables("exit")) {
         ProgramExit exit = read_exit(*table, scenario.source);
-        bool installed =
-            std::any_of(scenario.programs.begin(), scenario.programs.end(), [&](const auto& p) {
-                return device::equal_ignoring_case(p.path, exit.path);
-            });
-        if (!installed)
+        if (!is_installed(scenario, exit.path))
             reader.fail_at(table->source(), "[[exit]] of \"" + device::to_utf8(exit.path) +
                                                 "\", which is not installed");
         scenario.exits.push_back(exit);

@@ -56,8 +56,7 @@ BOOL IsDialogMessageW(HWND hDlg, LPMSG lpMsg) {
 BOOL EndDialog(HWND hDlg, int nResult) {
     TracedCall call("EndDialog", {show_window(hDlg), show_int(nResult)});
     if (!dialogs().end_dialog(value_of(hDlg), nResult)) {
-        set_last_error(ERROR_INVALID_WINDOW_HANDLE);
-        return call.returns<BOOL>(FALSE, with_error("FALSE"));
+        return fail(call, ERROR_INVALID_WINDOW_HANDLE);
     }
     return call.returns<BOOL>(TRUE, "TRUE");
 }

@@ -54,11 +54,6 @@ device::Rect to_rect(const RECT& rect) {
     return device::Rect::from_edges(rect.left, rect.top, rect.right, rect.bottom);
 }
 
-BOOL invalid_handle(TracedCall& call) {
-    set_last_error(ERROR_INVALID_HANDLE);
-    return call.returns<BOOL>(FALSE, with_error("FALSE"));
-}
-
 } // namespace
 
 HBITMAP LoadBitmapW(HINSTANCE hInstance, LPCWSTR lpBitmapName) {
@@ -114,7 +109,7 @@ HDC CreateCompatibleDC(HDC hdc) {
 BOOL DeleteDC(HDC hdc) {
     TracedCall call("DeleteDC", {show_object(hdc)});
     if (!gdi().delete_dc(object_of(hdc)))
-        return invalid_handle(call);
+        return fail(call, ERROR_INVALID_HANDLE);
     return call.returns<BOOL>(TRUE, "TRUE");
 }
 
@@ -131,7 +126,7 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ hgdiobj) {
 BOOL DeleteObject(HGDIOBJ hObject) {
     TracedCall call("DeleteObject", {show_object(hObject)});
     if (!gdi().delete_object(object_of(hObject)))
-        return invalid_handle(call);
+        return fail(call, ERROR_INVALID_HANDLE);
     return call.returns<BOOL>(TRUE, "TRUE");
 }
 
@@ -144,13 +139,12 @@ BOOL StretchBlt(HDC hdcDest, int nXOriginDest, int nYOriginDest, int nWidthDest,
                      show_int(nXOriginSrc), show_int(nYOriginSrc), show_int(nWidthSrc),
                      show_int(nHeightSrc), dwRop == SRCCOPY ? "SRCCOPY" : show_value(dwRop)});
     if (dwRop != SRCCOPY) {
-        set_last_error(ERROR_INVALID_PARAMETER);
-        return call.returns<BOOL>(FALSE, with_error("FALSE"));
+        return fail(call, ERROR_INVALID_PARAMETER);
     }
     if (!gdi().stretch_copy(object_of(hdcDest),
                             {nXOriginDest, nYOriginDest, nWidthDest, nHeightDest},
                             object_of(hdcSrc), {nXOriginSrc, nYOriginSrc, nWidthSrc, nHeightSrc}))
-        return invalid_handle(call);
+        return fail(call, ERROR_INVALID_HANDLE);
     return call.returns<BOOL>(TRUE, "TRUE");
 }
 
@@ -187,7 +181,7 @@ BOOL ExtTextOutW(HDC hdc, int X, int Y, UINT fuOptions, const RECT* lprc, LPCWST
     if ((fuOptions & ETO_OPAQUE) && lprc)
         opaque = to_rect(*lprc);
     if (!gdi().text_out(object_of(hdc), {X, Y}, opaque, text))
-        return invalid_handle(call);
+        return fail(call, ERROR_INVALID_HANDLE);
     return call.returns<BOOL>(TRUE, "TRUE");
 }
 
@@ -195,7 +189,7 @@ BOOL DrawEdge(HDC hdc, LPRECT qrc, UINT edge, UINT grfFlags) {
     TracedCall call("DrawEdge",
                     {show_object(hdc), show_rect(qrc), show_value(edge), show_value(grfFlags)});
     if (!qrc || !gdi().draw_edge(object_of(hdc), to_rect(*qrc), edge, grfFlags))
-        return invalid_handle(call);
+        return fail(call, ERROR_INVALID_HANDLE);
     if (grfFlags & BF_ADJUST) {
         int inset = ((edge & (BDR_RAISEDOUTER | BDR_SUNKENOUTER)) ? 1 : 0) +
                     ((edge & (BDR_RAISEDINNER | BDR_SUNKENINNER)) ? 1 : 0);
@@ -214,7 +208,7 @@ BOOL DrawEdge(HDC hdc, LPRECT qrc, UINT edge, UINT grfFlags) {
 BOOL DrawFocusRect(HDC hDC, const RECT* lprc) {
     TracedCall call("DrawFocusRect", {show_object(hDC), show_rect(lprc)});
     if (!lprc || !gdi().draw_focus_rect(object_of(hDC), to_rect(*lprc)))
-        return invalid_handle(call);
+        return fail(call, ERROR_INVALID_HANDLE);
     return call.returns<BOOL>(TRUE, "TRUE");
 }
 

@@ -60,6 +60,11 @@ std::string show_resource(LPCWSTR name) {
     return show_string(name);
 }
 
+BOOL fail(TracedCall& call, DWORD error) {
+    set_last_error(error);
+    return call.returns<BOOL>(FALSE, with_error("FALSE"));
+}
+
 std::string with_error(std::string shown) {
     return shown + " (error " + std::to_string(last_error()) + ")";
 }

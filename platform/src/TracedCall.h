@@ -29,6 +29,9 @@ private:
     bool m_finished = false;
 };
 
+// Sets the last error and finishes the call as failed with FALSE.
+BOOL fail(TracedCall& call, DWORD error);
+
 std::string show_handle(HANDLE handle);
 std::string show_value(std::uint32_t value); // 0x-prefixed, 8 hex digits
 std::string show_string(LPCWSTR text);       // quoted, or NULL

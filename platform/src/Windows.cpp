@@ -47,8 +47,7 @@ BOOL ShowWindow(HWND hWnd, int nCmdShow) {
     TracedCall call("ShowWindow", {show_window(hWnd), show_command(nCmdShow)});
     device::Window* window = find_window(hWnd);
     if (!window) {
-        set_last_error(ERROR_INVALID_WINDOW_HANDLE);
-        return call.returns<BOOL>(FALSE, with_error("FALSE"));
+        return fail(call, ERROR_INVALID_WINDOW_HANDLE);
     }
     bool was_visible = window->is_visible();
     window_system().show(value_of(hWnd), nCmdShow != SW_HIDE);
@@ -60,8 +59,7 @@ BOOL SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, int cy,
     TracedCall call("SetWindowPos", {show_window(hWnd), show_window(hWndInsertAfter), show_int(X),
                                      show_int(Y), show_int(cx), show_int(cy), show_value(uFlags)});
     if (!find_window(hWnd)) {
-        set_last_error(ERROR_INVALID_WINDOW_HANDLE);
-        return call.returns<BOOL>(FALSE, with_error("FALSE"));
+        return fail(call, ERROR_INVALID_WINDOW_HANDLE);
     }
     if (uFlags & SWP_HIDEWINDOW)
         window_system().show(value_of(hWnd), false);
@@ -77,8 +75,7 @@ BOOL SetForegroundWindow(HWND hWnd) {
 BOOL EnableWindow(HWND hWnd, BOOL bEnable) {
     TracedCall call("EnableWindow", {show_window(hWnd), show_bool(bEnable)});
     if (!find_window(hWnd)) {
-        set_last_error(ERROR_INVALID_WINDOW_HANDLE);
-        return call.returns<BOOL>(FALSE, with_error("FALSE"));
+        return fail(call, ERROR_INVALID_WINDOW_HANDLE);
     }
     BOOL was_disabled = window_system().enable(value_of(hWnd), bEnable != FALSE);
     return call.returns(was_disabled, show_bool(was_disabled));
@@ -94,8 +91,7 @@ BOOL IsWindowEnabled(HWND hWnd) {
 BOOL SetWindowTextW(HWND hWnd, LPCWSTR lpString) {
     TracedCall call("SetWindowTextW", {show_window(hWnd), show_string(lpString)});
     if (!find_window(hWnd)) {
-        set_last_error(ERROR_INVALID_WINDOW_HANDLE);
-        return call.returns<BOOL>(FALSE, with_error("FALSE"));
+        return fail(call, ERROR_INVALID_WINDOW_HANDLE);
     }
     auto result = window_system().send(value_of(hWnd), WM_SETTEXT, 0,
                                        reinterpret_cast<std::intptr_t>(lpString));
@@ -124,8 +120,7 @@ int GetWindowTextW(HWND hWnd, LPWSTR lpString, int nMaxCount) {
 BOOL DestroyWindow(HWND hWnd) {
     TracedCall call("DestroyWindow", {show_window(hWnd)});
     if (!window_system().destroy_window(value_of(hWnd))) {
-        set_last_error(ERROR_INVALID_WINDOW_HANDLE);
-        return call.returns<BOOL>(FALSE, with_error("FALSE"));
+        return fail(call, ERROR_INVALID_WINDOW_HANDLE);
     }
     return call.returns<BOOL>(TRUE, "TRUE");
 }
