@@ -24,6 +24,18 @@ inline emulator::Scenario scenario_or_exit(const char* text, const char* name) {
     return *scenario;
 }
 
+// A sink that hands each finished entry to a function and keeps nothing.
+class CountingSink final : public device::TraceSink {
+public:
+    explicit CountingSink(std::function<void(const device::TraceEntry&)> count)
+        : m_count(std::move(count)) {}
+    void begun(const device::TraceEntry&) override {}
+    void finished(const device::TraceEntry& entry) override { m_count(entry); }
+
+private:
+    std::function<void(const device::TraceEntry&)> m_count;
+};
+
 // Runs the system until `time_limit` and gives the wall time in milliseconds; `count` sees
 // every trace entry, `prepare` the device before the system starts.
 inline double timed_run(const emulator::Scenario& scenario, device::TimeMs time_limit,
@@ -31,9 +43,10 @@ inline double timed_run(const emulator::Scenario& scenario, device::TimeMs time_
                         const std::function<void(device::Device&)>& prepare) {
     emulator::World world(scenario, device::ClockMode::Virtual);
     device::Device& device = world.device();
+    CountingSink sink(count);
+    device.trace().add_sink(&sink);
+    world.start();
     device.set_time_limit(time_limit);
-    device.trace().set_retention(false);
-    device.trace().set_listener(count);
     prepare(device);
     auto start = std::chrono::steady_clock::now();
     platform::run_system(device, platform::system_resource_image());

@@ -55,7 +55,7 @@ HourRun run_one_hour(const emulator::Scenario& scenario) {
     HourRun run;
     auto count = [&run](const device::TraceEntry& entry) {
         if (entry.kind == device::TraceKind::Message && entry.name == "WM_TIMER" &&
-            entry.args.back() == "1")
+            entry.args.back().value.as_unsigned() == 1)
             ++run.ticks;
     };
     auto prepare = [&run](device::Device& device) {

@@ -31,6 +31,8 @@ bool Clock::run_next(TimeMs limit) {
 void Clock::advance_to(TimeMs when) {
     if (when <= m_now)
         return;
+    if (m_on_time_moving)
+        m_on_time_moving();
     if (m_mode == ClockMode::RealTime)
         wait_for_wall_clock(when);
     m_now = when;

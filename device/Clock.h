@@ -38,6 +38,10 @@ public:
     bool run_next(TimeMs limit);
     // Moves time forward to `when` without running anything; earlier events must have run.
     void advance_to(TimeMs when);
+    // Called whenever time is about to move on (before a real-time wait begins).
+    void set_on_time_moving(std::function<void()> observer) {
+        m_on_time_moving = std::move(observer);
+    }
 
 private:
     void wait_for_wall_clock(TimeMs when) const;
@@ -49,6 +53,7 @@ private:
     // Keyed by due time, then by scheduling order, so equal times run first come, first served.
     std::map<std::pair<TimeMs, EventId>, Action> m_queue;
     std::chrono::steady_clock::time_point m_wall_start;
+    std::function<void()> m_on_time_moving;
 };
 
 } // namespace device

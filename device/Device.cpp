@@ -6,10 +6,16 @@
 
 namespace device {
 
-Device::Device(ClockMode mode) : m_clock(mode) {}
+Device::Device(ClockMode mode) : m_clock(mode) {
+    m_clock.set_on_time_moving([this] { m_trace.time_moves(); });
+}
 
-void Device::note(std::string what, std::vector<std::string> details) {
-    m_trace.add({now(), now(), TraceKind::World, std::move(what), std::move(details), {}});
+void Device::note(std::string_view event, Trace::Arguments facts) {
+    m_trace.record(TraceKind::World, now(), event, facts);
+}
+
+void Device::note(std::string_view event, std::vector<Field>&& facts) {
+    m_trace.record(TraceKind::World, now(), event, std::move(facts));
 }
 
 void Device::install(Program program) {
@@ -43,7 +49,8 @@ std::shared_ptr<Process> Device::start_process(const Program& program, ProcessId
     auto process = std::make_shared<Process>(m_next_pid, parent, program);
     m_next_pid += 0x20;
     m_processes.push_back(process);
-    note("process started", {to_utf8(process->exe_name()), "pid " + std::to_string(process->id())});
+    note("process_started", {{"exe", Value::string(to_utf8(process->exe_name()))},
+                             {"pid", Value::number(process->id())}});
     schedule_behaviour(process);
     return process;
 }
@@ -83,7 +90,9 @@ void Device::create_main_window(Process& process) {
     window.owner = process.id();
     window.rect = plan.rect.value_or(WindowSystem::kScreen);
     WindowHandle handle = m_windows.create_window(std::move(window)).handle;
-    note("window created", {to_utf8(plan.class_name), to_utf8(process.exe_name())});
+    note("window_created", {{"hWnd", Value::handle(handle, HandleKind::Window)},
+                            {"class", Value::string(to_utf8(plan.class_name))},
+                            {"exe", Value::string(to_utf8(process.exe_name()))}});
     m_windows.set_foreground(handle);
 }
 
@@ -118,9 +127,10 @@ bool Device::terminate(Process& process, std::uint32_t exit_code, std::string_vi
     if (!process.is_running())
         return true;
     if (process.program().refuses_termination) {
-        note("process refused to end",
-             {to_utf8(process.exe_name()), "pid " + std::to_string(process.id()),
-              std::string(requested_by)});
+        note("process_refused_to_end",
+             {{"exe", Value::string(to_utf8(process.exe_name()))},
+              {"pid", Value::number(process.id())},
+              {"requested_by", Value::string(std::string(requested_by))}});
         return false;
     }
     end_process(process, exit_code, "terminated");
@@ -132,9 +142,10 @@ void Device::end_process(Process& process, std::uint32_t exit_code, std::string_
         return;
     process.end(exit_code);
     m_windows.destroy_windows_of(process.id());
-    note("process " + std::string(how),
-         {to_utf8(process.exe_name()), "pid " + std::to_string(process.id()),
-          "exit code " + std::to_string(exit_code)});
+    note("process_ended", {{"exe", Value::string(to_utf8(process.exe_name()))},
+                           {"pid", Value::number(process.id())},
+                           {"exit_code", Value::number(exit_code)},
+                           {"how", Value::string(std::string(how))}});
 }
 
 std::vector<ProcessRecord> Device::running_processes() const {

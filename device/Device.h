@@ -69,8 +69,9 @@ public:
     bool screen_on() const { return m_screen_on; }
     void set_screen_on(bool on) { m_screen_on = on; }
 
-    // Something the world outside the system did, for the timeline.
-    void note(std::string what, std::vector<std::string> details = {});
+    // Something the world outside the system did: the event's name and its facts.
+    void note(std::string_view event, Trace::Arguments facts = {});
+    void note(std::string_view event, std::vector<Field>&& facts);
 
     // Programs and processes.
     void install(Program program);

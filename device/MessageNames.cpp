@@ -1,76 +1,94 @@
 #include "MessageNames.h"
 
-#include <cstdio>
+#include <array>
+#include <charconv>
 
 namespace device {
 
 namespace {
 
-std::string hex(std::uint64_t value) {
-    char text[24];
-    std::snprintf(text, sizeof text, "0x%08llX", static_cast<unsigned long long>(value));
-    return text;
-}
-
-std::string activate_state(std::uint32_t state) {
+Value activate_state(std::uint32_t state) {
     switch (state) {
     case ActivateState::Inactive:
-        return "WA_INACTIVE";
+        return Value::symbol("WA_INACTIVE", state);
     case ActivateState::Active:
-        return "WA_ACTIVE";
+        return Value::symbol("WA_ACTIVE", state);
     case ActivateState::ClickActive:
-        return "WA_CLICKACTIVE";
+        return Value::symbol("WA_CLICKACTIVE", state);
     default:
-        return std::to_string(state);
+        return Value::number(state);
     }
 }
 
-std::string notification(std::uint32_t code) {
+Value notification(std::uint32_t code) {
     switch (code) {
     case ButtonNotification::Clicked:
-        return "BN_CLICKED";
+        return Value::symbol("BN_CLICKED", code);
     case ButtonNotification::DoubleClicked:
-        return "BN_DBLCLK";
+        return Value::symbol("BN_DBLCLK", code);
     case ButtonNotification::SetFocus:
-        return "BN_SETFOCUS";
+        return Value::symbol("BN_SETFOCUS", code);
     case ButtonNotification::KillFocus:
-        return "BN_KILLFOCUS";
+        return Value::symbol("BN_KILLFOCUS", code);
     default:
-        return std::to_string(code);
+        return Value::number(code);
     }
 }
 
-std::string key_name(std::uint64_t key) {
+Value virtual_key(std::uint64_t key) {
     switch (key) {
     case VirtualKey::Tab:
-        return "VK_TAB";
+        return Value::symbol("VK_TAB", static_cast<std::int64_t>(key));
     case VirtualKey::Return:
-        return "VK_RETURN";
+        return Value::symbol("VK_RETURN", static_cast<std::int64_t>(key));
     case VirtualKey::Shift:
-        return "VK_SHIFT";
+        return Value::symbol("VK_SHIFT", static_cast<std::int64_t>(key));
     case VirtualKey::Escape:
-        return "VK_ESCAPE";
+        return Value::symbol("VK_ESCAPE", static_cast<std::int64_t>(key));
     default:
-        return hex(key);
+        return Value::number(key, Base::Hex8);
     }
 }
 
-std::string scan_code(std::int64_t lparam) {
-    char text[16];
-    std::snprintf(text, sizeof text, "scan 0x%02X",
-                  static_cast<unsigned>((static_cast<std::uint64_t>(lparam) >> 16) & 0xFF));
-    return text;
+// The owner-draw states the system's buttons look at, each combination a literal.
+Value item_state(std::uint32_t state) {
+    static constexpr std::array<const char*, 8> kNames{
+        "0",
+        "ODS_SELECTED",
+        "ODS_DISABLED",
+        "ODS_SELECTED|ODS_DISABLED",
+        "ODS_FOCUS",
+        "ODS_SELECTED|ODS_FOCUS",
+        "ODS_DISABLED|ODS_FOCUS",
+        "ODS_SELECTED|ODS_DISABLED|ODS_FOCUS",
+    };
+    std::size_t index = ((state & OwnerDraw::Selected) ? 1 : 0) |
+                        ((state & OwnerDraw::Disabled) ? 2 : 0) |
+                        ((state & OwnerDraw::Focus) ? 4 : 0);
+    return Value::symbol(kNames[index], state);
 }
 
-std::string point(std::int64_t lparam) {
-    auto value = static_cast<std::uint64_t>(lparam);
-    return "(" + std::to_string(static_cast<std::int16_t>(low_word(value))) + ", " +
-           std::to_string(static_cast<std::int16_t>(high_word(value))) + ")";
+Value window(std::uint64_t handle) {
+    return Value::handle(static_cast<WindowHandle>(handle), HandleKind::Window);
+}
+
+Value lparam_window(std::int64_t lparam) {
+    return window(static_cast<std::uint64_t>(lparam));
+}
+
+Value draw_item(const DrawItemData& item) {
+    return Value::structure(
+        "DRAWITEMSTRUCT",
+        {{"CtlID", Value::number(item.control_id)},
+         {"itemState", item_state(item.item_state)},
+         {"hwndItem", window(item.item_window)},
+         {"hDC", Value::handle(static_cast<std::uint32_t>(item.dc), HandleKind::DeviceContext)},
+         {"rcItem", Value::rect(item.left, item.top, item.right, item.bottom)}});
 }
 
 } // namespace
 
-std::string message_name(std::uint32_t id) {
+const char* known_message_name(std::uint32_t id) {
     switch (id) {
     case MessageId::Null:
         return "WM_NULL";
@@ -137,70 +155,84 @@ std::string message_name(std::uint32_t id) {
     case MessageId::DialogGetDefId:
         return "DM_GETDEFID";
     default:
-        return hex(id);
+        return nullptr;
     }
 }
 
-std::string window_handle_text(WindowHandle handle) {
-    return hex(handle);
+std::string message_name(std::uint32_t id) {
+    if (const char* name = known_message_name(id))
+        return name;
+    char text[16] = "0x";
+    auto [end, error] = std::to_chars(text + 2, text + sizeof text - 1, id, 16);
+    *end = '\0';
+    return text;
 }
 
-std::vector<std::string> message_arguments(const Message& message) {
-    std::vector<std::string> args{window_handle_text(message.window)};
+void decode_message(const Message& message, std::vector<Field>& into) {
+    into.push_back({"hWnd", window(message.window)});
+    auto wparam = message.wparam;
+    auto lparam = message.lparam;
     switch (message.id) {
     case MessageId::Activate:
-        args.push_back(activate_state(low_word(message.wparam)));
-        args.push_back(hex(static_cast<std::uint64_t>(message.lparam)));
+        into.push_back({"fActive", activate_state(low_word(wparam))});
+        into.push_back({"hwndPrevious", lparam_window(lparam)});
         break;
     case MessageId::Command:
-        args.push_back(std::to_string(low_word(message.wparam)));
-        args.push_back(notification(high_word(message.wparam)));
-        args.push_back(hex(static_cast<std::uint64_t>(message.lparam)));
+        into.push_back({"wID", Value::number(low_word(wparam))});
+        into.push_back({"wNotifyCode", notification(high_word(wparam))});
+        into.push_back({"hwndCtl", lparam_window(lparam)});
         break;
     case MessageId::Timer:
+        into.push_back({"wTimerID", Value::number(wparam)});
+        break;
     case MessageId::Enable:
+        into.push_back({"fEnabled", Value::boolean(wparam != 0)});
+        break;
     case MessageId::ButtonSetState:
-        args.push_back(std::to_string(message.wparam));
+        into.push_back({"fState", Value::boolean(wparam != 0)});
         break;
     case MessageId::KeyDown:
     case MessageId::KeyUp:
-        args.push_back(key_name(message.wparam));
-        args.push_back(scan_code(message.lparam));
+        into.push_back({"nVirtKey", virtual_key(wparam)});
+        into.push_back({"scanCode", Value::number((static_cast<std::uint64_t>(lparam) >> 16) & 0xFF,
+                                                  Base::Hex2)});
         break;
     case MessageId::LButtonDown:
     case MessageId::LButtonUp:
-    case MessageId::LButtonDblClk:
-        args.push_back(point(message.lparam));
+    case MessageId::LButtonDblClk: {
+        auto value = static_cast<std::uint64_t>(lparam);
+        into.push_back({"xPos", Value::integer(static_cast<std::int16_t>(low_word(value)))});
+        into.push_back({"yPos", Value::integer(static_cast<std::int16_t>(high_word(value)))});
         break;
+    }
     case MessageId::SetFocus:
+        into.push_back({"hwndLoseFocus", window(wparam)});
+        break;
     case MessageId::KillFocus:
-    case MessageId::SetFont:
+        into.push_back({"hwndGetFocus", window(wparam)});
+        break;
     case MessageId::InitDialog:
-        args.push_back(hex(message.wparam));
+        into.push_back({"hwndFocus", window(wparam)});
+        break;
+    case MessageId::SetFont:
+        into.push_back(
+            {"hFont", Value::handle(static_cast<std::uint32_t>(wparam), HandleKind::Font)});
         break;
     case MessageId::DrawItem: {
-        args.push_back(std::to_string(message.wparam));
-        const auto* item = reinterpret_cast<const DrawItemData*>(message.lparam);
-        if (item) {
-            std::string state;
-            if (item->item_state & OwnerDraw::Selected)
-                state += "|ODS_SELECTED";
-            if (item->item_state & OwnerDraw::Disabled)
-                state += "|ODS_DISABLED";
-            if (item->item_state & OwnerDraw::Focus)
-                state += "|ODS_FOCUS";
-            args.push_back(state.empty() ? "0" : state.substr(1));
-        }
+        into.push_back({"idCtl", Value::number(wparam)});
+        const auto* item = reinterpret_cast<const DrawItemData*>(lparam);
+        into.push_back({"lpdis", item ? draw_item(*item) : Value::pointer(false)});
         break;
     }
     case MessageId::SetIcon:
-        args.push_back(message.wparam == 1 ? "ICON_BIG" : "ICON_SMALL");
-        args.push_back(hex(static_cast<std::uint64_t>(message.lparam)));
+        into.push_back(
+            {"fType", wparam == 1 ? Value::symbol("ICON_BIG", 1) : Value::symbol("ICON_SMALL", 0)});
+        into.push_back(
+            {"hIcon", Value::handle(static_cast<std::uint32_t>(lparam), HandleKind::Icon)});
         break;
     default:
         break;
     }
-    return args;
 }
 
 } // namespace device

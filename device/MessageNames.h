@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TraceValue.h"
 #include "Window.h"
 
 #include <string>
@@ -7,8 +8,10 @@
 
 namespace device {
 
-std::string window_handle_text(WindowHandle handle);
-// A message's window and parameters, readably: "0x00080012", "WA_ACTIVE", ...
-std::vector<std::string> message_arguments(const Message& message);
+// The message's name as the platform's headers spell it, or nullptr for one it has none for.
+const char* known_message_name(std::uint32_t id);
+
+// A message's window and its parameters as typed, named values, appended to `into`.
+void decode_message(const Message& message, std::vector<Field>& into);
 
 } // namespace device

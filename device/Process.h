@@ -57,6 +57,7 @@ public:
     ObjectType type() const override { return ObjectType::Thread; }
     bool is_waitable() const override { return true; }
     bool is_signalled() const override { return !m_process->is_running(); }
+    const Process& process() const { return *m_process; }
 
 private:
     std::shared_ptr<Process> m_process;

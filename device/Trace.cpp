@@ -1,47 +1,99 @@
 #include "Trace.h"
 
+#include <algorithm>
+#include <stdexcept>
+
 namespace device {
 
 const char* trace_kind_name(TraceKind kind) {
     switch (kind) {
     case TraceKind::Call:
         return "call";
+    case TraceKind::Message:
+        return "message";
     case TraceKind::Output:
         return "output";
     case TraceKind::World:
         return "world";
-    case TraceKind::Message:
-        return "message";
     }
     return "call";
 }
 
-std::size_t Trace::open_call(TimeMs time, std::string name, std::vector<std::string> args,
-                             TraceKind kind) {
-    m_entries.push_back({time, time, kind, std::move(name), std::move(args), {}});
-    return m_entries.size() - 1;
-}
-
-void Trace::finish_call(std::size_t index, TimeMs end, std::string result) {
-    TraceEntry& entry = m_entries.at(index);
-    entry.end = end;
-    entry.result = std::move(result);
-    if (m_listener)
-        m_listener(entry);
-    // Calls nest, so without retention the one finishing is always the last one open.
-    if (!m_keep && index + 1 == m_entries.size())
-        m_entries.pop_back();
-}
-
-void Trace::add(TraceEntry entry) {
-    if (!m_keep) {
-        if (m_listener)
-            m_listener(entry);
-        return;
+const Value* TraceEntry::arg(std::string_view name) const {
+    for (const Field& field : args) {
+        if (name == field.name)
+            return &field.value;
     }
-    m_entries.push_back(std::move(entry));
-    if (m_listener)
-        m_listener(m_entries.back());
+    return nullptr;
+}
+
+void Trace::remove_sink(TraceSink* sink) {
+    m_sinks.erase(std::remove(m_sinks.begin(), m_sinks.end(), sink), m_sinks.end());
+}
+
+TraceEntry& Trace::push(TraceKind kind, TimeMs time, std::string_view name) {
+    announce_open();
+    if (m_depth == m_open.size())
+        m_open.emplace_back();
+    TraceEntry& entry = m_open[m_depth];
+    entry.id = m_next_id++;
+    entry.parent = m_depth ? m_open[m_depth - 1].id : kNoEntry;
+    entry.kind = kind;
+    entry.time = time;
+    entry.end = time;
+    entry.name.assign(name);
+    entry.args.clear();
+    entry.result = Value();
+    entry.out.clear();
+    entry.error.reset();
+    entry.returned = true;
+    entry.announced = false;
+    ++m_depth;
+    return entry;
+}
+
+TraceEntry& Trace::open(TraceKind kind, TimeMs time, std::string_view name, Arguments args) {
+    TraceEntry& entry = push(kind, time, name);
+    entry.args.assign(args);
+    return entry;
+}
+
+TraceEntry& Trace::open(TraceKind kind, TimeMs time, std::string_view name,
+                        std::vector<Field>&& args) {
+    TraceEntry& entry = push(kind, time, name);
+    entry.args = std::move(args);
+    return entry;
+}
+
+void Trace::finish(TraceEntry& entry, TimeMs end) {
+    if (m_depth == 0 || &entry != &m_open[m_depth - 1])
+        throw std::logic_error("trace: an entry finished out of order");
+    entry.end = end;
+    for (TraceSink* sink : m_sinks)
+        sink->finished(entry);
+    --m_depth;
+    m_announced = std::min(m_announced, m_depth);
+}
+
+void Trace::record(TraceKind kind, TimeMs time, std::string_view name, Arguments args) {
+    finish(open(kind, time, name, args), time);
+}
+
+void Trace::record(TraceKind kind, TimeMs time, std::string_view name, std::vector<Field>&& args) {
+    finish(open(kind, time, name, std::move(args)), time);
+}
+
+void Trace::time_moves() {
+    announce_open();
+}
+
+void Trace::announce_open() {
+    for (; m_announced < m_depth; ++m_announced) {
+        TraceEntry& entry = m_open[m_announced];
+        entry.announced = true;
+        for (TraceSink* sink : m_sinks)
+            sink->begun(entry);
+    }
 }
 
 } // namespace device

@@ -1,55 +1,94 @@
 #pragma once
 
 #include "Time.h"
+#include "TraceValue.h"
 
 #include <cstddef>
-#include <functional>
+#include <cstdint>
+#include <deque>
+#include <initializer_list>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace device {
 
-enum class TraceKind {
+enum class TraceKind : std::uint8_t {
     Call,    // a platform call the system made
+    Message, // a message delivered to one of the system's windows
     Output,  // a line the system wrote to its standard output
     World,   // something the world outside the system did
-    Message, // a message delivered to one of the system's windows
 };
 
 const char* trace_kind_name(TraceKind kind);
 
+using EntryId = std::uint64_t;
+inline constexpr EntryId kNoEntry = 0;
+
+// One thing that happened on the device, as typed facts.
 struct TraceEntry {
-    TimeMs time = 0; // when the call was made, or the line or happening came
-    TimeMs end = 0;  // when the call returned
+    EntryId id = kNoEntry;
+    EntryId parent = kNoEntry; // the call or message being handled when it began
     TraceKind kind = TraceKind::Call;
+    TimeMs time = 0; // when it began
+    TimeMs end = 0;  // when it ended; the same as `time` for what takes no time
+    // The call, the message, "stdout", or the world event (process_started, screen, ...).
     std::string name;
-    std::vector<std::string> args;
-    std::string result;
+    std::vector<Field> args; // parameters, the message's decoded parameters, the event's facts
+    Value result;            // none for a call without a value and for what is not a call
+    std::vector<Field> out;  // what the call gave back besides its result (out parameters)
+    std::optional<std::uint32_t> error; // the last error the call set, where it reports one
+    bool returned = true;               // false when the run ended while the call was in progress
+    bool announced = false;             // its beginning was written before its end
+
+    const Value* arg(std::string_view name) const;
 };
 
-// Everything that happened on the device, in the order it began: the timeline of a run
-// and the tests' source of truth.
+// Receives the entries as they happen, in the order they began. An entry that encloses
+// others, or during which device time moves on, is announced with `begun` and completed
+// with `finished`; any other entry is only `finished`, once, complete.
+class TraceSink {
+public:
+    virtual ~TraceSink() = default;
+    virtual void begun(const TraceEntry& entry) = 0;
+    virtual void finished(const TraceEntry& entry) = 0;
+};
+
+// The stream of everything that happens on the device. It keeps only the entries still
+// open, so that a run of any length takes the same memory; the sinks keep what they need.
 class Trace {
 public:
-    using Listener = std::function<void(const TraceEntry&)>;
+    using Arguments = std::initializer_list<Field>;
 
-    // A call is opened when it is made and finished when it returns, so calls made
-    // while it blocks (by actors) are ordered after it, and listeners see it complete.
-    std::size_t open_call(TimeMs time, std::string name, std::vector<std::string> args,
-                          TraceKind kind = TraceKind::Call);
-    void finish_call(std::size_t index, TimeMs end, std::string result);
-    void add(TraceEntry entry);
+    void add_sink(TraceSink* sink) { m_sinks.push_back(sink); }
+    void remove_sink(TraceSink* sink);
 
-    const std::vector<TraceEntry>& entries() const { return m_entries; }
-    // Without retention entries only reach the listener, so a long run keeps no history.
-    void set_retention(bool keep) { m_keep = keep; }
-    void set_listener(Listener listener) { m_listener = std::move(listener); }
-    void clear() { m_entries.clear(); }
+    // Opens an entry that lasts until `finish`; entries nest, so the last one opened is
+    // the first finished.
+    TraceEntry& open(TraceKind kind, TimeMs time, std::string_view name, Arguments args);
+    TraceEntry& open(TraceKind kind, TimeMs time, std::string_view name, std::vector<Field>&& args);
+    void finish(TraceEntry& entry, TimeMs end);
+    // An entry that takes no time.
+    void record(TraceKind kind, TimeMs time, std::string_view name, Arguments args);
+    void record(TraceKind kind, TimeMs time, std::string_view name, std::vector<Field>&& args);
+
+    // Device time moves on: the entries still open are announced.
+    void time_moves();
+
+    std::size_t open_count() const { return m_depth; }
+    const TraceEntry* innermost() const { return m_depth ? &m_open[m_depth - 1] : nullptr; }
 
 private:
-    std::vector<TraceEntry> m_entries;
-    Listener m_listener;
-    bool m_keep = true;
+    TraceEntry& push(TraceKind kind, TimeMs time, std::string_view name);
+    void announce_open();
+
+    std::vector<TraceSink*> m_sinks;
+    // Slots of the open entries; a slot keeps its buffers between uses, and its place, so
+    // that an open entry can be held while others open inside it.
+    std::deque<TraceEntry> m_open;
+    std::size_t m_depth = 0;
+    std::size_t m_announced = 0; // the open entries announced so far, from the outermost
+    EntryId m_next_id = 1;
 };
 
 } // namespace device

@@ -22,7 +22,7 @@ std::int64_t key_lparam(std::uint32_t scan_code, bool up) {
 void WindowSystem::key_event(std::uint32_t virtual_key, std::uint32_t scan_code, bool up) {
     Window* front = m_windows.find(m_active);
     if (!front) {
-        m_device.note("key reached no window", {});
+        m_device.note("key_reached_no_window");
         return;
     }
     if (!is_system_window(*front)) {
@@ -52,12 +52,13 @@ void WindowSystem::pointer_event(Point point, bool up) {
     if (!target)
         target = m_windows.top_level_at(point);
     if (!target) {
-        m_device.note("tap reached no window", {std::to_string(point.x), std::to_string(point.y)});
+        m_device.note("tap_reached_no_window",
+                      {{"x", Value::integer(point.x)}, {"y", Value::integer(point.y)}});
         return;
     }
     if (!is_system_window(*target)) {
         if (!target->is_enabled()) {
-            m_device.note("tap ignored by a disabled window", {describe(*target)});
+            m_device.note("tap_ignored_by_disabled_window", {{"window", window_facts(*target)}});
             return;
         }
         if (!up)

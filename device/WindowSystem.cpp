@@ -103,19 +103,21 @@ std::int64_t WindowSystem::dispatch(const Message& message) {
 // programs' windows are the world's and show what reached them.
 std::int64_t WindowSystem::deliver(const std::shared_ptr<Window>& window, const Message& message) {
     if (!is_system_window(*window)) {
-        std::vector<std::string> details{describe(*window)};
-        for (auto& argument : message_arguments(message))
-            details.push_back(std::move(argument));
-        m_device.note("window got " + message_name(message.id), std::move(details));
+        std::vector<Field> facts{{"window", window_facts(*window)},
+                                 {"message", Value::string(message_name(message.id))}};
+        decode_message(message, facts);
+        m_device.note("window_message", std::move(facts));
         return window->procedure(message);
     }
     Trace& trace = m_device.trace();
-    std::size_t entry = trace.open_call(m_device.now(), message_name(message.id),
-                                        message_arguments(message), TraceKind::Message);
+    TraceEntry& entry =
+        trace.open(TraceKind::Message, m_device.now(), message_name(message.id), {});
+    decode_message(message, entry.args);
     // The procedure is copied: the window may be destroyed while it runs.
     WindowProcedure procedure = window->procedure;
     std::int64_t result = procedure(message);
-    trace.finish_call(entry, m_device.now(), std::to_string(result));
+    entry.result = Value::integer(result);
+    trace.finish(entry, m_device.now());
     return result;
 }
 
@@ -249,41 +251,35 @@ void WindowSystem::activate_next(WindowHandle leaving) {
     activate(0, ActivateState::Inactive);
 }
 
-std::string WindowSystem::describe(const Window& window) const {
-    std::string owner = "?";
+Value WindowSystem::window_facts(const Window& window) const {
+    std::string owner;
     if (auto process = m_device.find_process(window.owner))
         owner = to_utf8(process->exe_name());
-    std::string text = to_utf8(window.class_name);
-    if (is_system_window(window))
-        text += " " + window_handle_text(window.handle);
-    text += " (" + owner;
-    if (!window.is_enabled())
-        text += ", disabled";
-    return text + ")";
-}
-
-std::string WindowSystem::screen_summary() const {
-    std::string front = "nothing";
-    std::string shown;
-    for (WindowHandle handle : m_windows.z_order()) {
-        const Window* window = m_windows.find(handle);
-        if (!window->is_visible())
-            continue;
-        if (!shown.empty())
-            shown += ", ";
-        shown += describe(*window);
-    }
-    if (const Window* active = m_windows.find(m_active))
-        front = describe(*active);
-    return "in front: " + front + "; shown: " + (shown.empty() ? "nothing" : shown);
+    return Value::structure("window", {{"hWnd", Value::handle(window.handle, HandleKind::Window)},
+                                       {"class", Value::string(to_utf8(window.class_name))},
+                                       {"process", Value::string(std::move(owner))},
+                                       {"id", Value::number(window.id)},
+                                       {"enabled", Value::boolean(window.is_enabled())},
+                                       {"system", Value::boolean(is_system_window(window))}});
 }
 
 void WindowSystem::note_screen() {
-    std::string summary = screen_summary();
-    if (summary == m_last_screen)
+    std::vector<std::pair<WindowHandle, bool>> screen;
+    const Window* active = m_windows.find(m_active);
+    screen.emplace_back(active ? active->handle : 0, active && active->is_enabled());
+    for (WindowHandle handle : m_windows.z_order()) {
+        const Window* window = m_windows.find(handle);
+        if (window->is_visible())
+            screen.emplace_back(handle, window->is_enabled());
+    }
+    if (screen == m_last_screen)
         return;
-    m_last_screen = summary;
-    m_device.note("screen", {summary});
+    m_last_screen = std::move(screen);
+    std::vector<Value> shown;
+    for (std::size_t i = 1; i < m_last_screen.size(); ++i)
+        shown.push_back(window_facts(*m_windows.find(m_last_screen[i].first)));
+    m_device.note("screen", {{"front", active ? window_facts(*active) : Value::pointer(false)},
+                             {"shown", Value::list(std::move(shown))}});
 }
 
 } // namespace device

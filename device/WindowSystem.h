@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MessageQueue.h"
+#include "TraceValue.h"
 #include "WindowManager.h"
 
 #include <functional>
@@ -67,8 +68,9 @@ public:
     void pointer_event(Point point, bool up);
     bool shift_down() const { return m_shift_down; }
 
-    // What is on the screen, front first, as the timeline shows it.
-    std::string screen_summary() const;
+    // A window as the trace tells of it: its handle, class, owner, id and whether it is
+    // enabled.
+    Value window_facts(const Window& window) const;
 
     // Painting. An invalid window and its children get WM_PAINT when the system's thread
     // has nothing else to do but timers; the other programs' windows paint themselves.
@@ -86,8 +88,8 @@ private:
     std::optional<Message> translate(const InputEvent& event);
     std::optional<Message> next_paint() const;
     void paint_placeholder(Window& window);
+    // Records a screen event when the window in front or the shown windows changed.
     void note_screen();
-    std::string describe(const Window& window) const;
 
     Device& m_device;
     WindowManager m_windows;
@@ -98,7 +100,9 @@ private:
     bool m_shift_down = false;
     WindowHandle m_last_down_window = 0;
     TimeMs m_last_down_time = 0;
-    std::string m_last_screen;
+    // The screen as last recorded: the window in front, then the shown windows front
+    // first, each with whether it is enabled.
+    std::vector<std::pair<WindowHandle, bool>> m_last_screen;
 };
 
 // The procedures of the predefined classes.

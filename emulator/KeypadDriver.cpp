@@ -1,14 +1,17 @@
 #include "KeypadDriver.h"
 
-#include "Hex.h"
+#include "device/Text.h"
 
 namespace emulator {
 
 KeypadDriver::KeypadDriver(device::Device& device, const KeypadSetup& setup) : m_device(device) {
     m_event = device.create_event(kKeypadEventName, setup.reset_mode, setup.initially_set).event;
-    device.note("keypad driver created its event",
-                {setup.reset_mode == device::ResetMode::Manual ? "manual reset" : "automatic reset",
-                 setup.initially_set ? "set" : "not set"});
+    device.note(
+        "event_created",
+        {{"owner", device::Value::string("keypad driver")},
+         {"name", device::Value::string(device::to_utf8(kKeypadEventName))},
+         {"manual_reset", device::Value::boolean(setup.reset_mode == device::ResetMode::Manual)},
+         {"set", device::Value::boolean(setup.initially_set)}});
     for (const KeyPress& key : setup.presses)
         device.clock().schedule_at(key.at, [this, key] { press(key); });
 }
@@ -16,11 +19,12 @@ KeypadDriver::KeypadDriver(device::Device& device, const KeypadSetup& setup) : m
 void KeypadDriver::press(const KeyPress& key) {
     m_event->set_data(key.data);
     m_event->set();
-    m_device.note("key pressed", {hex32(key.data)});
+    m_device.note("keypad_pressed",
+                  {{"data", device::Value::number(key.data, device::Base::Hex8)}});
     if (key.hold && m_event->reset_mode() == device::ResetMode::Manual) {
         m_device.clock().schedule_in(*key.hold, [this] {
             m_event->reset();
-            m_device.note("key released", {});
+            m_device.note("keypad_released");
         });
     }
 }

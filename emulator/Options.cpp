@@ -1,81 +1,143 @@
 #include "Options.h"
 
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
+
+#ifndef TRELVANE_VERSION
+#define TRELVANE_VERSION "unknown"
+#endif
+
 namespace emulator {
 
 namespace {
 
-// "--name FILE" or "--name=FILE": the file, an empty string after an error, or nothing
-// when the argument is another one.
-std::optional<std::string> file_option(const std::vector<std::string>& args, std::size_t* i,
-                                       const std::string& name, OptionsError* error) {
-    const std::string& arg = args[*i];
-    std::string value;
-    if (arg == name) {
-        if (*i + 1 < args.size())
-            value = args[++*i];
-    } else if (arg.rfind(name + "=", 0) == 0) {
-        value = arg.substr(name.size() + 1);
-    } else {
-        return std::nullopt;
+constexpr int kExitBadUsage = 2;
+
+const char* const kDescription =
+    "Runs the Trelvane start-up supervisor on an emulated handheld and prints the\n"
+    "timeline of the run: every platform call with its arguments and result, the\n"
+    "messages the supervisor's windows handle, its standard output and what the world\n"
+    "around it did. Without SCENARIO the built-in default scenario runs.";
+
+const char* const kFooter =
+    "Exit status: 0 when the run completed, 1 when the timeline, the trace or a\n"
+    "screenshot could not be written or the device's font cannot be read, 2 on bad\n"
+    "usage or a bad scenario file.";
+
+std::vector<std::string> split_list(const std::string& text) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t comma = text.find(',', start);
+        if (comma == std::string::npos)
+            comma = text.size();
+        if (comma > start)
+            parts.push_back(text.substr(start, comma - start));
+        start = comma + 1;
     }
-    if (value.empty())
-        *error = {name + " needs a file name"};
-    return value;
+    return parts;
+}
+
+std::optional<device::TraceKind> kind_named(const std::string& name) {
+    for (auto kind : {device::TraceKind::Call, device::TraceKind::Message,
+                      device::TraceKind::Output, device::TraceKind::World}) {
+        if (name == device::trace_kind_name(kind))
+            return kind;
+    }
+    return std::nullopt;
 }
 
 } // namespace
 
-std::optional<Options> parse_options(const std::vector<std::string>& args, OptionsError* error) {
+ParsedCommandLine parse_command_line(const std::vector<std::string>& args) {
     Options options;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (arg == "-h" || arg == "--help") {
-            options.help = true;
-        } else if (arg == "--version") {
-            options.version = true;
-        } else if (arg == "--realtime") {
-            options.realtime = true;
-        } else if (auto value = file_option(args, &i, "--trace", error)) {
-            if (value->empty())
-                return std::nullopt;
-            options.trace_path = *value;
-        } else if (auto value = file_option(args, &i, "--screenshot", error)) {
-            if (value->empty())
-                return std::nullopt;
-            options.screenshot_path = *value;
-        } else if (arg.size() > 1 && arg[0] == '-') {
-            *error = {"unknown option " + arg};
-            return std::nullopt;
-        } else if (options.scenario_path) {
-            *error = {"only one scenario file can be run at a time (got " + *options.scenario_path +
-                      " and " + arg + ")"};
-            return std::nullopt;
-        } else {
-            options.scenario_path = arg;
-        }
-    }
-    return options;
-}
+    std::string scenario;
+    std::string trace_format = "jsonl";
+    std::string kinds;
+    std::string calls;
+    std::string excluded;
+    device::TimeMs from = 0;
+    device::TimeMs to = 0;
 
-std::string usage_text() {
-    return "Usage: trelvane-emu [OPTIONS] [SCENARIO]\n"
-           "\n"
-           "Runs the Trelvane start-up supervisor on an emulated handheld and prints the\n"
-           "timeline of the run: every platform call with its arguments and result, the\n"
-           "supervisor's standard output and what the world around it did.\n"
-           "Without SCENARIO the built-in default scenario runs.\n"
-           "\n"
-           "Options:\n"
-           "  --trace FILE   also write the trace to FILE as JSON Lines\n"
-           "  --screenshot FILE\n"
-           "                 write the screen at the end of the run to FILE as PNG\n"
-           "  --realtime     run against the wall clock instead of virtual time\n"
-           "  -h, --help     show this help and exit\n"
-           "  --version      show the version and exit\n"
-           "\n"
-           "Exit status: 0 when the run completed, 1 when the trace or a screenshot could\n"
-           "not be written or the device's font cannot be read, 2 on bad usage or a bad\n"
-           "scenario file.\n";
+    CLI::App app(kDescription, "trelvane-emu");
+    app.footer(kFooter);
+    app.set_version_flag("--version", std::string("trelvane-emu ") + TRELVANE_VERSION);
+    app.add_option("SCENARIO", scenario, "the scenario file (TOML) to run");
+    auto* trace = app.add_option("--trace", options.trace_path, "also write the trace to FILE")
+                      ->type_name("FILE");
+    app.add_option("--trace-format", trace_format,
+                   "jsonl: JSON Lines (default); chrome: the trace event format of\n"
+                   "Perfetto and chrome://tracing")
+        ->check(CLI::IsMember({"jsonl", "chrome"}))
+        ->needs(trace)
+        ->type_name("FORMAT");
+    app.add_option("--screenshot", options.screenshot_path,
+                   "write the screen at the end of the run to FILE as PNG")
+        ->type_name("FILE");
+    app.add_flag("--realtime", options.realtime,
+                 "run against the wall clock instead of virtual time");
+    auto* group = app.add_option_group("Timeline filters");
+    group->add_flag("-q,--quiet", options.filter.quiet,
+                    "the story only: the world, the output, and the calls and messages\n"
+                    "that change something");
+    group->add_option("--only", kinds, "only these kinds: call, message, output, world")
+        ->type_name("KINDS");
+    group->add_option("--calls", calls, "only the calls and messages whose names match")
+        ->type_name("PATTERNS");
+    group->add_option("--exclude", excluded, "leave out the entries whose names match")
+        ->type_name("PATTERNS");
+    auto* from_option =
+        group->add_option("--from", from, "leave out what began before MS")->type_name("MS");
+    auto* to_option =
+        group->add_option("--to", to, "leave out what began after MS")->type_name("MS");
+
+    ParsedCommandLine parsed;
+    std::vector<std::string> reversed(args.rbegin(), args.rend());
+    try {
+        app.parse(reversed);
+    } catch (const CLI::CallForHelp&) {
+        parsed.text = app.help();
+        return parsed;
+    } catch (const CLI::CallForVersion& version) {
+        parsed.text = version.what();
+        parsed.text += "\n";
+        return parsed;
+    } catch (const CLI::ParseError& error) {
+        parsed.text = error.what();
+        parsed.exit_code = kExitBadUsage;
+        return parsed;
+    }
+    if (options.trace_path && options.trace_path->empty()) {
+        parsed.text = "--trace needs a file name";
+        parsed.exit_code = kExitBadUsage;
+        return parsed;
+    }
+    for (const std::string& name : split_list(kinds)) {
+        auto kind = kind_named(name);
+        if (!kind) {
+            parsed.text = "--only: unknown kind '" + name + "' (use call, message, output, world)";
+            parsed.exit_code = kExitBadUsage;
+            return parsed;
+        }
+        options.filter.kinds.push_back(*kind);
+    }
+    options.filter.calls = split_list(calls);
+    options.filter.excluded = split_list(excluded);
+    if (from_option->count())
+        options.filter.from = from;
+    if (to_option->count())
+        options.filter.to = to;
+    if (options.filter.from && options.filter.to && *options.filter.from > *options.filter.to) {
+        parsed.text = "--from must not be later than --to";
+        parsed.exit_code = kExitBadUsage;
+        return parsed;
+    }
+    if (!scenario.empty())
+        options.scenario_path = scenario;
+    options.trace_format = trace_format == "chrome" ? TraceFormat::Chrome : TraceFormat::JsonLines;
+    parsed.options = std::move(options);
+    return parsed;
 }
 
 } // namespace emulator

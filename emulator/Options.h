@@ -1,25 +1,32 @@
 #pragma once
 
+#include "TraceFilter.h"
+
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace emulator {
 
+enum class TraceFormat { JsonLines, Chrome };
+
 struct Options {
     std::optional<std::string> scenario_path;
     std::optional<std::string> trace_path;
+    TraceFormat trace_format = TraceFormat::JsonLines;
     std::optional<std::string> screenshot_path;
     bool realtime = false;
-    bool help = false;
-    bool version = false;
+    TraceFilter filter;
 };
 
-struct OptionsError {
-    std::string message;
+// What the command line asked for: a run, or text to print (help, version) and how to
+// end; a usage error names the problem.
+struct ParsedCommandLine {
+    std::optional<Options> options;
+    std::string text;  // help or version to print on standard output, or the error
+    int exit_code = 0; // when there is no run
 };
 
-std::optional<Options> parse_options(const std::vector<std::string>& args, OptionsError* error);
-std::string usage_text();
+ParsedCommandLine parse_command_line(const std::vector<std::string>& args);
 
 } // namespace emulator

@@ -1,6 +1,6 @@
 #include "PowerOffHandler.h"
 
-#include "Hex.h"
+#include "device/Text.h"
 
 namespace emulator {
 
@@ -14,7 +14,11 @@ PowerOffHandler::PowerOffHandler(device::Device& device) : m_device(device) {
     m_event = device.create_event(kPowerOffEventName, device::ResetMode::Manual, false).event;
     // The handler runs on a thread of its own: it wakes when the system next lets time pass.
     m_event->set_waiter([this] { m_device.clock().schedule_in(0, [this] { handle(); }); });
-    device.note("power-off handler created its event", {"manual reset", "not set"});
+    device.note("event_created",
+                {{"owner", device::Value::string("power-off handler")},
+                 {"name", device::Value::string(device::to_utf8(kPowerOffEventName))},
+                 {"manual_reset", device::Value::boolean(true)},
+                 {"set", device::Value::boolean(false)}});
 }
 
 PowerOffHandler::~PowerOffHandler() {
@@ -27,13 +31,15 @@ void PowerOffHandler::handle() {
     std::uint32_t data = m_event->data();
     m_event->reset();
     if (data != kSwitchOff) {
-        m_device.note("power-off handler ignored a request", {"data " + hex32(data)});
+        m_device.note("power_off_ignored",
+                      {{"data", device::Value::number(data, device::Base::Hex8)}});
         return;
     }
-    m_device.note("power-off handler: switch-off requested", {"data 1"});
+    m_device.note("power_off_requested",
+                  {{"data", device::Value::number(data, device::Base::Hex8)}});
     if (m_device.screen_on()) {
         m_device.set_screen_on(false);
-        m_device.note("screen switched off", {});
+        m_device.note("screen_switched_off");
     }
 }
 

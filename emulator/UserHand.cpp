@@ -9,12 +9,13 @@ namespace {
 inline constexpr std::uint32_t kShiftKey = 0x10;
 inline constexpr std::uint32_t kShiftScanCode = 0x2A;
 
-std::string describe(const Tap& tap) {
+// What the scenario aimed at: a control by id or by text, or a point.
+std::vector<device::Field> target_facts(const Tap& tap) {
     if (tap.control_id)
-        return "control " + std::to_string(*tap.control_id);
+        return {{"control", device::Value::number(*tap.control_id)}};
     if (tap.control_text)
-        return "control \"" + device::to_utf8(*tap.control_text) + "\"";
-    return std::to_string(tap.point->x) + ", " + std::to_string(tap.point->y);
+        return {{"text", device::Value::string(device::to_utf8(*tap.control_text))}};
+    return {};
 }
 
 } // namespace
@@ -49,21 +50,25 @@ std::optional<device::Point> UserHand::target_of(const Tap& tap) const {
 void UserHand::tap_down(const Tap& tap) {
     std::optional<device::Point> point = target_of(tap);
     if (!point) {
-        m_device.note("tap found nothing to tap", {describe(tap)});
+        m_device.note("tap_found_nothing", target_facts(tap));
         return;
     }
-    m_device.note(
-        "tap", {describe(tap), "at " + std::to_string(point->x) + ", " + std::to_string(point->y)});
+    std::vector<device::Field> facts = target_facts(tap);
+    facts.push_back({"x", device::Value::integer(point->x)});
+    facts.push_back({"y", device::Value::integer(point->y)});
+    m_device.note("tap", std::move(facts));
     m_device.windows().pointer_event(*point, false);
     device::Point up = *point;
     m_device.clock().schedule_in(tap.hold, [this, up] {
-        m_device.note("finger lifted", {});
+        m_device.note("finger_lifted");
         m_device.windows().pointer_event(up, true);
     });
 }
 
 void UserHand::stroke(const KeyStroke& key) {
-    m_device.note("key stroke", {"virtual key " + std::to_string(key.virtual_key)});
+    m_device.note("key_stroke",
+                  {{"virtual_key", device::Value::number(key.virtual_key, device::Base::Hex2)},
+                   {"shift", device::Value::boolean(key.shift)}});
     if (key.shift)
         m_device.windows().key_event(kShiftKey, kShiftScanCode, false);
     m_device.windows().key_event(key.virtual_key, key.scan_code, false);

@@ -7,7 +7,10 @@
 namespace emulator {
 
 World::World(const Scenario& scenario, device::ClockMode mode)
-    : m_device(std::make_unique<device::Device>(mode)) {
+    : m_scenario(scenario), m_device(std::make_unique<device::Device>(mode)) {}
+
+void World::start() {
+    const Scenario& scenario = m_scenario;
     device::Device& device = *m_device;
     device.faults() = scenario.faults;
     device.set_time_limit(scenario.time_limit);
@@ -26,7 +29,7 @@ World::World(const Scenario& scenario, device::ClockMode mode)
     for (const Screenshot& screenshot : scenario.screenshots)
         device.clock().schedule_at(screenshot.at, [this, file = screenshot.file] {
             if (take_screenshot(file))
-                m_device->note("screenshot", {file});
+                m_device->note("screenshot", {{"file", device::Value::string(file)}});
         });
     for (const ProgramExit& exit : scenario.exits) {
         device.clock().schedule_at(exit.at, [&device, exit] {

@@ -17,7 +17,11 @@ namespace emulator {
 // The device as a scenario sets it up, with the world outside the system around it.
 class World {
 public:
+    // A device that nothing has happened on yet, so that the trace's sinks can be
+    // attached before the world starts.
     World(const Scenario& scenario, device::ClockMode mode);
+    // Installs the programs, starts what runs at boot and schedules the world's actions.
+    void start();
 
     device::Device& device() { return *m_device; }
 
@@ -28,6 +32,7 @@ public:
     bool take_screenshot(const std::string& file);
 
 private:
+    Scenario m_scenario;
     std::unique_ptr<device::Device> m_device;
     std::optional<KeypadDriver> m_keypad;
     std::optional<PowerOffHandler> m_power_off;

@@ -1,18 +1,18 @@
+#include "ChromeTraceWriter.h"
+#include "HandleLabels.h"
+#include "JsonTraceWriter.h"
 #include "Options.h"
+#include "OutputStream.h"
 #include "ScenarioParser.h"
-#include "Timeline.h"
+#include "TimelinePrinter.h"
 #include "World.h"
 
 #include "device/Font.h"
 #include "platform/host/SystemHost.h"
 
-#include <cstdio>
-#include <fstream>
+#include <csignal>
 #include <iostream>
-
-#ifndef TRELVANE_VERSION
-#define TRELVANE_VERSION "unknown"
-#endif
+#include <memory>
 
 using namespace emulator;
 
@@ -22,38 +22,76 @@ constexpr int kExitBadInput = 2;
 constexpr int kExitOutputFailed = 1;
 constexpr int kExitCannotRun = 1;
 
-void print_summary(const Scenario& scenario, const platform::SystemRun& run, device::TimeMs end) {
-    if (run.outcome == platform::RunOutcome::Exited)
-        std::cout << "The supervisor exited with code " << run.exit_code << " at " << end
-                  << " ms.\n";
-    else
-        std::cout << "The time limit of " << scenario.time_limit
-                  << " ms was reached with the supervisor still running.\n";
+std::string summary(const Scenario& scenario, const platform::SystemRun& run, device::TimeMs end) {
+    std::string text;
+    if (run.outcome == platform::RunOutcome::Exited) {
+        text = "The supervisor exited with code " + std::to_string(run.exit_code) + " at ";
+        append_number(text, end);
+        text += " ms.\n";
+    } else {
+        text = "The time limit of ";
+        append_number(text, scenario.time_limit);
+        text += " ms was reached with the supervisor still running.\n";
+    }
+    return text;
+}
+
+// Ends the run at the next blocking call once an output has failed: nothing more that
+// happens could be written.
+class StopWhenOutputFails final : public device::TraceSink {
+public:
+    StopWhenOutputFails(device::Device& device, std::vector<const OutputStream*> outputs)
+        : m_device(device), m_outputs(std::move(outputs)) {}
+
+    void begun(const device::TraceEntry&) override { check(); }
+    void finished(const device::TraceEntry&) override { check(); }
+
+private:
+    void check() {
+        if (m_stopped)
+            return;
+        for (const OutputStream* output : m_outputs) {
+            if (output->failed()) {
+                m_stopped = true;
+                m_device.set_time_limit(m_device.now());
+            }
+        }
+    }
+
+    device::Device& m_device;
+    std::vector<const OutputStream*> m_outputs;
+    bool m_stopped = false;
+};
+
+int report_failed(const OutputStream& output) {
+    std::cerr << "trelvane-emu: " << output.name() << ": writing failed: " << output.error()
+              << "\n";
+    return kExitOutputFailed;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    OptionsError options_error;
-    auto options = parse_options(std::vector<std::string>(argv + 1, argv + argc), &options_error);
-    if (!options) {
-        std::cerr << "trelvane-emu: " << options_error.message << "\n"
-                  << "Try 'trelvane-emu --help'.\n";
-        return kExitBadInput;
+    // A closed pipe is reported as a failed write, not by the signal.
+    std::signal(SIGPIPE, SIG_IGN);
+    ParsedCommandLine command_line =
+        parse_command_line(std::vector<std::string>(argv + 1, argv + argc));
+    OutputStream out;
+    if (!command_line.options) {
+        if (command_line.exit_code != 0) {
+            std::cerr << "trelvane-emu: " << command_line.text << "\n"
+                      << "Try 'trelvane-emu --help'.\n";
+            return command_line.exit_code;
+        }
+        out.write(command_line.text);
+        return out.close() ? 0 : report_failed(out);
     }
-    if (options->help) {
-        std::cout << usage_text();
-        return 0;
-    }
-    if (options->version) {
-        std::cout << "trelvane-emu " << TRELVANE_VERSION << "\n";
-        return 0;
-    }
+    const Options& options = *command_line.options;
 
     ScenarioError scenario_error;
     std::optional<Scenario> scenario =
-        options->scenario_path
-            ? load_scenario_file(*options->scenario_path, &scenario_error)
+        options.scenario_path
+            ? load_scenario_file(*options.scenario_path, &scenario_error)
             : parse_scenario(default_scenario_text(), kDefaultScenarioName, &scenario_error);
     if (!scenario) {
         std::cerr << "trelvane-emu: " << scenario_error.message << "\n";
@@ -66,52 +104,60 @@ int main(int argc, char** argv) {
         return kExitCannotRun;
     }
 
-    std::ofstream trace_file;
-    if (options->trace_path) {
-        trace_file.open(*options->trace_path, std::ios::trunc);
-        if (!trace_file) {
-            std::cerr << "trelvane-emu: " << *options->trace_path
-                      << ": cannot write the trace file\n";
+    std::unique_ptr<OutputStream> trace_file;
+    if (options.trace_path) {
+        trace_file = std::make_unique<OutputStream>(*options.trace_path);
+        if (!trace_file->is_open()) {
+            std::cerr << "trelvane-emu: " << *options.trace_path
+                      << ": cannot write the trace file: " << trace_file->error() << "\n";
             return kExitBadInput;
         }
     }
 
-    std::cout << "Scenario: " << scenario->source;
+    out.write("Scenario: " + scenario->source);
     if (!scenario->description.empty())
-        std::cout << " - " << scenario->description;
-    std::cout << "\n";
+        out.write(" - " + scenario->description);
+    out.write("\n");
 
     World world(*scenario,
-                options->realtime ? device::ClockMode::RealTime : device::ClockMode::Virtual);
+                options.realtime ? device::ClockMode::RealTime : device::ClockMode::Virtual);
     device::Device& device = world.device();
-    if (options->realtime)
-        device.trace().set_listener([](const device::TraceEntry& entry) {
-            std::cout << timeline_line(entry) << std::endl;
-        });
+    HandleLabels labels(device);
+    TimelinePrinter timeline(out, options.filter, ValueText([&labels](const device::Value& handle) {
+                                 return labels.label(handle);
+                             }),
+                             options.realtime);
+    device.trace().add_sink(&timeline);
+    std::unique_ptr<device::TraceSink> trace_writer;
+    if (trace_file && options.trace_format == TraceFormat::Chrome)
+        trace_writer = std::make_unique<ChromeTraceWriter>(*trace_file);
+    else if (trace_file)
+        trace_writer = std::make_unique<JsonTraceWriter>(*trace_file);
+    if (trace_writer)
+        device.trace().add_sink(trace_writer.get());
+    StopWhenOutputFails stop(device, {&out, trace_file.get() ? trace_file.get() : &out});
+    device.trace().add_sink(&stop);
 
+    world.start();
     platform::SystemRun run = platform::run_system(device, platform::system_resource_image());
+    timeline.flush();
+    trace_writer.reset();
 
-    for (const auto& entry : device.trace().entries()) {
-        if (!options->realtime)
-            std::cout << timeline_line(entry) << "\n";
-        if (trace_file)
-            trace_file << json_line(entry) << "\n";
-    }
-    print_summary(*scenario, run, device.now());
-    if (options->screenshot_path)
-        world.take_screenshot(*options->screenshot_path);
+    if (out.failed())
+        return report_failed(out);
+    if (trace_file && !trace_file->close())
+        return report_failed(*trace_file);
+    out.write(summary(*scenario, run, device.now()));
+    if (options.screenshot_path)
+        world.take_screenshot(*options.screenshot_path);
     for (const std::string& file : world.screenshots_written())
-        std::cout << "Screenshot written to " << file << ".\n";
+        out.write("Screenshot written to " + file + ".\n");
     bool screenshots_failed = !world.screenshot_errors().empty();
     for (const std::string& error : world.screenshot_errors())
         std::cerr << "trelvane-emu: " << error << "\n";
-    if (trace_file) {
-        trace_file.close();
-        if (!trace_file) {
-            std::cerr << "trelvane-emu: " << *options->trace_path << ": writing the trace failed\n";
-            return kExitOutputFailed;
-        }
-        std::cout << "Trace written to " << *options->trace_path << ".\n";
-    }
+    if (trace_file)
+        out.write("Trace written to " + *options.trace_path + ".\n");
+    if (!out.close())
+        return report_failed(out);
     return screenshots_failed ? kExitOutputFailed : 0;
 }

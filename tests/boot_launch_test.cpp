@@ -133,8 +133,9 @@ void PrintTo(const BootCase& test, std::ostream* out) {
 class BootLaunch : public ::testing::TestWithParam<BootCase> {};
 
 // The boot ends where the dialog starts; the run stops soon after.
-std::vector<device::TraceEntry> boot_part(const std::vector<device::TraceEntry>& trace) {
-    std::vector<device::TraceEntry> boot;
+std::vector<testing_support::Recorded>
+boot_part(const std::vector<testing_support::Recorded>& trace) {
+    std::vector<testing_support::Recorded> boot;
     for (const auto& entry : trace) {
         boot.push_back(entry);
         if (entry.name == "CDialog::DoModal")
@@ -153,7 +154,7 @@ TEST_P(BootLaunch, MakesTheExpectedCalls) {
     // The terminate("x") placeholder in a table means: no TerminateProcess at all.
     std::vector<Expected> sequence;
     for (const auto& entry : test.sequence) {
-        if (!(entry.name == "TerminateProcess" && entry.result == "x"))
+        if (!(entry.name == "TerminateProcess" && entry.result && *entry.result == "x"))
             sequence.push_back(entry);
     }
     bool forbid_terminate = sequence.size() != test.sequence.size();
@@ -185,7 +186,7 @@ TEST(BootLaunchBound, ACopyThatRefusesToEndDelaysTheBootByAtMostTwoSeconds) {
     for (const auto& entry : run.trace()) {
         if (entry.name == "CreateToolhelp32Snapshot")
             ++searches;
-        if (entry.name == "WaitForSingleObject" && entry.args.back() == "3000")
+        if (entry.name == "WaitForSingleObject" && entry.arg_text("dwMilliseconds") == "3000")
             boot_wait_at = entry.time;
     }
     EXPECT_EQ(searches, 8);
@@ -200,8 +201,8 @@ TEST(BootLaunchBound, ACopyThatCannotBeOpenedDoesNotHangTheBoot) {
     for (const auto& entry : run.trace()) {
         if (entry.name == "OpenProcess") {
             ++opens;
-            EXPECT_EQ(entry.args.front(), "0x001F0FFF");
-            EXPECT_EQ(entry.result.rfind("NULL", 0), 0u);
+            EXPECT_EQ(entry.arg_text("fdwAccess"), "0x001F0FFF");
+            EXPECT_EQ(entry.result_text.rfind("NULL", 0), 0u);
         }
     }
     EXPECT_EQ(opens, 8);

@@ -221,7 +221,7 @@ TEST(MenuFocus, StartsOnCancelAndMovesInTemplateOrder) {
     for (const auto& entry : testing_support::between(run.trace(), 6040, 8000)) {
         if (entry.kind != device::TraceKind::Message || entry.name != "WM_SETFOCUS")
             continue;
-        auto handle = static_cast<device::WindowHandle>(std::stoul(entry.args[0], nullptr, 16));
+        auto handle = entry.arg("hWnd")->as_handle();
         focused.push_back(windows.find(handle)->id);
     }
     EXPECT_EQ(focused, (std::vector<std::uint32_t>{1000, 1001, 1003, 1004, 1000}));

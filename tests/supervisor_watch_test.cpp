@@ -264,7 +264,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SupervisorWatch, ::testing::ValuesIn(watch_cases
                              return name.substr(0, name.find(':'));
                          });
 
-int count(const std::vector<device::TraceEntry>& trace, const std::string& name,
+int count(const std::vector<testing_support::Recorded>& trace, const std::string& name,
           const std::string& first_args_part) {
     int found = 0;
     for (const auto& entry : trace)

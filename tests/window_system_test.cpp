@@ -4,6 +4,7 @@
 #include "device/Device.h"
 #include "device/MessageNames.h"
 #include "support/Printers.h"
+#include "support/TraceRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -41,6 +42,7 @@ using testing_support::PrintTo;
 class WindowSystemTest : public ::testing::Test {
 protected:
     WindowSystemTest() {
+        device.trace().add_sink(&trace);
         system = device.start_system_process(u"\\Windows\\Trelvane.exe", kNoResources).id();
         device::Program notes;
         notes.path = u"\\Windows\\notes.exe";
@@ -108,14 +110,17 @@ protected:
         return picked;
     }
 
-    bool world_noted(const std::string& what) {
-        const auto& entries = device.trace().entries();
-        return std::any_of(entries.begin(), entries.end(), [&](const device::TraceEntry& entry) {
-            return entry.kind == device::TraceKind::World && entry.name == what;
+    // Whether the world's events include a message of that name to another program's window.
+    bool world_got(const std::string& message) {
+        const auto& entries = trace.entries();
+        return std::any_of(entries.begin(), entries.end(), [&](const auto& entry) {
+            return entry.kind == device::TraceKind::World && entry.name == "window_message" &&
+                   entry.arg_text("message") == "\"" + message + "\"";
         });
     }
 
     device::Device device;
+    testing_support::TraceRecorder trace;
     device::ProcessId system = 0;
     device::ProcessId other = 0;
     std::vector<Got> received;
@@ -278,7 +283,7 @@ TEST_F(WindowSystemTest, MessagesSentWhileTheWorldActsWaitForTheSystemsThread) {
     EXPECT_EQ(result, 0);
     EXPECT_EQ(received, (std::vector<Got>{{theirs, MessageId::Null, 3, 4}}))
         << "another program's window takes it at once";
-    EXPECT_TRUE(world_noted("window got WM_NULL"));
+    EXPECT_TRUE(world_got("WM_NULL"));
     EXPECT_TRUE(device.messages().has_waiting());
     received.clear();
 
@@ -405,8 +410,8 @@ TEST_F(WindowSystemTest, KeysReachAnotherProgramsActiveWindowAtOnce) {
     });
     EXPECT_EQ(received, (std::vector<Got>{{theirs, MessageId::KeyDown, 0x1B, 0x00810001},
                                           {theirs, MessageId::KeyUp, 0x1B, 0xC0810001}}));
-    EXPECT_TRUE(world_noted("window got WM_KEYDOWN"));
-    EXPECT_TRUE(world_noted("window got WM_KEYUP"));
+    EXPECT_TRUE(world_got("WM_KEYDOWN"));
+    EXPECT_TRUE(world_got("WM_KEYUP"));
     EXPECT_FALSE(device.messages().has_waiting());
 }
 

@@ -13,8 +13,9 @@ SystemRun run_system(device::Device& device, std::span<const std::uint8_t> resou
                      std::u16string image_path) {
     bind_device(&device);
     device::Process& process = device.start_system_process(std::move(image_path), resources);
-    device.note("process started",
-                {device::to_utf8(process.exe_name()), "pid " + std::to_string(process.id())});
+    device.note("process_started",
+                {{"exe", device::Value::string(device::to_utf8(process.exe_name()))},
+                 {"pid", device::Value::number(process.id())}});
     WCHAR command_line[] = u"";
     try {
         int exit_code = WinMain(native_from<HINSTANCE>(device.system_module()->handle()), nullptr,
@@ -23,7 +24,7 @@ SystemRun run_system(device::Device& device, std::span<const std::uint8_t> resou
         bind_device(nullptr);
         return {RunOutcome::Exited, exit_code};
     } catch (const device::TimeLimitReached&) {
-        device.note("time limit reached", {std::to_string(device.now()) + " ms"});
+        device.note("time_limit_reached", {{"limit_ms", device::Value::number(device.now())}});
         bind_device(nullptr);
         return {RunOutcome::TimeLimit, 0};
     }

@@ -84,14 +84,15 @@ BOOL CWinApp::InitApplication() {
 }
 
 void CWinApp::SetRegistryKey(LPCTSTR lpszRegistryKey) {
-    TracedCall call("CWinApp::SetRegistryKey", {show_string(lpszRegistryKey)});
+    TracedCall call("CWinApp::SetRegistryKey",
+                    {{"lpszRegistryKey", string_value(lpszRegistryKey)}});
     std::size_t length = lpszRegistryKey ? std::char_traits<char16_t>::length(lpszRegistryKey) : 0;
     auto* copy = new WCHAR[length + 1];
     std::copy_n(lpszRegistryKey ? lpszRegistryKey : u"", length, copy);
     copy[length] = 0;
     delete[] m_pszRegistryKey;
     m_pszRegistryKey = copy;
-    call.finish("");
+    call.returns_nothing();
 }
 
 CWinApp* AfxGetApp() {

@@ -16,12 +16,13 @@ CDialog::CDialog(UINT nIDTemplate, CWnd* pParentWnd)
     : m_lpszTemplateName(MAKEINTRESOURCE(nIDTemplate)), m_pParentWnd(pParentWnd) {}
 
 INT_PTR CDialog::DoModal() {
-    TracedCall call("CDialog::DoModal", {show_resource(m_lpszTemplateName)});
+    TracedCall call("CDialog::DoModal",
+                    {{"m_lpszTemplateName", resource_value(m_lpszTemplateName)}});
     HINSTANCE hInst = AfxGetResourceHandle();
     HRSRC hResource = ::FindResourceW(hInst, m_lpszTemplateName, RT_DIALOG);
     HGLOBAL hTemplate = hResource ? ::LoadResource(hInst, hResource) : NULL;
     if (!hTemplate)
-        return call.returns<INT_PTR>(-1, "-1");
+        return call.returns<INT_PTR>(-1, int_value(-1));
     auto lpTemplate = static_cast<LPCDLGTEMPLATE>(::LockResource(hTemplate));
     HWND hWndParent = m_pParentWnd ? m_pParentWnd->m_hWnd : NULL;
 
@@ -42,7 +43,7 @@ INT_PTR CDialog::DoModal() {
     }
     m_nFlags &= ~WF_CONTINUEMODAL;
     DestroyWindow();
-    return call.returns<INT_PTR>(m_nModalResult, std::to_string(m_nModalResult));
+    return call.returns<INT_PTR>(m_nModalResult, int_value(m_nModalResult));
 }
 
 int CWnd::RunModalLoop(DWORD) {

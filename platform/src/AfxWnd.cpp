@@ -138,12 +138,16 @@ CWnd* PASCAL CWnd::FromHandlePermanent(HWND hWnd) {
 }
 
 CWnd* PASCAL CWnd::FromHandle(HWND hWnd) {
-    TracedCall call("CWnd::FromHandle", {show_value(value_of(hWnd))});
+    TracedCall call("CWnd::FromHandle", {{"hWnd", window_value(hWnd)}});
     if (!hWnd)
-        return call.returns<CWnd*>(nullptr, "NULL");
-    if (CWnd* permanent = FromHandlePermanent(hWnd))
-        return call.returns(permanent, "permanent object");
-    return call.returns(temporary_window(hWnd), "temporary object");
+        return call.returns<CWnd*>(nullptr, pointer_value(nullptr));
+    if (CWnd* permanent = FromHandlePermanent(hWnd)) {
+        call.gives("object", Value::string("permanent"));
+        return call.returns(permanent, pointer_value(permanent));
+    }
+    CWnd* temporary = temporary_window(hWnd);
+    call.gives("object", Value::string("temporary"));
+    return call.returns(temporary, pointer_value(temporary));
 }
 
 BOOL CWnd::Attach(HWND hWndNew) {

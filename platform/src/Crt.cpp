@@ -30,18 +30,19 @@ int printf(const char* format, ...) {
     device::Process& process = platform::current_process();
     process.write_output(std::string_view(text.data(), static_cast<std::size_t>(length)));
     for (std::string& line : process.take_new_output_lines())
-        device.trace().add(
-            {device.now(), device.now(), device::TraceKind::Output, "stdout", {}, line});
+        device.trace().record(device::TraceKind::Output, device.now(), "stdout",
+                              {{"line", device::Value::string(std::move(line))}});
     return length;
 }
 } // namespace cecrt
 
 int wcscmp(const WCHAR* a, const WCHAR* b) {
-    platform::TracedCall call("wcscmp", {platform::show_string(a), platform::show_string(b)});
+    platform::TracedCall call(
+        "wcscmp", {{"string1", platform::string_value(a)}, {"string2", platform::string_value(b)}});
     while (*a && *a == *b) {
         ++a;
         ++b;
     }
     int result = *a < *b ? -1 : *a > *b ? 1 : 0;
-    return call.returns(result, std::to_string(result));
+    return call.returns(result, platform::int_value(result));
 }

@@ -17,16 +17,16 @@ device::DialogManager& dialogs() {
 HWND CreateDialogIndirectParamW(HINSTANCE hInstance, LPCDLGTEMPLATEW lpTemplate, HWND hWndParent,
                                 DLGPROC lpDialogFunc, LPARAM dwInitParam) {
     TracedCall call("CreateDialogIndirectParamW",
-                    {show_value(value_of(hInstance)), show_pointer(lpTemplate),
-                     show_window(hWndParent), lpDialogFunc ? "&" : "NULL",
-                     show_value(static_cast<std::uint32_t>(dwInitParam))});
+                    {{"hInstance", object_value(hInstance, device::HandleKind::Module)},
+                     {"lpTemplate", pointer_value(lpTemplate)},
+                     {"hWndParent", window_value(hWndParent)},
+                     {"lpDialogFunc", Value::pointer(lpDialogFunc != nullptr)},
+                     {"dwInitParam", hex_value(static_cast<DWORD>(dwInitParam))}});
     device::Device& device = current_device();
     const device::Module* module = device.system_module();
     const device::ResourceEntry* entry = module ? module->resource_at(lpTemplate) : nullptr;
-    if (!entry || module->handle() != value_of(hInstance)) {
-        set_last_error(ERROR_INVALID_PARAMETER);
-        return call.returns<HWND>(nullptr, with_error("NULL"));
-    }
+    if (!entry || module->handle() != value_of(hInstance))
+        return call.fails<HWND>(nullptr, window_value(nullptr), ERROR_INVALID_PARAMETER);
     device::WindowProcedure procedure;
     if (lpDialogFunc) {
         procedure = [lpDialogFunc](const device::Message& message) -> std::int64_t {
@@ -40,30 +40,33 @@ HWND CreateDialogIndirectParamW(HINSTANCE hInstance, LPCDLGTEMPLATEW lpTemplate,
         dialogs().create(current_process().id(), entry->data, value_of(hWndParent),
                          std::move(procedure), dwInitParam, &error);
     if (!dialog) {
-        set_last_error(ERROR_INVALID_PARAMETER);
-        return call.returns<HWND>(nullptr, with_error("NULL: " + error));
+        call.gives("reason", Value::string(std::move(error)));
+        return call.fails<HWND>(nullptr, window_value(nullptr), ERROR_INVALID_PARAMETER);
     }
-    return call.returns(native_from<HWND>(dialog), show_value(dialog));
+    auto created = native_from<HWND>(dialog);
+    return call.returns(created, window_value(created));
 }
 
 BOOL IsDialogMessageW(HWND hDlg, LPMSG lpMsg) {
-    TracedCall call("IsDialogMessageW", {show_window(hDlg), show_pointer(lpMsg)});
+    TracedCall call("IsDialogMessageW",
+                    {{"hDlg", window_value(hDlg)}, {"lpMsg", pointer_value(lpMsg)}});
     BOOL handled = dialogs().is_dialog_message(
         value_of(hDlg), {value_of(lpMsg->hwnd), lpMsg->message, lpMsg->wParam, lpMsg->lParam});
-    return call.returns(handled, show_bool(handled));
+    return call.returns(handled, bool_value(handled));
 }
 
 BOOL EndDialog(HWND hDlg, int nResult) {
-    TracedCall call("EndDialog", {show_window(hDlg), show_int(nResult)});
+    TracedCall call("EndDialog", {{"hDlg", window_value(hDlg)}, {"nResult", int_value(nResult)}});
     if (!dialogs().end_dialog(value_of(hDlg), nResult)) {
         return fail(call, ERROR_INVALID_WINDOW_HANDLE);
     }
-    return call.returns<BOOL>(TRUE, "TRUE");
+    return call.returns<BOOL>(TRUE, bool_value(TRUE));
 }
 
 HWND GetDlgItem(HWND hDlg, int nIDDlgItem) {
-    TracedCall call("GetDlgItem", {show_window(hDlg), show_int(nIDDlgItem)});
+    TracedCall call("GetDlgItem",
+                    {{"hDlg", window_value(hDlg)}, {"nIDDlgItem", int_value(nIDDlgItem)}});
     HWND item =
         native_from<HWND>(dialogs().item(value_of(hDlg), static_cast<std::uint32_t>(nIDDlgItem)));
-    return call.returns(item, show_window(item));
+    return call.returns(item, window_value(item));
 }

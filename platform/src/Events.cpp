@@ -26,55 +26,53 @@ const char* event_function_name(DWORD func) {
 
 HANDLE CreateEventW(LPSECURITY_ATTRIBUTES lpEventAttributes, BOOL bManualReset, BOOL bInitialState,
                     LPCWSTR lpName) {
-    TracedCall call("CreateEventW", {show_pointer(lpEventAttributes), show_bool(bManualReset),
-                                     show_bool(bInitialState), show_string(lpName)});
+    TracedCall call("CreateEventW", {{"lpEventAttributes", pointer_value(lpEventAttributes)},
+                                     {"bManualReset", bool_value(bManualReset)},
+                                     {"bInitialState", bool_value(bInitialState)},
+                                     {"lpName", string_value(lpName)}});
     device::Device& device = current_device();
     std::u16string name = lpName ? std::u16string(lpName) : std::u16string();
-    if (!name.empty() && device.faults().events_that_fail.count(name)) {
-        set_last_error(ERROR_NOT_ENOUGH_MEMORY);
-        return call.returns<HANDLE>(nullptr, with_error("NULL"));
-    }
+    if (!name.empty() && device.faults().events_that_fail.count(name))
+        return call.fails<HANDLE>(nullptr, handle_value(nullptr), ERROR_NOT_ENOUGH_MEMORY);
     device::EventOpenResult opened = device.create_event(
         name, bManualReset ? device::ResetMode::Manual : device::ResetMode::Automatic,
         bInitialState != FALSE);
     HANDLE handle = to_handle(device.handles().open(opened.event));
     set_last_error(opened.already_existed ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);
-    std::string shown = show_handle(handle);
-    return call.returns(handle, opened.already_existed ? with_error(shown) : shown);
+    if (opened.already_existed)
+        return call.returns_with_error(handle, handle_value(handle));
+    return call.returns(handle, handle_value(handle));
 }
 
 BOOL EventModify(HANDLE hEvent, DWORD func) {
     const char* function = event_function_name(func);
-    TracedCall call("EventModify", {show_handle(hEvent), function ? function : show_dword(func)});
+    TracedCall call("EventModify",
+                    {{"hEvent", handle_value(hEvent)},
+                     {"func", function ? Value::symbol(function, func) : number_value(func)}});
     device::Event* event = event_of(hEvent);
-    if (!event || !function) {
-        set_last_error(event ? ERROR_INVALID_PARAMETER : ERROR_INVALID_HANDLE);
-        return call.returns(FALSE, with_error("FALSE"));
-    }
+    if (!event || !function)
+        return fail(call, event ? ERROR_INVALID_PARAMETER : ERROR_INVALID_HANDLE);
     if (func == EVENT_RESET)
         event->reset();
     else
         event->set();
-    return call.returns(TRUE, "TRUE");
+    return call.returns(TRUE, bool_value(TRUE));
 }
 
 BOOL SetEventData(HANDLE hEvent, DWORD dwData) {
-    TracedCall call("SetEventData", {show_handle(hEvent), show_value(dwData)});
+    TracedCall call("SetEventData",
+                    {{"hEvent", handle_value(hEvent)}, {"dwData", hex_value(dwData)}});
     device::Event* event = event_of(hEvent);
-    if (!event) {
-        set_last_error(ERROR_INVALID_HANDLE);
-        return call.returns(FALSE, with_error("FALSE"));
-    }
+    if (!event)
+        return fail(call, ERROR_INVALID_HANDLE);
     event->set_data(dwData);
-    return call.returns(TRUE, "TRUE");
+    return call.returns(TRUE, bool_value(TRUE));
 }
 
 DWORD GetEventData(HANDLE hEvent) {
-    TracedCall call("GetEventData", {show_handle(hEvent)});
+    TracedCall call("GetEventData", {{"hEvent", handle_value(hEvent)}});
     device::Event* event = event_of(hEvent);
-    if (!event) {
-        set_last_error(ERROR_INVALID_HANDLE);
-        return call.returns<DWORD>(0, with_error("0x00000000"));
-    }
-    return call.returns<DWORD>(event->data(), show_value(event->data()));
+    if (!event)
+        return call.fails<DWORD>(0, hex_value(0), ERROR_INVALID_HANDLE);
+    return call.returns<DWORD>(event->data(), hex_value(event->data()));
 }

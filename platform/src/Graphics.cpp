@@ -34,20 +34,8 @@ std::uint32_t object_of(const void* handle) {
     return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(handle));
 }
 
-std::string show_object(const void* handle) {
-    return handle ? show_value(object_of(handle)) : "NULL";
-}
-
-std::string show_rect(const RECT* rect) {
-    if (!rect)
-        return "NULL";
-    return "{" + std::to_string(rect->left) + ", " + std::to_string(rect->top) + ", " +
-           std::to_string(rect->right) + ", " + std::to_string(rect->bottom) + "}";
-}
-
-std::string show_colour(COLORREF colour) {
-    return "RGB(" + std::to_string(colour & 0xFF) + ", " + std::to_string((colour >> 8) & 0xFF) +
-           ", " + std::to_string((colour >> 16) & 0xFF) + ")";
+Value dc_value(HDC hdc) {
+    return object_value(hdc, device::HandleKind::DeviceContext);
 }
 
 device::Rect to_rect(const RECT& rect) {
@@ -57,32 +45,33 @@ device::Rect to_rect(const RECT& rect) {
 } // namespace
 
 HBITMAP LoadBitmapW(HINSTANCE hInstance, LPCWSTR lpBitmapName) {
-    TracedCall call("LoadBitmapW", {show_value(value_of(hInstance)), show_resource(lpBitmapName)});
+    TracedCall call("LoadBitmapW",
+                    {{"hInstance", object_value(hInstance, device::HandleKind::Module)},
+                     {"lpBitmapName", resource_value(lpBitmapName)}});
     device::Device& device = current_device();
     const device::Module* module = device.system_module();
-    if (!module || module->handle() != value_of(hInstance) || !IS_INTRESOURCE(lpBitmapName)) {
-        set_last_error(ERROR_RESOURCE_NAME_NOT_FOUND);
-        return call.returns<HBITMAP>(nullptr, with_error("NULL"));
-    }
+    if (!module || module->handle() != value_of(hInstance) || !IS_INTRESOURCE(lpBitmapName))
+        return call.fails<HBITMAP>(nullptr, object_value(nullptr, device::HandleKind::Bitmap),
+                                   ERROR_RESOURCE_NAME_NOT_FOUND);
     const device::ResourceEntry* entry =
         device.find_system_resource(device::ResourceType::Bitmap, LOWORD(lpBitmapName));
     std::optional<device::DecodedDib> dib = entry ? device::decode_dib(entry->data) : std::nullopt;
-    if (!dib) {
-        set_last_error(entry ? ERROR_INVALID_PARAMETER : ERROR_RESOURCE_NAME_NOT_FOUND);
-        return call.returns<HBITMAP>(nullptr, with_error("NULL"));
-    }
+    if (!dib)
+        return call.fails<HBITMAP>(nullptr, object_value(nullptr, device::HandleKind::Bitmap),
+                                   entry ? ERROR_INVALID_PARAMETER : ERROR_RESOURCE_NAME_NOT_FOUND);
     HBITMAP bitmap = native_from<HBITMAP>(gdi().create_bitmap(std::move(*dib)));
-    return call.returns(bitmap, show_object(bitmap));
+    return call.returns(bitmap, object_value(bitmap, device::HandleKind::Bitmap));
 }
 
 int GetObjectW(HGDIOBJ hgdiobj, int cbBuffer, LPVOID lpvObject) {
     TracedCall call("GetObjectW",
-                    {show_object(hgdiobj), show_int(cbBuffer), show_pointer(lpvObject)});
+                    {{"hgdiobj", object_value(hgdiobj, device::HandleKind::GraphicsObject)},
+                     {"cbBuffer", int_value(cbBuffer)},
+                     {"lpvObject", pointer_value(lpvObject)}});
     const device::BitmapObject* bitmap = gdi().bitmap(object_of(hgdiobj));
-    if (!bitmap || cbBuffer < static_cast<int>(sizeof(BITMAP)) || !lpvObject) {
-        set_last_error(bitmap ? ERROR_INSUFFICIENT_BUFFER : ERROR_INVALID_HANDLE);
-        return call.returns(0, with_error("0"));
-    }
+    if (!bitmap || cbBuffer < static_cast<int>(sizeof(BITMAP)) || !lpvObject)
+        return call.fails(0, int_value(0),
+                          bitmap ? ERROR_INSUFFICIENT_BUFFER : ERROR_INVALID_HANDLE);
     BITMAP info{};
     info.bmWidth = bitmap->pixels().width();
     info.bmHeight = bitmap->pixels().height();
@@ -90,54 +79,65 @@ int GetObjectW(HGDIOBJ hgdiobj, int cbBuffer, LPVOID lpvObject) {
     info.bmPlanes = 1;
     info.bmBitsPixel = static_cast<WORD>(bitmap->bits_per_pixel());
     std::memcpy(lpvObject, &info, sizeof info);
-    return call.returns(static_cast<int>(sizeof info),
-                        std::to_string(sizeof info) + " (" + std::to_string(info.bmWidth) + " x " +
-                            std::to_string(info.bmHeight) + ", " +
-                            std::to_string(info.bmBitsPixel) + " bits)");
+    call.gives("lpvObject",
+               Value::structure("BITMAP", {{"bmWidth", int_value(info.bmWidth)},
+                                           {"bmHeight", int_value(info.bmHeight)},
+                                           {"bmBitsPixel", number_value(info.bmBitsPixel)}}));
+    return call.returns(static_cast<int>(sizeof info), int_value(sizeof info));
 }
 
 HDC CreateCompatibleDC(HDC hdc) {
-    TracedCall call("CreateCompatibleDC", {show_object(hdc)});
+    TracedCall call("CreateCompatibleDC", {{"hdc", dc_value(hdc)}});
     std::uint32_t memory = gdi().create_memory_dc(object_of(hdc));
-    if (!memory) {
-        set_last_error(ERROR_INVALID_HANDLE);
-        return call.returns<HDC>(nullptr, with_error("NULL"));
-    }
-    return call.returns(native_from<HDC>(memory), show_value(memory));
+    if (!memory)
+        return call.fails<HDC>(nullptr, dc_value(nullptr), ERROR_INVALID_HANDLE);
+    HDC created = native_from<HDC>(memory);
+    return call.returns(created, dc_value(created));
 }
 
 BOOL DeleteDC(HDC hdc) {
-    TracedCall call("DeleteDC", {show_object(hdc)});
+    TracedCall call("DeleteDC", {{"hdc", dc_value(hdc)}});
     if (!gdi().delete_dc(object_of(hdc)))
         return fail(call, ERROR_INVALID_HANDLE);
-    return call.returns<BOOL>(TRUE, "TRUE");
+    return call.returns<BOOL>(TRUE, bool_value(TRUE));
 }
 
 HGDIOBJ SelectObject(HDC hdc, HGDIOBJ hgdiobj) {
-    TracedCall call("SelectObject", {show_object(hdc), show_object(hgdiobj)});
+    TracedCall call("SelectObject",
+                    {{"hdc", dc_value(hdc)},
+                     {"hgdiobj", object_value(hgdiobj, device::HandleKind::GraphicsObject)}});
     std::optional<std::uint32_t> previous = gdi().select(object_of(hdc), object_of(hgdiobj));
-    if (!previous) {
-        set_last_error(ERROR_INVALID_HANDLE);
-        return call.returns<HGDIOBJ>(nullptr, with_error("NULL"));
-    }
-    return call.returns(native_from<HGDIOBJ>(*previous), show_value(*previous));
+    if (!previous)
+        return call.fails<HGDIOBJ>(nullptr,
+                                   object_value(nullptr, device::HandleKind::GraphicsObject),
+                                   ERROR_INVALID_HANDLE);
+    auto selected = native_from<HGDIOBJ>(*previous);
+    return call.returns(selected, object_value(selected, device::HandleKind::GraphicsObject));
 }
 
 BOOL DeleteObject(HGDIOBJ hObject) {
-    TracedCall call("DeleteObject", {show_object(hObject)});
+    TracedCall call("DeleteObject",
+                    {{"hObject", object_value(hObject, device::HandleKind::GraphicsObject)}});
     if (!gdi().delete_object(object_of(hObject)))
         return fail(call, ERROR_INVALID_HANDLE);
-    return call.returns<BOOL>(TRUE, "TRUE");
+    return call.returns<BOOL>(TRUE, bool_value(TRUE));
 }
 
 BOOL StretchBlt(HDC hdcDest, int nXOriginDest, int nYOriginDest, int nWidthDest, int nHeightDest,
                 HDC hdcSrc, int nXOriginSrc, int nYOriginSrc, int nWidthSrc, int nHeightSrc,
                 DWORD dwRop) {
-    TracedCall call("StretchBlt",
-                    {show_object(hdcDest), show_int(nXOriginDest), show_int(nYOriginDest),
-                     show_int(nWidthDest), show_int(nHeightDest), show_object(hdcSrc),
-                     show_int(nXOriginSrc), show_int(nYOriginSrc), show_int(nWidthSrc),
-                     show_int(nHeightSrc), dwRop == SRCCOPY ? "SRCCOPY" : show_value(dwRop)});
+    TracedCall call("StretchBlt", {{"hdcDest", dc_value(hdcDest)},
+                                   {"nXOriginDest", int_value(nXOriginDest)},
+                                   {"nYOriginDest", int_value(nYOriginDest)},
+                                   {"nWidthDest", int_value(nWidthDest)},
+                                   {"nHeightDest", int_value(nHeightDest)},
+                                   {"hdcSrc", dc_value(hdcSrc)},
+                                   {"nXOriginSrc", int_value(nXOriginSrc)},
+                                   {"nYOriginSrc", int_value(nYOriginSrc)},
+                                   {"nWidthSrc", int_value(nWidthSrc)},
+                                   {"nHeightSrc", int_value(nHeightSrc)},
+                                   {"dwRop", dwRop == SRCCOPY ? Value::symbol("SRCCOPY", SRCCOPY)
+                                                              : hex_value(dwRop)}});
     if (dwRop != SRCCOPY) {
         return fail(call, ERROR_INVALID_PARAMETER);
     }
@@ -145,49 +145,57 @@ BOOL StretchBlt(HDC hdcDest, int nXOriginDest, int nYOriginDest, int nWidthDest,
                             {nXOriginDest, nYOriginDest, nWidthDest, nHeightDest},
                             object_of(hdcSrc), {nXOriginSrc, nYOriginSrc, nWidthSrc, nHeightSrc}))
         return fail(call, ERROR_INVALID_HANDLE);
-    return call.returns<BOOL>(TRUE, "TRUE");
+    return call.returns<BOOL>(TRUE, bool_value(TRUE));
 }
 
 COLORREF SetBkColor(HDC hdc, COLORREF crColor) {
-    TracedCall call("SetBkColor", {show_object(hdc), show_colour(crColor)});
+    TracedCall call("SetBkColor", {{"hdc", dc_value(hdc)}, {"crColor", colour_value(crColor)}});
     device::DeviceContext* context = gdi().context(object_of(hdc));
     if (!context)
-        return call.returns<COLORREF>(CLR_INVALID, "CLR_INVALID");
+        return call.returns<COLORREF>(CLR_INVALID, Value::symbol("CLR_INVALID", CLR_INVALID));
     COLORREF previous = context->background.colorref();
     context->background = device::Color::from_colorref(crColor);
-    return call.returns(previous, show_colour(previous));
+    return call.returns(previous, colour_value(previous));
 }
 
 COLORREF SetTextColor(HDC hdc, COLORREF crColor) {
-    TracedCall call("SetTextColor", {show_object(hdc), show_colour(crColor)});
+    TracedCall call("SetTextColor", {{"hdc", dc_value(hdc)}, {"crColor", colour_value(crColor)}});
     device::DeviceContext* context = gdi().context(object_of(hdc));
     if (!context)
-        return call.returns<COLORREF>(CLR_INVALID, "CLR_INVALID");
+        return call.returns<COLORREF>(CLR_INVALID, Value::symbol("CLR_INVALID", CLR_INVALID));
     COLORREF previous = context->text.colorref();
     context->text = device::Color::from_colorref(crColor);
-    return call.returns(previous, show_colour(previous));
+    return call.returns(previous, colour_value(previous));
 }
 
 BOOL ExtTextOutW(HDC hdc, int X, int Y, UINT fuOptions, const RECT* lprc, LPCWSTR lpString,
                  UINT cbCount, const int* lpDx) {
     std::u16string_view text =
         lpString ? std::u16string_view(lpString, cbCount) : std::u16string_view();
-    TracedCall call("ExtTextOutW",
-                    {show_object(hdc), show_int(X), show_int(Y),
-                     (fuOptions & ETO_OPAQUE) ? "ETO_OPAQUE" : show_value(fuOptions),
-                     show_rect(lprc), lpString ? "\"" + device::to_utf8(text) + "\"" : "NULL",
-                     show_dword(cbCount), lpDx ? "&" : "NULL"});
+    TracedCall call(
+        "ExtTextOutW",
+        {{"hdc", dc_value(hdc)},
+         {"X", int_value(X)},
+         {"Y", int_value(Y)},
+         {"fuOptions",
+          (fuOptions & ETO_OPAQUE) ? Value::symbol("ETO_OPAQUE", fuOptions) : hex_value(fuOptions)},
+         {"lprc", rect_value(lprc)},
+         {"lpString", lpString ? Value::string(device::to_utf8(text)) : pointer_value(nullptr)},
+         {"cbCount", number_value(cbCount)},
+         {"lpDx", pointer_value(lpDx)}});
     std::optional<device::Rect> opaque;
     if ((fuOptions & ETO_OPAQUE) && lprc)
         opaque = to_rect(*lprc);
     if (!gdi().text_out(object_of(hdc), {X, Y}, opaque, text))
         return fail(call, ERROR_INVALID_HANDLE);
-    return call.returns<BOOL>(TRUE, "TRUE");
+    return call.returns<BOOL>(TRUE, bool_value(TRUE));
 }
 
 BOOL DrawEdge(HDC hdc, LPRECT qrc, UINT edge, UINT grfFlags) {
-    TracedCall call("DrawEdge",
-                    {show_object(hdc), show_rect(qrc), show_value(edge), show_value(grfFlags)});
+    TracedCall call("DrawEdge", {{"hdc", dc_value(hdc)},
+                                 {"qrc", rect_value(qrc)},
+                                 {"edge", hex_value(edge)},
+                                 {"grfFlags", hex_value(grfFlags)}});
     if (!qrc || !gdi().draw_edge(object_of(hdc), to_rect(*qrc), edge, grfFlags))
         return fail(call, ERROR_INVALID_HANDLE);
     if (grfFlags & BF_ADJUST) {
@@ -202,22 +210,23 @@ BOOL DrawEdge(HDC hdc, LPRECT qrc, UINT edge, UINT grfFlags) {
         if (grfFlags & BF_BOTTOM)
             qrc->bottom -= inset;
     }
-    return call.returns<BOOL>(TRUE, "TRUE");
+    return call.returns<BOOL>(TRUE, bool_value(TRUE));
 }
 
 BOOL DrawFocusRect(HDC hDC, const RECT* lprc) {
-    TracedCall call("DrawFocusRect", {show_object(hDC), show_rect(lprc)});
+    TracedCall call("DrawFocusRect", {{"hDC", dc_value(hDC)}, {"lprc", rect_value(lprc)}});
     if (!lprc || !gdi().draw_focus_rect(object_of(hDC), to_rect(*lprc)))
         return fail(call, ERROR_INVALID_HANDLE);
-    return call.returns<BOOL>(TRUE, "TRUE");
+    return call.returns<BOOL>(TRUE, bool_value(TRUE));
 }
 
 BOOL CopyRect(LPRECT lprcDst, const RECT* lprcSrc) {
-    TracedCall call("CopyRect", {show_pointer(lprcDst), show_rect(lprcSrc)});
+    TracedCall call("CopyRect",
+                    {{"lprcDst", pointer_value(lprcDst)}, {"lprcSrc", rect_value(lprcSrc)}});
     if (!lprcDst || !lprcSrc)
-        return call.returns<BOOL>(FALSE, "FALSE");
+        return call.returns<BOOL>(FALSE, bool_value(FALSE));
     *lprcDst = *lprcSrc;
-    return call.returns<BOOL>(TRUE, "TRUE");
+    return call.returns<BOOL>(TRUE, bool_value(TRUE));
 }
 
 int DrawTextW(HDC hDC, LPCWSTR lpString, int nCount, LPRECT lpRect, UINT uFormat) {
@@ -225,10 +234,13 @@ int DrawTextW(HDC hDC, LPCWSTR lpString, int nCount, LPRECT lpRect, UINT uFormat
     if (lpString)
         text = nCount < 0 ? std::u16string_view(lpString)
                           : std::u16string_view(lpString, static_cast<std::size_t>(nCount));
-    TracedCall call("DrawTextW", {show_object(hDC), "\"" + device::to_utf8(text) + "\"",
-                                  show_int(nCount), show_rect(lpRect), show_value(uFormat)});
+    TracedCall call("DrawTextW", {{"hDC", dc_value(hDC)},
+                                  {"lpString", Value::string(device::to_utf8(text))},
+                                  {"nCount", int_value(nCount)},
+                                  {"lpRect", rect_value(lpRect)},
+                                  {"uFormat", hex_value(uFormat)}});
     if (!lpRect)
-        return call.returns(0, "0");
+        return call.returns(0, int_value(0));
     int height = gdi().draw_text(object_of(hDC), text, to_rect(*lpRect), uFormat);
-    return call.returns(height, show_int(height));
+    return call.returns(height, int_value(height));
 }

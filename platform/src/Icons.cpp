@@ -43,7 +43,9 @@ std::vector<device::IconImage> load_icon_images(const device::Module& module,
 } // namespace
 
 HICON LoadIconW(HINSTANCE hInstance, LPCWSTR lpIconName) {
-    TracedCall call("LoadIconW", {show_value(value_of(hInstance)), show_resource(lpIconName)});
+    TracedCall call("LoadIconW",
+                    {{"hInstance", object_value(hInstance, device::HandleKind::Module)},
+                     {"lpIconName", resource_value(lpIconName)}});
     const device::Module* module = module_of(hInstance);
     const device::ResourceEntry* group =
         module && IS_INTRESOURCE(lpIconName)
@@ -51,11 +53,11 @@ HICON LoadIconW(HINSTANCE hInstance, LPCWSTR lpIconName) {
             : nullptr;
     std::vector<device::IconImage> images =
         group ? load_icon_images(*module, group->data) : std::vector<device::IconImage>{};
-    if (images.empty()) {
-        set_last_error(kErrorResourceNotFound);
-        return call.returns<HICON>(nullptr, with_error("NULL"));
-    }
+    if (images.empty())
+        return call.fails<HICON>(nullptr, object_value(nullptr, device::HandleKind::Icon),
+                                 kErrorResourceNotFound);
     std::uint32_t handle =
         current_device().graphics().add(std::make_unique<device::Icon>(std::move(images)));
-    return call.returns(native_from<HICON>(handle), show_value(handle));
+    auto icon = native_from<HICON>(handle);
+    return call.returns(icon, object_value(icon, device::HandleKind::Icon));
 }

@@ -13,34 +13,42 @@ device::WindowSystem& window_system() {
     return current_device().windows();
 }
 
-std::string show_message(const MSG& msg) {
-    device::Message message{value_of(msg.hwnd), msg.message, msg.wParam, msg.lParam};
-    std::string text = device::message_name(msg.message);
-    for (const std::string& argument : device::message_arguments(message))
-        text += " " + argument;
-    return text;
+Value message_id_value(UINT message) {
+    if (const char* name = device::known_message_name(message))
+        return Value::symbol(name, message);
+    return hex_value(message);
+}
+
+// A message as the trace shows it: its name, then its window and parameters decoded.
+Value message_value(const MSG& msg) {
+    std::vector<Field> fields{{"message", message_id_value(msg.message)}};
+    device::decode_message({value_of(msg.hwnd), msg.message, msg.wParam, msg.lParam}, fields);
+    return Value::structure("MSG", std::move(fields));
 }
 
 } // namespace
 
 LRESULT SendMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
-    TracedCall call("SendMessageW", {show_window(hWnd), device::message_name(Msg),
-                                     show_value(static_cast<std::uint32_t>(wParam)),
-                                     show_value(static_cast<std::uint32_t>(lParam))});
+    TracedCall call("SendMessageW", {{"hWnd", window_value(hWnd)},
+                                     {"Msg", message_id_value(Msg)},
+                                     {"wParam", hex_value(static_cast<DWORD>(wParam))},
+                                     {"lParam", hex_value(static_cast<DWORD>(lParam))}});
     auto result = static_cast<LRESULT>(window_system().send(value_of(hWnd), Msg, wParam, lParam));
-    return call.returns(result, show_int(result));
+    return call.returns(result, int_value(result));
 }
 
 void PostQuitMessage(int nExitCode) {
-    TracedCall call("PostQuitMessage", {show_int(nExitCode)});
+    TracedCall call("PostQuitMessage", {{"nExitCode", int_value(nExitCode)}});
     current_device().messages().post_quit(nExitCode);
-    call.finish("");
+    call.returns_nothing();
 }
 
 // Waits for the next message of the system's thread; FALSE for the quit message.
 BOOL GetMessageW(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax) {
-    TracedCall call("GetMessageW", {show_pointer(lpMsg), show_window(hWnd),
-                                    show_dword(wMsgFilterMin), show_dword(wMsgFilterMax)});
+    TracedCall call("GetMessageW", {{"lpMsg", pointer_value(lpMsg)},
+                                    {"hWnd", window_value(hWnd)},
+                                    {"wMsgFilterMin", number_value(wMsgFilterMin)},
+                                    {"wMsgFilterMax", number_value(wMsgFilterMax)}});
     device::Message message = current_device().get_message();
     lpMsg->hwnd = native_from<HWND>(message.window);
     lpMsg->message = message.id;
@@ -49,20 +57,21 @@ BOOL GetMessageW(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax)
     lpMsg->time = static_cast<DWORD>(current_device().now());
     lpMsg->pt = POINT{0, 0};
     BOOL result = message.id != WM_QUIT;
-    return call.returns(result, show_bool(result) + " (" + show_message(*lpMsg) + ")");
+    call.gives("lpMsg", message_value(*lpMsg));
+    return call.returns(result, bool_value(result));
 }
 
 // Keys become characters only for the edit controls this device has none of.
 BOOL TranslateMessage(const MSG* lpMsg) {
-    TracedCall call("TranslateMessage", {show_pointer(lpMsg)});
-    return call.returns<BOOL>(FALSE, "FALSE");
+    TracedCall call("TranslateMessage", {{"lpMsg", pointer_value(lpMsg)}});
+    return call.returns<BOOL>(FALSE, bool_value(FALSE));
 }
 
 LRESULT DispatchMessageW(const MSG* lpMsg) {
-    TracedCall call("DispatchMessageW", {show_message(*lpMsg)});
+    TracedCall call("DispatchMessageW", {{"lpMsg", message_value(*lpMsg)}});
     auto result = static_cast<LRESULT>(window_system().dispatch(
         {value_of(lpMsg->hwnd), lpMsg->message, lpMsg->wParam, lpMsg->lParam}));
-    return call.returns(result, show_int(result));
+    return call.returns(result, int_value(result));
 }
 
 LRESULT DefWindowProcW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
@@ -71,27 +80,32 @@ LRESULT DefWindowProcW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
 }
 
 UINT_PTR SetTimer(HWND hWnd, UINT_PTR nIDEvent, UINT uElapse, TIMERPROC lpTimerFunc) {
-    TracedCall call("SetTimer", {show_window(hWnd), show_int(static_cast<long long>(nIDEvent)),
-                                 show_dword(uElapse), lpTimerFunc ? "&" : "NULL"});
+    TracedCall call("SetTimer", {{"hWnd", window_value(hWnd)},
+                                 {"nIDEvent", int_value(static_cast<long long>(nIDEvent))},
+                                 {"uElapse", number_value(uElapse)},
+                                 {"lpTimerFunc", Value::pointer(lpTimerFunc != nullptr)}});
     device::Device& device = current_device();
-    if (!hWnd || !window_system().windows().find(value_of(hWnd)) || lpTimerFunc) {
-        set_last_error(hWnd ? ERROR_INVALID_PARAMETER : ERROR_INVALID_WINDOW_HANDLE);
-        return call.returns<UINT_PTR>(0, with_error("0"));
-    }
+    if (!hWnd || !window_system().windows().find(value_of(hWnd)) || lpTimerFunc)
+        return call.fails<UINT_PTR>(0, int_value(0),
+                                    hWnd ? ERROR_INVALID_PARAMETER : ERROR_INVALID_WINDOW_HANDLE);
     device.messages().set_timer(value_of(hWnd), nIDEvent, uElapse, device.now());
-    return call.returns(nIDEvent, show_int(static_cast<long long>(nIDEvent)));
+    return call.returns(nIDEvent, int_value(static_cast<long long>(nIDEvent)));
 }
 
 BOOL KillTimer(HWND hWnd, UINT_PTR uIDEvent) {
-    TracedCall call("KillTimer", {show_window(hWnd), show_int(static_cast<long long>(uIDEvent))});
+    TracedCall call("KillTimer", {{"hWnd", window_value(hWnd)},
+                                  {"uIDEvent", int_value(static_cast<long long>(uIDEvent))}});
     BOOL killed = current_device().messages().kill_timer(value_of(hWnd), uIDEvent);
-    return call.returns(killed, show_bool(killed));
+    return call.returns(killed, bool_value(killed));
 }
 
 void keybd_event(BYTE bVk, BYTE bScan, DWORD dwFlags, DWORD dwExtraInfo) {
-    TracedCall call("keybd_event",
-                    {show_byte(bVk), show_byte(bScan),
-                     dwFlags & KEYEVENTF_KEYUP ? "KEYEVENTF_KEYUP" : "0", show_dword(dwExtraInfo)});
+    TracedCall call("keybd_event", {{"bVk", byte_value(bVk)},
+                                    {"bScan", byte_value(bScan)},
+                                    {"dwFlags", dwFlags & KEYEVENTF_KEYUP
+                                                    ? Value::symbol("KEYEVENTF_KEYUP", dwFlags)
+                                                    : number_value(dwFlags)},
+                                    {"dwExtraInfo", number_value(dwExtraInfo)}});
     window_system().key_event(bVk, bScan, (dwFlags & KEYEVENTF_KEYUP) != 0);
-    call.finish("");
+    call.returns_nothing();
 }

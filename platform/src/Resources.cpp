@@ -8,38 +8,35 @@ using namespace platform;
 // A resource handle is the device's entry for it; its loaded form is its data.
 HRSRC FindResourceW(HMODULE hModule, LPCWSTR lpName, LPCWSTR lpType) {
     TracedCall call("FindResourceW",
-                    {show_value(value_of(hModule)), show_resource(lpName), show_resource(lpType)});
+                    {{"hModule", object_value(hModule, device::HandleKind::Module)},
+                     {"lpName", resource_value(lpName)},
+                     {"lpType", resource_value(lpType)}});
     device::Device& device = current_device();
     const device::Module* module = device.system_module();
-    if (!module || module->handle() != value_of(hModule)) {
-        set_last_error(ERROR_INVALID_HANDLE);
-        return call.returns<HRSRC>(nullptr, with_error("NULL"));
-    }
-    if (!IS_INTRESOURCE(lpName) || !IS_INTRESOURCE(lpType)) {
-        set_last_error(ERROR_RESOURCE_NAME_NOT_FOUND);
-        return call.returns<HRSRC>(nullptr, with_error("NULL"));
-    }
+    if (!module || module->handle() != value_of(hModule))
+        return call.fails<HRSRC>(nullptr, pointer_value(nullptr), ERROR_INVALID_HANDLE);
+    if (!IS_INTRESOURCE(lpName) || !IS_INTRESOURCE(lpType))
+        return call.fails<HRSRC>(nullptr, pointer_value(nullptr), ERROR_RESOURCE_NAME_NOT_FOUND);
     const device::ResourceEntry* entry = device.find_system_resource(
         static_cast<std::uint16_t>(reinterpret_cast<std::uintptr_t>(lpType)),
         static_cast<std::uint16_t>(reinterpret_cast<std::uintptr_t>(lpName)));
-    if (!entry) {
-        set_last_error(ERROR_RESOURCE_NAME_NOT_FOUND);
-        return call.returns<HRSRC>(nullptr, with_error("NULL"));
-    }
+    if (!entry)
+        return call.fails<HRSRC>(nullptr, pointer_value(nullptr), ERROR_RESOURCE_NAME_NOT_FOUND);
     auto* handle = reinterpret_cast<HRSRC>(const_cast<device::ResourceEntry*>(entry));
-    return call.returns(handle, show_pointer(handle));
+    return call.returns(handle, pointer_value(handle));
 }
 
 HGLOBAL LoadResource(HMODULE hModule, HRSRC hResInfo) {
-    TracedCall call("LoadResource", {show_value(value_of(hModule)), show_pointer(hResInfo)});
+    TracedCall call("LoadResource", {{"hModule", object_value(hModule, device::HandleKind::Module)},
+                                     {"hResInfo", pointer_value(hResInfo)}});
     if (!hResInfo)
-        return call.returns<HGLOBAL>(nullptr, "NULL");
+        return call.returns<HGLOBAL>(nullptr, pointer_value(nullptr));
     const auto* entry = reinterpret_cast<const device::ResourceEntry*>(hResInfo);
     auto* data = const_cast<std::uint8_t*>(entry->data.data());
-    return call.returns<HGLOBAL>(data, show_pointer(data));
+    return call.returns<HGLOBAL>(data, pointer_value(data));
 }
 
 LPVOID LockResource(HGLOBAL hResData) {
-    TracedCall call("LockResource", {show_pointer(hResData)});
-    return call.returns(hResData, show_pointer(hResData));
+    TracedCall call("LockResource", {{"hResData", pointer_value(hResData)}});
+    return call.returns(hResData, pointer_value(hResData));
 }

@@ -32,15 +32,17 @@ int WideCharToMultiByte(UINT CodePage, DWORD dwFlags, LPCWSTR lpWideCharStr, int
                         LPSTR lpMultiByteStr, int cbMultiByte, LPCSTR lpDefaultChar,
                         LPBOOL lpUsedDefaultChar) {
     TracedCall call("WideCharToMultiByte",
-                    {std::to_string(CodePage), show_dword(dwFlags), show_string(lpWideCharStr),
-                     std::to_string(cchWideChar), show_pointer(lpMultiByteStr),
-                     std::to_string(cbMultiByte), show_pointer(lpDefaultChar),
-                     show_pointer(lpUsedDefaultChar)});
+                    {{"CodePage", number_value(CodePage)},
+                     {"dwFlags", number_value(dwFlags)},
+                     {"lpWideCharStr", string_value(lpWideCharStr)},
+                     {"cchWideChar", int_value(cchWideChar)},
+                     {"lpMultiByteStr", pointer_value(lpMultiByteStr)},
+                     {"cbMultiByte", int_value(cbMultiByte)},
+                     {"lpDefaultChar", pointer_value(lpDefaultChar)},
+                     {"lpUsedDefaultChar", pointer_value(lpUsedDefaultChar)}});
     bool supported = CodePage == CP_UTF8 || CodePage == CP_ACP;
-    if (!supported || !lpWideCharStr || cbMultiByte < 0 || (cbMultiByte > 0 && !lpMultiByteStr)) {
-        set_last_error(ERROR_INVALID_PARAMETER);
-        return call.returns(0, with_error("0"));
-    }
+    if (!supported || !lpWideCharStr || cbMultiByte < 0 || (cbMultiByte > 0 && !lpMultiByteStr))
+        return call.fails(0, int_value(0), ERROR_INVALID_PARAMETER);
     std::u16string_view text =
         cchWideChar < 0 ? std::u16string_view(lpWideCharStr,
                                               std::char_traits<char16_t>::length(lpWideCharStr) + 1)
@@ -51,11 +53,9 @@ int WideCharToMultiByte(UINT CodePage, DWORD dwFlags, LPCWSTR lpWideCharStr, int
         *lpUsedDefaultChar = used_default;
     int needed = static_cast<int>(bytes.size());
     if (cbMultiByte == 0)
-        return call.returns(needed, std::to_string(needed));
-    if (needed > cbMultiByte) {
-        set_last_error(ERROR_INSUFFICIENT_BUFFER);
-        return call.returns(0, with_error("0"));
-    }
+        return call.returns(needed, int_value(needed));
+    if (needed > cbMultiByte)
+        return call.fails(0, int_value(0), ERROR_INSUFFICIENT_BUFFER);
     std::memcpy(lpMultiByteStr, bytes.data(), bytes.size());
-    return call.returns(needed, std::to_string(needed));
+    return call.returns(needed, int_value(needed));
 }

@@ -2,89 +2,116 @@
 
 #include "device/Text.h"
 
-#include <cstdio>
-
 namespace platform {
 
-TracedCall::TracedCall(const char* name, std::vector<std::string> args)
-    : m_index(current_device().trace().open_call(current_device().now(), name, std::move(args))) {}
+TracedCall::TracedCall(const char* name, device::Trace::Arguments args)
+    : m_entry(&current_device().trace().open(device::TraceKind::Call, current_device().now(), name,
+                                             args)) {}
 
 // A call that does not return normally was cut short by the end of the run.
 TracedCall::~TracedCall() {
-    if (!m_finished)
-        finish("(not returned: the run ended)");
+    if (!m_entry)
+        return;
+    m_entry->returned = false;
+    finish(Value(), false);
 }
 
-void TracedCall::finish(std::string shown) {
-    m_finished = true;
+void TracedCall::gives(const char* name, Value value) {
+    m_entry->out.push_back({name, std::move(value)});
+}
+
+void TracedCall::finish(Value result, bool with_error) {
     device::Device& device = current_device();
-    device.trace().finish_call(m_index, device.now(), std::move(shown));
-}
-
-std::string show_value(std::uint32_t value) {
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%08X", static_cast<unsigned>(value));
-    return text;
-}
-
-std::string show_handle(HANDLE handle) {
-    if (!handle)
-        return "NULL";
-    device::Handle value = to_device_handle(handle);
-    return value == device::kInvalidHandle ? "INVALID_HANDLE_VALUE" : show_value(value);
-}
-
-std::string show_string(LPCWSTR text) {
-    if (!text)
-        return "NULL";
-    std::u16string_view view(text);
-    return "\"" + device::to_utf8(view) + "\"";
-}
-
-std::string show_bool(BOOL value) {
-    return value ? "TRUE" : "FALSE";
-}
-
-std::string show_dword(DWORD value) {
-    return std::to_string(value);
-}
-
-std::string show_pointer(const void* pointer) {
-    return pointer ? "&" : "NULL";
-}
-
-std::string show_resource(LPCWSTR name) {
-    auto value = reinterpret_cast<std::uintptr_t>(name);
-    if ((value >> 16) == 0)
-        return std::to_string(value);
-    return show_string(name);
+    m_entry->result = std::move(result);
+    if (with_error)
+        m_entry->error = last_error();
+    device.trace().finish(*m_entry, device.now());
+    m_entry = nullptr;
 }
 
 BOOL fail(TracedCall& call, DWORD error) {
-    set_last_error(error);
-    return call.returns<BOOL>(FALSE, with_error("FALSE"));
+    return call.fails<BOOL>(FALSE, bool_value(FALSE), error);
 }
 
-std::string with_error(std::string shown) {
-    return shown + " (error " + std::to_string(last_error()) + ")";
+Value string_value(LPCWSTR text) {
+    if (!text)
+        return Value::pointer(false);
+    return Value::string(device::to_utf8(std::u16string_view(text)));
 }
 
-} // namespace platform
-
-namespace platform {
-
-std::string show_window(HWND window) {
-    return window ? show_value(value_of(window)) : "NULL";
+Value bool_value(BOOL value) {
+    return Value::boolean(value != FALSE);
 }
 
-std::string show_byte(unsigned value) {
-    char text[8];
-    std::snprintf(text, sizeof text, "0x%02X", value & 0xFF);
-    return text;
+Value number_value(DWORD value) {
+    return Value::number(value);
 }
 
-std::string show_int(long long value) {
-    return std::to_string(value);
+Value hex_value(DWORD value) {
+    return Value::number(value, device::Base::Hex8);
+}
+
+Value byte_value(unsigned value) {
+    return Value::number(value & 0xFF, device::Base::Hex2);
+}
+
+Value int_value(long long value) {
+    return Value::integer(value);
+}
+
+Value pointer_value(const void* pointer) {
+    return Value::pointer(pointer != nullptr);
+}
+
+Value resource_value(LPCWSTR name) {
+    auto value = reinterpret_cast<std::uintptr_t>(name);
+    if ((value >> 16) == 0)
+        return Value::number(value);
+    return string_value(name);
+}
+
+namespace {
+
+device::HandleKind kind_of(device::ObjectType type) {
+    switch (type) {
+    case device::ObjectType::Event:
+        return device::HandleKind::Event;
+    case device::ObjectType::Process:
+        return device::HandleKind::Process;
+    case device::ObjectType::Thread:
+        return device::HandleKind::Thread;
+    case device::ObjectType::Snapshot:
+        return device::HandleKind::Snapshot;
+    }
+    return device::HandleKind::Unknown;
+}
+
+} // namespace
+
+Value handle_value(HANDLE handle) {
+    device::Handle value = to_device_handle(handle);
+    if (value == device::kInvalidHandle)
+        return Value::handle(value, device::HandleKind::Invalid);
+    const device::KernelObject* object = current_device().handles().get(value);
+    return Value::handle(value, object ? kind_of(object->type()) : device::HandleKind::Unknown);
+}
+
+Value window_value(HWND window) {
+    return Value::handle(value_of(window), device::HandleKind::Window);
+}
+
+Value object_value(const void* handle, device::HandleKind kind) {
+    return Value::handle(value_of(handle), kind);
+}
+
+Value rect_value(const RECT* rect) {
+    if (!rect)
+        return Value::pointer(false);
+    return Value::rect(rect->left, rect->top, rect->right, rect->bottom);
+}
+
+Value colour_value(COLORREF colour) {
+    return Value::colour(colour);
 }
 
 } // namespace platform

@@ -1,47 +1,65 @@
-// Records one platform call in the device's trace: opened when made, finished with its
-// result when it returns.
+// Records one platform call in the device's trace: opened when made, with each argument
+// by its parameter name and as a typed value, and finished with its result when it returns.
 #pragma once
 
 #include "PlatformContext.h"
 
 #include <windef.h>
 
-#include <string>
-#include <vector>
-
 namespace platform {
+
+using device::Field;
+using device::Value;
 
 class TracedCall {
 public:
-    TracedCall(const char* name, std::vector<std::string> args);
+    TracedCall(const char* name, device::Trace::Arguments args);
     ~TracedCall();
     TracedCall(const TracedCall&) = delete;
     TracedCall& operator=(const TracedCall&) = delete;
 
-    template <typename T> T returns(T value, std::string shown) {
-        finish(std::move(shown));
+    // The call succeeds with `value`, recorded as `shown`.
+    template <typename T> T returns(T value, Value shown) {
+        finish(std::move(shown), false);
         return value;
     }
-    void finish(std::string shown);
+    // The same, reporting the last error it set (ERROR_ALREADY_EXISTS, say).
+    template <typename T> T returns_with_error(T value, Value shown) {
+        finish(std::move(shown), true);
+        return value;
+    }
+    // The call fails: it sets the last error and returns `value`.
+    template <typename T> T fails(T value, Value shown, DWORD error) {
+        set_last_error(error);
+        finish(std::move(shown), true);
+        return value;
+    }
+    void returns_nothing() { finish(Value(), false); }
+    // What the call gave back through a parameter, or a further fact of its result.
+    void gives(const char* name, Value value);
 
 private:
-    std::size_t m_index;
-    bool m_finished = false;
+    void finish(Value result, bool with_error);
+
+    device::TraceEntry* m_entry;
 };
 
-// Sets the last error and finishes the call as failed with FALSE.
+// Fails with FALSE and the last error.
 BOOL fail(TracedCall& call, DWORD error);
 
-std::string show_handle(HANDLE handle);
-std::string show_value(std::uint32_t value); // 0x-prefixed, 8 hex digits
-std::string show_string(LPCWSTR text);       // quoted, or NULL
-std::string show_bool(BOOL value);
-std::string show_dword(DWORD value);
-std::string show_pointer(const void* pointer); // NULL or &
-std::string show_resource(LPCWSTR name);       // an ordinal, or a quoted name
-std::string with_error(std::string shown);     // adds the last error
-std::string show_window(HWND window);          // NULL or the handle value
-std::string show_int(long long value);
-std::string show_byte(unsigned value); // 0x-prefixed, 2 hex digits
+// The trace's view of the platform's types.
+Value string_value(LPCWSTR text); // the text, or a NULL pointer
+Value bool_value(BOOL value);
+Value number_value(DWORD value);  // decimal
+Value hex_value(DWORD value);     // 0x and 8 hex digits
+Value byte_value(unsigned value); // 0x and 2 hex digits
+Value int_value(long long value);
+Value pointer_value(const void* pointer);
+Value resource_value(LPCWSTR name); // an ordinal, or a name
+Value handle_value(HANDLE handle);  // a kernel handle, of the kind its object is
+Value window_value(HWND window);
+Value object_value(const void* handle, device::HandleKind kind);
+Value rect_value(const RECT* rect);
+Value colour_value(COLORREF colour);
 
 } // namespace platform

@@ -5,24 +5,25 @@
 using namespace platform;
 
 DWORD WaitForSingleObject(HANDLE hHandle, DWORD dwMilliseconds) {
-    TracedCall call("WaitForSingleObject",
-                    {show_handle(hHandle),
-                     dwMilliseconds == INFINITE ? "INFINITE" : show_dword(dwMilliseconds)});
+    TracedCall call(
+        "WaitForSingleObject",
+        {{"hHandle", handle_value(hHandle)},
+         {"dwMilliseconds", dwMilliseconds == INFINITE ? Value::symbol("INFINITE", INFINITE)
+                                                       : number_value(dwMilliseconds)}});
     device::Device& device = current_device();
     std::shared_ptr<device::KernelObject> object =
         device.handles().share(to_device_handle(hHandle));
-    if (!object || !object->is_waitable()) {
-        set_last_error(ERROR_INVALID_HANDLE);
-        return call.returns<DWORD>(WAIT_FAILED, with_error("WAIT_FAILED"));
-    }
+    if (!object || !object->is_waitable())
+        return call.fails<DWORD>(WAIT_FAILED, Value::symbol("WAIT_FAILED", WAIT_FAILED),
+                                 ERROR_INVALID_HANDLE);
     device::TimeMs timeout = dwMilliseconds == INFINITE ? device::kForever : dwMilliseconds;
     if (device.wait(*object, timeout) == device::WaitOutcome::Signalled)
-        return call.returns<DWORD>(WAIT_OBJECT_0, "WAIT_OBJECT_0");
-    return call.returns<DWORD>(WAIT_TIMEOUT, "WAIT_TIMEOUT");
+        return call.returns<DWORD>(WAIT_OBJECT_0, Value::symbol("WAIT_OBJECT_0", WAIT_OBJECT_0));
+    return call.returns<DWORD>(WAIT_TIMEOUT, Value::symbol("WAIT_TIMEOUT", WAIT_TIMEOUT));
 }
 
 void Sleep(DWORD dwMilliseconds) {
-    TracedCall call("Sleep", {show_dword(dwMilliseconds)});
+    TracedCall call("Sleep", {{"dwMilliseconds", number_value(dwMilliseconds)}});
     current_device().sleep(dwMilliseconds);
-    call.finish("");
+    call.returns_nothing();
 }

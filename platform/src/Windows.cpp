@@ -15,23 +15,24 @@ device::Window* find_window(HWND hWnd) {
     return window_system().windows().find(value_of(hWnd));
 }
 
-std::string show_command(int nCmdShow) {
+Value command_value(int nCmdShow) {
     switch (nCmdShow) {
     case SW_HIDE:
-        return "SW_HIDE";
+        return Value::symbol("SW_HIDE", nCmdShow);
     case SW_SHOWNORMAL:
-        return "SW_SHOWNORMAL";
+        return Value::symbol("SW_SHOWNORMAL", nCmdShow);
     case SW_SHOW:
-        return "SW_SHOW";
+        return Value::symbol("SW_SHOW", nCmdShow);
     default:
-        return std::to_string(nCmdShow);
+        return int_value(nCmdShow);
     }
 }
 
 } // namespace
 
 HWND FindWindowW(LPCWSTR lpClassName, LPCWSTR lpWindowName) {
-    TracedCall call("FindWindowW", {show_string(lpClassName), show_string(lpWindowName)});
+    TracedCall call("FindWindowW", {{"lpClassName", string_value(lpClassName)},
+                                    {"lpWindowName", string_value(lpWindowName)}});
     device::Window* found = nullptr;
     if (lpClassName) {
         found = window_system().windows().find_by_class(lpClassName);
@@ -39,88 +40,99 @@ HWND FindWindowW(LPCWSTR lpClassName, LPCWSTR lpWindowName) {
             found = nullptr;
     }
     if (!found)
-        return call.returns<HWND>(nullptr, "NULL");
-    return call.returns(native_from<HWND>(found->handle), show_value(found->handle));
+        return call.returns<HWND>(nullptr, window_value(nullptr));
+    HWND window = native_from<HWND>(found->handle);
+    return call.returns(window, window_value(window));
 }
 
 BOOL ShowWindow(HWND hWnd, int nCmdShow) {
-    TracedCall call("ShowWindow", {show_window(hWnd), show_command(nCmdShow)});
+    TracedCall call("ShowWindow",
+                    {{"hWnd", window_value(hWnd)}, {"nCmdShow", command_value(nCmdShow)}});
     device::Window* window = find_window(hWnd);
     if (!window) {
         return fail(call, ERROR_INVALID_WINDOW_HANDLE);
     }
     bool was_visible = window->is_visible();
     window_system().show(value_of(hWnd), nCmdShow != SW_HIDE);
-    return call.returns<BOOL>(was_visible, show_bool(was_visible));
+    return call.returns<BOOL>(was_visible, bool_value(was_visible));
 }
 
 // Only hiding is carried out; the window keeps its place and size.
 BOOL SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, int cy, UINT uFlags) {
-    TracedCall call("SetWindowPos", {show_window(hWnd), show_window(hWndInsertAfter), show_int(X),
-                                     show_int(Y), show_int(cx), show_int(cy), show_value(uFlags)});
+    TracedCall call("SetWindowPos", {{"hWnd", window_value(hWnd)},
+                                     {"hWndInsertAfter", window_value(hWndInsertAfter)},
+                                     {"X", int_value(X)},
+                                     {"Y", int_value(Y)},
+                                     {"cx", int_value(cx)},
+                                     {"cy", int_value(cy)},
+                                     {"uFlags", hex_value(uFlags)}});
     if (!find_window(hWnd)) {
         return fail(call, ERROR_INVALID_WINDOW_HANDLE);
     }
     if (uFlags & SWP_HIDEWINDOW)
         window_system().show(value_of(hWnd), false);
-    return call.returns<BOOL>(TRUE, "TRUE");
+    return call.returns<BOOL>(TRUE, bool_value(TRUE));
 }
 
 BOOL SetForegroundWindow(HWND hWnd) {
-    TracedCall call("SetForegroundWindow", {show_window(hWnd)});
+    TracedCall call("SetForegroundWindow", {{"hWnd", window_value(hWnd)}});
     BOOL result = window_system().set_foreground(value_of(hWnd));
-    return call.returns(result, show_bool(result));
+    return call.returns(result, bool_value(result));
 }
 
 BOOL EnableWindow(HWND hWnd, BOOL bEnable) {
-    TracedCall call("EnableWindow", {show_window(hWnd), show_bool(bEnable)});
+    TracedCall call("EnableWindow",
+                    {{"hWnd", window_value(hWnd)}, {"bEnable", bool_value(bEnable)}});
     if (!find_window(hWnd)) {
         return fail(call, ERROR_INVALID_WINDOW_HANDLE);
     }
     BOOL was_disabled = window_system().enable(value_of(hWnd), bEnable != FALSE);
-    return call.returns(was_disabled, show_bool(was_disabled));
+    return call.returns(was_disabled, bool_value(was_disabled));
 }
 
 BOOL IsWindowEnabled(HWND hWnd) {
-    TracedCall call("IsWindowEnabled", {show_window(hWnd)});
+    TracedCall call("IsWindowEnabled", {{"hWnd", window_value(hWnd)}});
     device::Window* window = find_window(hWnd);
     BOOL enabled = window && window->is_enabled();
-    return call.returns(enabled, show_bool(enabled));
+    return call.returns(enabled, bool_value(enabled));
 }
 
 BOOL SetWindowTextW(HWND hWnd, LPCWSTR lpString) {
-    TracedCall call("SetWindowTextW", {show_window(hWnd), show_string(lpString)});
+    TracedCall call("SetWindowTextW",
+                    {{"hWnd", window_value(hWnd)}, {"lpString", string_value(lpString)}});
     if (!find_window(hWnd)) {
         return fail(call, ERROR_INVALID_WINDOW_HANDLE);
     }
     auto result = window_system().send(value_of(hWnd), WM_SETTEXT, 0,
                                        reinterpret_cast<std::intptr_t>(lpString));
-    return call.returns<BOOL>(result != 0, show_bool(result != 0));
+    return call.returns<BOOL>(result != 0, bool_value(result != 0));
 }
 
 int GetWindowTextLengthW(HWND hWnd) {
-    TracedCall call("GetWindowTextLengthW", {show_window(hWnd)});
+    TracedCall call("GetWindowTextLengthW", {{"hWnd", window_value(hWnd)}});
     auto length = static_cast<int>(window_system().send(value_of(hWnd), WM_GETTEXTLENGTH));
-    return call.returns(length, show_int(length));
+    return call.returns(length, int_value(length));
 }
 
 int GetWindowTextW(HWND hWnd, LPWSTR lpString, int nMaxCount) {
-    TracedCall call("GetWindowTextW",
-                    {show_window(hWnd), show_pointer(lpString), show_int(nMaxCount)});
+    TracedCall call("GetWindowTextW", {{"hWnd", window_value(hWnd)},
+                                       {"lpString", pointer_value(lpString)},
+                                       {"nMaxCount", int_value(nMaxCount)}});
     if (nMaxCount <= 0 || !lpString)
-        return call.returns(0, "0");
+        return call.returns(0, int_value(0));
     auto copied = static_cast<int>(window_system().send(value_of(hWnd), WM_GETTEXT,
                                                         static_cast<std::uint64_t>(nMaxCount),
                                                         reinterpret_cast<std::intptr_t>(lpString)));
     if (copied == 0)
         lpString[0] = 0;
-    return call.returns(copied, show_int(copied) + " " + show_string(lpString));
+    call.gives("lpString", string_value(lpString));
+    return call.returns(copied, int_value(copied));
 }
 
 BOOL DestroyWindow(HWND hWnd) {
-    TracedCall call("DestroyWindow", {show_window(hWnd)});
+    TracedCall call("DestroyWindow", {{"hWnd", window_value(hWnd)}});
     if (!window_system().destroy_window(value_of(hWnd))) {
         return fail(call, ERROR_INVALID_WINDOW_HANDLE);
     }
-    return call.returns<BOOL>(TRUE, "TRUE");
+    return call.returns<BOOL>(TRUE, bool_value(TRUE));
 }

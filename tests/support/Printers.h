@@ -27,8 +27,8 @@ struct Got {
 };
 
 inline void PrintTo(const Got& got, std::ostream* os) {
-    *os << device::window_handle_text(got.window) << " " << device::message_name(got.id) << "("
-        << got.wparam << ", " << got.lparam << ")";
+    *os << "window " << got.window << " " << device::message_name(got.id) << "(" << got.wparam
+        << ", " << got.lparam << ")";
 }
 
 inline Got got(const device::Message& message) {

@@ -20,6 +20,9 @@ ScenarioRun run_scenario(const std::string& toml,
     }
     ScenarioRun run;
     run.world = std::make_unique<emulator::World>(*scenario, device::ClockMode::Virtual);
+    run.recorder = std::make_unique<TraceRecorder>();
+    run.device().trace().add_sink(run.recorder.get());
+    run.world->start();
     before_start(*run.world);
     run.result = platform::run_system(run.world->device(), platform::system_resource_image());
     return run;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TraceRecorder.h"
 #include "World.h"
 
 #include "platform/host/SystemHost.h"
@@ -13,10 +14,11 @@ namespace testing_support {
 // The system run end to end on a fresh device, in virtual time, from a scenario text.
 struct ScenarioRun {
     std::unique_ptr<emulator::World> world;
+    std::unique_ptr<TraceRecorder> recorder;
     platform::SystemRun result;
 
     device::Device& device() { return world->device(); }
-    const std::vector<device::TraceEntry>& trace() { return device().trace().entries(); }
+    const std::vector<Recorded>& trace() const { return recorder->entries(); }
 };
 
 ScenarioRun run_scenario(const std::string& toml);

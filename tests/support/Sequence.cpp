@@ -5,9 +5,9 @@
 
 namespace testing_support {
 
-std::string joined_args(const device::TraceEntry& entry) {
+std::string joined_args(const Recorded& entry) {
     std::string out;
-    for (const auto& arg : entry.args) {
+    for (const auto& arg : entry.arg_texts) {
         if (!out.empty())
             out += ", ";
         out += arg;
@@ -17,10 +17,10 @@ std::string joined_args(const device::TraceEntry& entry) {
 
 namespace {
 
-std::string describe(const device::TraceEntry& entry) {
+std::string describe(const Recorded& entry) {
     std::ostringstream out;
     out << entry.time << " ms " << entry.name << "(" << joined_args(entry)
-        << ") = " << entry.result;
+        << ") = " << entry.result_text;
     return out.str();
 }
 
@@ -48,24 +48,24 @@ bool glob_matches(std::string_view pattern, std::string_view text) {
            glob_matches(pattern.substr(1), text.substr(1));
 }
 
-bool matches(const device::TraceEntry& entry, const Expected& expected) {
+bool matches(const Recorded& entry, const Expected& expected) {
     if (entry.name != expected.name)
         return false;
     if (expected.args && !glob_matches(*expected.args, joined_args(entry)))
         return false;
-    if (expected.result && entry.result.rfind(*expected.result, 0) != 0)
+    if (expected.result && entry.result_text.rfind(*expected.result, 0) != 0)
         return false;
     return !expected.at || entry.time == *expected.at;
 }
 
 } // namespace
 
-::testing::AssertionResult matches_sequence(const std::vector<device::TraceEntry>& trace,
+::testing::AssertionResult matches_sequence(const std::vector<Recorded>& trace,
                                             const std::vector<Expected>& expected) {
     std::set<std::string> names;
     for (const auto& entry : expected)
         names.insert(entry.name);
-    std::vector<const device::TraceEntry*> actual;
+    std::vector<const Recorded*> actual;
     for (const auto& entry : trace) {
         if (names.count(entry.name))
             actual.push_back(&entry);
@@ -87,9 +87,9 @@ bool matches(const device::TraceEntry& entry, const Expected& expected) {
     return ::testing::AssertionSuccess();
 }
 
-std::vector<device::TraceEntry> between(const std::vector<device::TraceEntry>& trace,
-                                        device::TimeMs from, device::TimeMs to) {
-    std::vector<device::TraceEntry> part;
+std::vector<Recorded> between(const std::vector<Recorded>& trace, device::TimeMs from,
+                              device::TimeMs to) {
+    std::vector<Recorded> part;
     for (const auto& entry : trace) {
         if (entry.time >= from && entry.time <= to)
             part.push_back(entry);
@@ -101,9 +101,8 @@ Expected absent(const std::string& name) {
     return {name, std::nullopt, std::nullopt, std::nullopt};
 }
 
-::testing::AssertionResult matches_stretch(const std::vector<device::TraceEntry>& trace,
-                                           device::TimeMs from, device::TimeMs to,
-                                           const std::vector<Expected>& table) {
+::testing::AssertionResult matches_stretch(const std::vector<Recorded>& trace, device::TimeMs from,
+                                           device::TimeMs to, const std::vector<Expected>& table) {
     std::vector<Expected> sequence;
     for (const auto& entry : table) {
         if (entry.args || entry.result || entry.at) {

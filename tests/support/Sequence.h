@@ -1,6 +1,6 @@
 #pragma once
 
-#include "device/Trace.h"
+#include "TraceRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -22,10 +22,10 @@ struct Expected {
 
 // Compares, in order, the trace entries whose names appear in the table with the table.
 // Entries of other names are not looked at, so a table states exactly the calls it names.
-::testing::AssertionResult matches_sequence(const std::vector<device::TraceEntry>& trace,
+::testing::AssertionResult matches_sequence(const std::vector<Recorded>& trace,
                                             const std::vector<Expected>& expected);
 
-std::string joined_args(const device::TraceEntry& entry);
+std::string joined_args(const Recorded& entry);
 
 // No entry of that name from the stretch's start on, as an entry of a stretch's table.
 Expected absent(const std::string& name);
@@ -33,12 +33,11 @@ Expected absent(const std::string& name);
 // The entries of the table with arguments, result or time match, in order, the entries
 // that began in [from, to]; for those with only a name there is no entry of that name from
 // `from` to the end of the trace.
-::testing::AssertionResult matches_stretch(const std::vector<device::TraceEntry>& trace,
-                                           device::TimeMs from, device::TimeMs to,
-                                           const std::vector<Expected>& table);
+::testing::AssertionResult matches_stretch(const std::vector<Recorded>& trace, device::TimeMs from,
+                                           device::TimeMs to, const std::vector<Expected>& table);
 
 // The entries that began in [from, to].
-std::vector<device::TraceEntry> between(const std::vector<device::TraceEntry>& trace,
-                                        device::TimeMs from, device::TimeMs to);
+std::vector<Recorded> between(const std::vector<Recorded>& trace, device::TimeMs from,
+                              device::TimeMs to);
 
 } // namespace testing_support

@@ -1,0 +1,131 @@
+#include "TraceValue.h"
+
+#include <cstring>
+
+namespace device {
+
+const char* handle_kind_name(HandleKind kind) {
+    switch (kind) {
+    case HandleKind::Unknown:
+        return "unknown";
+    case HandleKind::Invalid:
+        return "invalid";
+    case HandleKind::Window:
+        return "window";
+    case HandleKind::Process:
+        return "process";
+    case HandleKind::Thread:
+        return "thread";
+    case HandleKind::Event:
+        return "event";
+    case HandleKind::Snapshot:
+        return "snapshot";
+    case HandleKind::Module:
+        return "module";
+    case HandleKind::DeviceContext:
+        return "dc";
+    case HandleKind::Bitmap:
+        return "bitmap";
+    case HandleKind::Font:
+        return "font";
+    case HandleKind::Icon:
+        return "icon";
+    case HandleKind::GraphicsObject:
+        return "gdi object";
+    }
+    return "unknown";
+}
+
+Value Value::integer(std::int64_t value) {
+    Value v;
+    v.m_type = ValueType::Integer;
+    v.m_bits.integer = value;
+    return v;
+}
+
+Value Value::number(std::uint64_t value, Base base) {
+    Value v;
+    v.m_type = ValueType::Unsigned;
+    v.m_base = base;
+    v.m_bits.number = value;
+    return v;
+}
+
+Value Value::boolean(bool value) {
+    Value v;
+    v.m_type = ValueType::Boolean;
+    v.m_bits.number = value ? 1 : 0;
+    return v;
+}
+
+Value Value::string(std::string text) {
+    Value v;
+    v.m_type = ValueType::String;
+    v.m_text = std::move(text);
+    return v;
+}
+
+Value Value::handle(std::uint32_t value, HandleKind kind) {
+    Value v;
+    v.m_type = ValueType::Handle;
+    v.m_kind = kind;
+    v.m_bits.number = value;
+    return v;
+}
+
+Value Value::rect(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom) {
+    Value v;
+    v.m_type = ValueType::Rect;
+    v.m_bits.edges[0] = left;
+    v.m_bits.edges[1] = top;
+    v.m_bits.edges[2] = right;
+    v.m_bits.edges[3] = bottom;
+    return v;
+}
+
+Value Value::colour(std::uint32_t colorref) {
+    Value v;
+    v.m_type = ValueType::Colour;
+    v.m_bits.number = colorref;
+    return v;
+}
+
+Value Value::symbol(const char* name, std::int64_t value) {
+    Value v;
+    v.m_type = ValueType::Symbol;
+    v.m_name = name;
+    v.m_bits.integer = value;
+    return v;
+}
+
+Value Value::pointer(bool present) {
+    Value v;
+    v.m_type = ValueType::Pointer;
+    v.m_bits.number = present ? 1 : 0;
+    return v;
+}
+
+Value Value::structure(const char* type, std::vector<Field> fields) {
+    Value v;
+    v.m_type = ValueType::Structure;
+    v.m_name = type;
+    v.m_fields = std::move(fields);
+    return v;
+}
+
+Value Value::list(std::vector<Value> items) {
+    Value v;
+    v.m_type = ValueType::List;
+    v.m_items = std::move(items);
+    return v;
+}
+
+const Value* Value::field(std::string_view name) const {
+    for (const Field& f : m_fields) {
+        if (name == f.name)
+            return &f.value;
+    }
+    return nullptr;
+}
+
+} // namespace device

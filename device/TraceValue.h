@@ -1,0 +1,111 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace device {
+
+enum class ValueType : std::uint8_t {
+    None,      // nothing: a call that returns no value
+    Integer,   // signed
+    Unsigned,  // with the base it is shown in
+    Boolean,   // the platform's BOOL
+    String,    // UTF-8
+    Handle,    // with the kind of object it names
+    Rect,      // edges: left, top, right, bottom
+    Colour,    // a COLORREF
+    Symbol,    // a named constant (SW_HIDE, WAIT_TIMEOUT, ...) with its value
+    Pointer,   // an address the trace does not follow: only whether it is NULL
+    Structure, // named fields
+    List,      // values in order
+};
+
+enum class Base : std::uint8_t { Decimal, Hex8, Hex2 };
+
+// What a handle value names, as far as the caller's type or the object tables tell.
+enum class HandleKind : std::uint8_t {
+    Unknown,
+    Invalid, // INVALID_HANDLE_VALUE
+    Window,
+    Process,
+    Thread,
+    Event,
+    Snapshot,
+    Module,
+    DeviceContext,
+    Bitmap,
+    Font,
+    Icon,
+    GraphicsObject,
+};
+
+const char* handle_kind_name(HandleKind kind);
+
+struct Field;
+
+// One typed value of the trace: an argument, a result, a field of a structure or a fact
+// of a world event.
+class Value {
+public:
+    Value() = default;
+
+    static Value integer(std::int64_t value);
+    static Value number(std::uint64_t value, Base base = Base::Decimal);
+    static Value boolean(bool value);
+    static Value string(std::string text);
+    static Value handle(std::uint32_t value, HandleKind kind);
+    static Value rect(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom);
+    static Value colour(std::uint32_t colorref);
+    // `name` is a literal that outlives the trace.
+    static Value symbol(const char* name, std::int64_t value);
+    static Value pointer(bool present);
+    static Value structure(const char* type, std::vector<Field> fields);
+    static Value list(std::vector<Value> items);
+
+    ValueType type() const { return m_type; }
+    Base base() const { return m_base; }
+    HandleKind handle_kind() const { return m_kind; }
+    bool is_none() const { return m_type == ValueType::None; }
+
+    std::int64_t as_integer() const { return m_bits.integer; }
+    std::uint64_t as_unsigned() const { return m_bits.number; }
+    bool as_boolean() const { return m_bits.number != 0; }
+    std::uint32_t as_handle() const { return static_cast<std::uint32_t>(m_bits.number); }
+    std::uint32_t as_colour() const { return static_cast<std::uint32_t>(m_bits.number); }
+    bool is_present() const { return m_bits.number != 0; }
+    std::int32_t left() const { return m_bits.edges[0]; }
+    std::int32_t top() const { return m_bits.edges[1]; }
+    std::int32_t right() const { return m_bits.edges[2]; }
+    std::int32_t bottom() const { return m_bits.edges[3]; }
+    const std::string& text() const { return m_text; }
+    // The symbol's or the structure's name.
+    const char* name() const { return m_name; }
+    const std::vector<Field>& fields() const { return m_fields; }
+    const std::vector<Value>& items() const { return m_items; }
+    // A field of a structure, or nullptr.
+    const Value* field(std::string_view name) const;
+
+private:
+    ValueType m_type = ValueType::None;
+    Base m_base = Base::Decimal;
+    HandleKind m_kind = HandleKind::Unknown;
+    union Bits {
+        std::int64_t integer;
+        std::uint64_t number;
+        std::int32_t edges[4];
+    } m_bits{};
+    const char* m_name = nullptr;
+    std::string m_text;
+    std::vector<Field> m_fields;
+    std::vector<Value> m_items;
+};
+
+// A named value: a parameter, a field or a fact. `name` is a literal.
+struct Field {
+    const char* name;
+    Value value;
+};
+
+} // namespace device

@@ -1,0 +1,96 @@
+#include "JsonTraceWriter.h"
+
+#include "JsonValues.h"
+
+namespace emulator {
+
+namespace {
+
+void write_record(JsonWriter& json, const device::TraceEntry& entry, const char* phase) {
+    bool begins = phase[0] != 'e';
+    bool ends = phase[0] != 'b';
+    json.StartObject();
+    json.Key("phase");
+    json.String(phase);
+    json.Key("id");
+    json.Uint64(entry.id);
+    if (begins) {
+        json.Key("parent");
+        if (entry.parent == device::kNoEntry)
+            json.Null();
+        else
+            json.Uint64(entry.parent);
+    }
+    json.Key("kind");
+    json.String(device::trace_kind_name(entry.kind));
+    json.Key("name");
+    write_string(json, entry.name);
+    if (begins) {
+        json.Key("time_ms");
+        json.Uint64(entry.time);
+        json.Key("args");
+        write_fields(json, entry.args);
+    }
+    if (ends) {
+        json.Key("end_ms");
+        json.Uint64(entry.end);
+        bool has_result =
+            entry.kind == device::TraceKind::Call || entry.kind == device::TraceKind::Message;
+        if (has_result && !entry.returned) {
+            json.Key("returned");
+            json.Bool(false);
+        } else if (has_result && !entry.result.is_none()) {
+            json.Key("result");
+            write_value(json, entry.result);
+        }
+        if (entry.error) {
+            json.Key("error");
+            json.Uint(*entry.error);
+        }
+        if (!entry.out.empty()) {
+            json.Key("out");
+            write_fields(json, entry.out);
+        }
+    }
+    json.EndObject();
+}
+
+} // namespace
+
+std::string json_record(const device::TraceEntry& entry, const char* phase) {
+    JsonBuffer buffer;
+    JsonWriter json(buffer);
+    write_record(json, entry, phase);
+    return std::string(buffer.GetString(), buffer.GetSize());
+}
+
+JsonTraceWriter::JsonTraceWriter(OutputStream& out) : m_out(out) {
+    JsonBuffer buffer;
+    JsonWriter json(buffer);
+    json.StartObject();
+    json.Key("schema");
+    json.String("trelvane-trace");
+    json.Key("version");
+    json.Int(kTraceSchemaVersion);
+    json.EndObject();
+    m_out.write(std::string_view(buffer.GetString(), buffer.GetSize()));
+    m_out.write("\n");
+}
+
+void JsonTraceWriter::begun(const device::TraceEntry& entry) {
+    JsonBuffer buffer;
+    JsonWriter json(buffer);
+    write_record(json, entry, "begin");
+    buffer.Put('\n');
+    m_out.write(std::string_view(buffer.GetString(), buffer.GetSize()));
+}
+
+void JsonTraceWriter::finished(const device::TraceEntry& entry) {
+    JsonBuffer buffer;
+    JsonWriter json(buffer);
+    write_record(json, entry, entry.announced ? "end" : "complete");
+    buffer.Put('\n');
+    m_out.write(std::string_view(buffer.GetString(), buffer.GetSize()));
+}
+
+} // namespace emulator

@@ -1,0 +1,29 @@
+// The trace as JSON Lines: a header, then one object per record as entries happen.
+#pragma once
+
+#include "OutputStream.h"
+
+#include "device/Trace.h"
+
+#include <string>
+
+namespace emulator {
+
+inline constexpr int kTraceSchemaVersion = 1;
+
+class JsonTraceWriter final : public device::TraceSink {
+public:
+    explicit JsonTraceWriter(OutputStream& out);
+
+    void begun(const device::TraceEntry& entry) override;
+    void finished(const device::TraceEntry& entry) override;
+
+private:
+    OutputStream& m_out;
+    std::string m_line;
+};
+
+// One record as its line (without the newline): "begin", "end" or "complete".
+std::string json_record(const device::TraceEntry& entry, const char* phase);
+
+} // namespace emulator

@@ -1,0 +1,44 @@
+// A place the emulator writes to (standard output, a trace file) that notices when
+// writing fails: a full disk, a closed pipe.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+namespace emulator {
+
+class OutputStream {
+public:
+    // Standard output.
+    OutputStream();
+    // A file, created or emptied; check `is_open`.
+    explicit OutputStream(const std::string& path);
+    ~OutputStream();
+    OutputStream(const OutputStream&) = delete;
+    OutputStream& operator=(const OutputStream&) = delete;
+
+    bool is_open() const { return m_file != nullptr; }
+    const std::string& name() const { return m_name; }
+
+    void write(std::string_view text);
+    // Pushes what is buffered out; for a live view.
+    void flush();
+    // Flushes and closes a file; false when anything written was lost.
+    bool close();
+
+    bool failed() const { return m_failed; }
+    // Why writing failed, as the system says it.
+    const std::string& error() const { return m_error; }
+
+private:
+    void note_failure();
+
+    std::FILE* m_file;
+    std::string m_name;
+    bool m_owned;
+    bool m_failed = false;
+    std::string m_error;
+};
+
+} // namespace emulator

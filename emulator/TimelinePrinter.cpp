@@ -1,0 +1,126 @@
+#include "TimelinePrinter.h"
+
+#include "WorldEventText.h"
+
+namespace emulator {
+
+namespace {
+
+constexpr std::size_t kIndent = 2;
+
+void append_time(std::string& line, device::TimeMs time) {
+    std::string digits;
+    append_number(digits, time);
+    if (digits.size() < 8)
+        line.append(8 - digits.size(), ' ');
+    line += digits;
+    line += " ms  ";
+}
+
+} // namespace
+
+TimelinePrinter::TimelinePrinter(OutputStream& out, TraceFilter filter, ValueText values, bool live)
+    : m_out(out), m_filter(std::move(filter)), m_values(std::move(values)), m_live(live) {}
+
+void TimelinePrinter::append_head(std::string& line, device::TimeMs time, std::size_t depth) const {
+    append_time(line, time);
+    line.append(depth * kIndent, ' ');
+}
+
+void TimelinePrinter::append_call(std::string& line, const device::TraceEntry& entry) const {
+    if (entry.kind == device::TraceKind::Message)
+        line += "=> ";
+    line += entry.name;
+    line += '(';
+    m_values.append_fields(line, entry.args, false);
+    line += ')';
+}
+
+void TimelinePrinter::emit(std::string& line) {
+    line += '\n';
+    m_out.write(line);
+    ++m_lines;
+    if (m_live)
+        m_out.flush();
+}
+
+void TimelinePrinter::print_pending() {
+    if (!m_pending)
+        return;
+    m_line.clear();
+    append_head(m_line, m_pending->time, m_open.size() - 1);
+    append_call(m_line, *m_pending);
+    m_line += " ...";
+    m_pending.reset();
+    emit(m_line);
+}
+
+void TimelinePrinter::begun(const device::TraceEntry& entry) {
+    print_pending();
+    if (!m_filter.shows(entry))
+        return;
+    m_open.push_back(entry.id);
+    if (!m_live) {
+        m_pending = entry;
+        return;
+    }
+    m_line.clear();
+    append_head(m_line, entry.time, m_open.size() - 1);
+    append_call(m_line, entry);
+    m_line += " ...";
+    emit(m_line);
+}
+
+void TimelinePrinter::finished(const device::TraceEntry& entry) {
+    bool ends_pending = m_pending && m_pending->id == entry.id;
+    if (!ends_pending)
+        print_pending();
+    m_pending.reset();
+    if (!m_filter.shows(entry))
+        return;
+    bool was_open = entry.announced && !m_open.empty() && m_open.back() == entry.id;
+    if (was_open)
+        m_open.pop_back();
+    m_line.clear();
+    if (was_open && !ends_pending) {
+        // The end of an entry whose beginning was printed, with what happened inside it.
+        append_head(m_line, entry.end, m_open.size());
+        m_line += "<- ";
+        m_line += entry.name;
+    } else {
+        append_head(m_line, entry.time, m_open.size());
+        if (entry.kind == device::TraceKind::Output) {
+            m_line += "stdout: ";
+            if (const device::Value* text = entry.arg("line"))
+                m_line += text->text();
+            emit(m_line);
+            return;
+        }
+        if (entry.kind == device::TraceKind::World) {
+            m_line += "-- ";
+            append_world_event(m_line, entry, m_values);
+            emit(m_line);
+            return;
+        }
+        append_call(m_line, entry);
+    }
+    if (!entry.returned) {
+        m_line += " = (not returned: the run ended)";
+    } else if (!entry.result.is_none() || entry.error || !entry.out.empty()) {
+        m_line += " = ";
+        m_values.append_result(m_line, entry);
+    }
+    if (ends_pending && entry.end != entry.time) {
+        m_line += "  [returned at ";
+        append_number(m_line, entry.end);
+        m_line += " ms]";
+    }
+    emit(m_line);
+}
+
+void TimelinePrinter::flush() {
+    print_pending();
+    m_out.flush();
+}
+
+} // namespace emulator

@@ -1,0 +1,46 @@
+// The timeline: one line per entry as it happens, indented by how deep it is nested.
+#pragma once
+
+#include "OutputStream.h"
+#include "TraceFilter.h"
+#include "ValueText.h"
+
+#include "device/Trace.h"
+
+#include <optional>
+#include <string>
+
+namespace emulator {
+
+class TimelinePrinter final : public device::TraceSink {
+public:
+    // Live, every line goes out as soon as it is known; otherwise the beginning of an
+    // entry that ends with nothing in between is held back and printed with its end.
+    TimelinePrinter(OutputStream& out, TraceFilter filter, ValueText values, bool live);
+
+    void begun(const device::TraceEntry& entry) override;
+    void finished(const device::TraceEntry& entry) override;
+    // Prints what is held back.
+    void flush();
+
+    std::size_t lines() const { return m_lines; }
+
+private:
+    void print_pending();
+    void emit(std::string& line);
+    void append_head(std::string& line, device::TimeMs time, std::size_t depth) const;
+    void append_call(std::string& line, const device::TraceEntry& entry) const;
+
+    OutputStream& m_out;
+    TraceFilter m_filter;
+    ValueText m_values;
+    bool m_live;
+    // The shown entries still open, outermost first: whatever comes now happens inside
+    // all of them, and is indented by their number.
+    std::vector<device::EntryId> m_open;
+    std::optional<device::TraceEntry> m_pending;
+    std::size_t m_lines = 0;
+    std::string m_line;
+};
+
+} // namespace emulator

@@ -1,0 +1,92 @@
+#include "TraceFilter.h"
+
+#include <algorithm>
+#include <array>
+
+namespace emulator {
+
+namespace {
+
+// Calls that change the state of the device or of the system's windows.
+constexpr std::array<std::string_view, 20> kStoryCalls{
+    "CreateProcessW",   "TerminateProcess",
+    "CreateEventW",     "EventModify",
+    "SetEventData",     "ShowWindow",
+    "SetWindowPos",     "SetForegroundWindow",
+    "EnableWindow",     "SetWindowTextW",
+    "DestroyWindow",    "SetTimer",
+    "KillTimer",        "PostQuitMessage",
+    "keybd_event",      "EndDialog",
+    "CDialog::DoModal", "CreateDialogIndirectParamW",
+    "FindWindowW",      "Sleep",
+};
+
+// Messages that carry a decision of the user or of the window system.
+constexpr std::array<std::string_view, 6> kStoryMessages{
+    "WM_COMMAND", "WM_ACTIVATE", "WM_INITDIALOG", "WM_KEYDOWN", "WM_CLOSE", "WM_DESTROY",
+};
+
+template <std::size_t N>
+bool listed(const std::array<std::string_view, N>& names, std::string_view name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+bool any_matches(const std::vector<std::string>& patterns, std::string_view name) {
+    return std::any_of(patterns.begin(), patterns.end(),
+                       [name](const std::string& pattern) { return glob_matches(pattern, name); });
+}
+
+} // namespace
+
+bool glob_matches(std::string_view pattern, std::string_view text) {
+    // Iterative, with one point to come back to: linear for the patterns users write.
+    std::size_t p = 0, t = 0, star = std::string_view::npos, resume = 0;
+    while (t < text.size()) {
+        if (p < pattern.size() && pattern[p] == '*') {
+            star = p++;
+            resume = t;
+        } else if (p < pattern.size() && (pattern[p] == '?' || pattern[p] == text[t])) {
+            ++p;
+            ++t;
+        } else if (star != std::string_view::npos) {
+            p = star + 1;
+            t = ++resume;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == '*')
+        ++p;
+    return p == pattern.size();
+}
+
+bool tells_the_story(const device::TraceEntry& entry) {
+    switch (entry.kind) {
+    case device::TraceKind::World:
+    case device::TraceKind::Output:
+        return true;
+    case device::TraceKind::Call:
+        return listed(kStoryCalls, entry.name);
+    case device::TraceKind::Message:
+        return listed(kStoryMessages, entry.name);
+    }
+    return false;
+}
+
+bool TraceFilter::shows(const device::TraceEntry& entry) const {
+    if (quiet && !tells_the_story(entry))
+        return false;
+    if (!kinds.empty() && std::find(kinds.begin(), kinds.end(), entry.kind) == kinds.end())
+        return false;
+    bool is_call =
+        entry.kind == device::TraceKind::Call || entry.kind == device::TraceKind::Message;
+    if (is_call && !calls.empty() && !any_matches(calls, entry.name))
+        return false;
+    if (!excluded.empty() && any_matches(excluded, entry.name))
+        return false;
+    if (from && entry.time < *from)
+        return false;
+    return !to || entry.time <= *to;
+}
+
+} // namespace emulator

@@ -1,0 +1,14 @@
+// The world's events in words, for the timeline.
+#pragma once
+
+#include "ValueText.h"
+
+#include "device/Trace.h"
+
+#include <string>
+
+namespace emulator {
+
+void append_world_event(std::string& out, const device::TraceEntry& event, const ValueText& values);
+
+} // namespace emulator

@@ -1,0 +1,47 @@
+#include "TraceRecorder.h"
+
+#include "WorldEventText.h"
+
+namespace testing_support {
+
+std::string Recorded::arg_text(std::string_view name) const {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (name == args[i].name)
+            return arg_texts[i];
+    }
+    return {};
+}
+
+Recorded recorded(const device::TraceEntry& entry, const emulator::ValueText& values) {
+    Recorded r;
+    static_cast<device::TraceEntry&>(r) = entry;
+    for (const device::Field& field : entry.args)
+        r.arg_texts.push_back(values.text(field.value));
+    if (entry.kind == device::TraceKind::Output) {
+        const device::Value* line = entry.arg("line");
+        r.result_text = line ? line->text() : std::string();
+    } else if (entry.kind == device::TraceKind::World) {
+        emulator::append_world_event(r.result_text, entry, values);
+    } else if (!entry.returned) {
+        r.result_text = "(not returned: the run ended)";
+    } else {
+        values.append_result(r.result_text, entry);
+    }
+    return r;
+}
+
+void TraceRecorder::begun(const device::TraceEntry& entry) {
+    m_open.push_back(m_entries.size());
+    m_entries.push_back(recorded(entry, m_values));
+}
+
+void TraceRecorder::finished(const device::TraceEntry& entry) {
+    if (entry.announced && !m_open.empty()) {
+        m_entries[m_open.back()] = recorded(entry, m_values);
+        m_open.pop_back();
+        return;
+    }
+    m_entries.push_back(recorded(entry, m_values));
+}
+
+} // namespace testing_support

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "ValueText.h"
+
+#include "device/Trace.h"
+
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+// An entry of a run as the tests compare it: the typed entry, and its arguments and
+// result as the timeline writes them without handle labels.
+struct Recorded : device::TraceEntry {
+    std::vector<std::string> arg_texts;
+    std::string result_text; // the result, the error and the out values
+
+    // The text of an argument by its parameter name, or an empty string.
+    std::string arg_text(std::string_view name) const;
+};
+
+// Keeps every entry of a run, in the order the entries began.
+class TraceRecorder final : public device::TraceSink {
+public:
+    void begun(const device::TraceEntry& entry) override;
+    void finished(const device::TraceEntry& entry) override;
+
+    const std::vector<Recorded>& entries() const { return m_entries; }
+
+private:
+    std::vector<Recorded> m_entries;
+    // Where the announced entries still open stand in `m_entries`.
+    std::vector<std::size_t> m_open;
+    emulator::ValueText m_values;
+};
+
+Recorded recorded(const device::TraceEntry& entry, const emulator::ValueText& values);
+
+} // namespace testing_support
