@@ -115,7 +115,15 @@ std::int64_t WindowSystem::deliver(const std::shared_ptr<Window>& window, const 
     decode_message(message, entry.args);
     // The procedure is copied: the window may be destroyed while it runs.
     WindowProcedure procedure = window->procedure;
-    std::int64_t result = procedure(message);
+    std::int64_t result = 0;
+    try {
+        result = procedure(message);
+    } catch (...) {
+        // The run ended while the message was being handled.
+        entry.returned = false;
+        trace.finish(entry, m_device.now());
+        throw;
+    }
     entry.result = Value::integer(result);
     trace.finish(entry, m_device.now());
     return result;

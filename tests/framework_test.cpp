@@ -192,7 +192,7 @@ TEST(Framework, TheWindowWrappersActOnTheObjectsWindow) {
     EXPECT_EQ(dlg.m_hPreviousBig, nullptr);
     EXPECT_NE(dlg.m_hReturnedBig, nullptr);
     EXPECT_TRUE(testing_support::matches_sequence(
-        run.trace(), {{"WM_ENABLE", "*, 0", std::nullopt, 0},
+        run.trace(), {{"WM_ENABLE", "*, FALSE", std::nullopt, 0},
                       {"SendMessageW", "*, WM_SETICON, 0x00000001, 0x*", "0", 0},
                       {"SendMessageW", "*, WM_SETICON, 0x00000001, 0x*", std::nullopt, 0}}));
 }

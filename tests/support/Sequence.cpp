@@ -6,20 +6,14 @@
 namespace testing_support {
 
 std::string joined_args(const Recorded& entry) {
-    std::string out;
-    for (const auto& arg : entry.arg_texts) {
-        if (!out.empty())
-            out += ", ";
-        out += arg;
-    }
-    return out;
+    return entry.matched_args;
 }
 
 namespace {
 
 std::string describe(const Recorded& entry) {
     std::ostringstream out;
-    out << entry.time << " ms " << entry.name << "(" << joined_args(entry)
+    out << entry.time << " ms " << entry.matched_name << "(" << joined_args(entry)
         << ") = " << entry.result_text;
     return out.str();
 }
@@ -49,7 +43,7 @@ bool glob_matches(std::string_view pattern, std::string_view text) {
 }
 
 bool matches(const Recorded& entry, const Expected& expected) {
-    if (entry.name != expected.name)
+    if (entry.matched_name != expected.name)
         return false;
     if (expected.args && !glob_matches(*expected.args, joined_args(entry)))
         return false;
@@ -67,7 +61,7 @@ bool matches(const Recorded& entry, const Expected& expected) {
         names.insert(entry.name);
     std::vector<const Recorded*> actual;
     for (const auto& entry : trace) {
-        if (names.count(entry.name))
+        if (names.count(entry.matched_name))
             actual.push_back(&entry);
     }
     std::size_t count = std::max(actual.size(), expected.size());
@@ -110,7 +104,7 @@ Expected absent(const std::string& name) {
             continue;
         }
         for (const auto& recorded : between(trace, from, device::kForever)) {
-            if (recorded.name == entry.name)
+            if (recorded.matched_name == entry.name)
                 return ::testing::AssertionFailure()
                        << "no " << entry.name << " expected from " << from << " ms, but one at "
                        << recorded.time << " ms";

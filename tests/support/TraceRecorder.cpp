@@ -27,6 +27,15 @@ Recorded recorded(const device::TraceEntry& entry, const emulator::ValueText& va
     } else {
         values.append_result(r.result_text, entry);
     }
+    if (entry.kind == device::TraceKind::World) {
+        std::size_t colon = r.result_text.find(": ");
+        r.matched_name = r.result_text.substr(0, colon);
+        r.matched_args = colon == std::string::npos ? "" : r.result_text.substr(colon + 2);
+    } else {
+        r.matched_name = entry.name;
+        for (const std::string& text : r.arg_texts)
+            r.matched_args += (r.matched_args.empty() ? "" : ", ") + text;
+    }
     return r;
 }
 

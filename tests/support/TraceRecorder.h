@@ -13,7 +13,11 @@ namespace testing_support {
 // result as the timeline writes them without handle labels.
 struct Recorded : device::TraceEntry {
     std::vector<std::string> arg_texts;
-    std::string result_text; // the result, the error and the out values
+    std::string result_text; // the result, the error and the out values; a world event's words
+    // What a sequence table compares: for a world event, the words before the first ": "
+    // and those after it; for anything else, the name and the arguments.
+    std::string matched_name;
+    std::string matched_args;
 
     // The text of an argument by its parameter name, or an empty string.
     std::string arg_text(std::string_view name) const;
