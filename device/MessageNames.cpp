@@ -168,7 +168,7 @@ std::string message_name(std::uint32_t id) {
     return text;
 }
 
-void decode_message(const Message& message, std::vector<Field>& into) {
+void decode_message(const Message& message, std::vector<Field>& into, bool follow_pointers) {
     into.push_back({"hWnd", window(message.window)});
     auto wparam = message.wparam;
     auto lparam = message.lparam;
@@ -221,7 +221,8 @@ void decode_message(const Message& message, std::vector<Field>& into) {
     case MessageId::DrawItem: {
         into.push_back({"idCtl", Value::number(wparam)});
         const auto* item = reinterpret_cast<const DrawItemData*>(lparam);
-        into.push_back({"lpdis", item ? draw_item(*item) : Value::pointer(false)});
+        into.push_back(
+            {"lpdis", item && follow_pointers ? draw_item(*item) : Value::pointer(item != nullptr)});
         break;
     }
     case MessageId::SetIcon:
@@ -233,6 +234,14 @@ void decode_message(const Message& message, std::vector<Field>& into) {
     default:
         break;
     }
+}
+
+std::vector<Field> message_fields(const MessageBits& message) {
+    const char* name = known_message_name(message.id);
+    std::vector<Field> fields{
+        {"message", name ? Value::symbol(name, message.id) : Value::number(message.id, Base::Hex8)}};
+    decode_message({message.window, message.id, message.wparam, message.lparam}, fields, false);
+    return fields;
 }
 
 } // namespace device

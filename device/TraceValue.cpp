@@ -36,6 +36,50 @@ const char* handle_kind_name(HandleKind kind) {
     return "unknown";
 }
 
+Value::Value(const Value& other)
+    : m_type(other.m_type), m_base(other.m_base), m_kind(other.m_kind), m_bits(other.m_bits),
+      m_name(other.m_name),
+      m_members(other.m_members ? std::make_unique<Members>(*other.m_members) : nullptr) {}
+
+Value& Value::operator=(const Value& other) {
+    if (this != &other)
+        *this = Value(other);
+    return *this;
+}
+
+Value::Value(Value&&) noexcept = default;
+Value& Value::operator=(Value&&) noexcept = default;
+Value::~Value() = default;
+
+Value::Members& Value::members() {
+    if (!m_members)
+        m_members = std::make_unique<Members>();
+    return *m_members;
+}
+
+const std::string& Value::text() const {
+    static const std::string kNone;
+    return m_members ? m_members->text : kNone;
+}
+
+const std::vector<Field>& Value::fields() const {
+    static const std::vector<Field> kNone;
+    return m_members ? m_members->fields : kNone;
+}
+
+const std::vector<Value>& Value::items() const {
+    static const std::vector<Value> kNone;
+    return m_members ? m_members->items : kNone;
+}
+
+Value Value::message(std::uint32_t id, std::uint32_t window, std::uint64_t wparam,
+                     std::int64_t lparam) {
+    Value v;
+    v.m_type = ValueType::Message;
+    v.m_bits.message = {id, window, wparam, lparam};
+    return v;
+}
+
 Value Value::integer(std::int64_t value) {
     Value v;
     v.m_type = ValueType::Integer;
@@ -61,7 +105,7 @@ Value Value::boolean(bool value) {
 Value Value::string(std::string text) {
     Value v;
     v.m_type = ValueType::String;
-    v.m_text = std::move(text);
+    v.members().text = std::move(text);
     return v;
 }
 
@@ -109,19 +153,19 @@ Value Value::structure(const char* type, std::vector<Field> fields) {
     Value v;
     v.m_type = ValueType::Structure;
     v.m_name = type;
-    v.m_fields = std::move(fields);
+    v.members().fields = std::move(fields);
     return v;
 }
 
 Value Value::list(std::vector<Value> items) {
     Value v;
     v.m_type = ValueType::List;
-    v.m_items = std::move(items);
+    v.members().items = std::move(items);
     return v;
 }
 
 const Value* Value::field(std::string_view name) const {
-    for (const Field& f : m_fields) {
+    for (const Field& f : fields()) {
         if (name == f.name)
             return &f.value;
     }

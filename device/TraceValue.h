@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +21,7 @@ enum class ValueType : std::uint8_t {
     Pointer,   // an address the trace does not follow: only whether it is NULL
     Structure, // named fields
     List,      // values in order
+    Message,   // a window message as it stands in a MSG: id, window, wParam, lParam
 };
 
 enum class Base : std::uint8_t { Decimal, Hex8, Hex2 };
@@ -45,11 +47,25 @@ const char* handle_kind_name(HandleKind kind);
 
 struct Field;
 
+// A window message as a value; readers decode its parameters.
+struct MessageBits {
+    std::uint32_t id;
+    std::uint32_t window;
+    std::uint64_t wparam;
+    std::int64_t lparam;
+};
+
 // One typed value of the trace: an argument, a result, a field of a structure or a fact
-// of a world event.
+// of a world event. Scalars live in the value itself, so that recording them allocates
+// nothing; text and members are held apart.
 class Value {
 public:
     Value() = default;
+    Value(const Value& other);
+    Value& operator=(const Value& other);
+    Value(Value&&) noexcept;
+    Value& operator=(Value&&) noexcept;
+    ~Value();
 
     static Value integer(std::int64_t value);
     static Value number(std::uint64_t value, Base base = Base::Decimal);
@@ -63,6 +79,8 @@ public:
     static Value pointer(bool present);
     static Value structure(const char* type, std::vector<Field> fields);
     static Value list(std::vector<Value> items);
+    static Value message(std::uint32_t id, std::uint32_t window, std::uint64_t wparam,
+                         std::int64_t lparam);
 
     ValueType type() const { return m_type; }
     Base base() const { return m_base; }
@@ -79,11 +97,12 @@ public:
     std::int32_t top() const { return m_bits.edges[1]; }
     std::int32_t right() const { return m_bits.edges[2]; }
     std::int32_t bottom() const { return m_bits.edges[3]; }
-    const std::string& text() const { return m_text; }
+    const MessageBits& as_message() const { return m_bits.message; }
+    const std::string& text() const;
     // The symbol's or the structure's name.
     const char* name() const { return m_name; }
-    const std::vector<Field>& fields() const { return m_fields; }
-    const std::vector<Value>& items() const { return m_items; }
+    const std::vector<Field>& fields() const;
+    const std::vector<Value>& items() const;
     // A field of a structure, or nullptr.
     const Value* field(std::string_view name) const;
 
@@ -91,21 +110,29 @@ private:
     ValueType m_type = ValueType::None;
     Base m_base = Base::Decimal;
     HandleKind m_kind = HandleKind::Unknown;
+    struct Members;
+    Members& members();
+
     union Bits {
         std::int64_t integer;
         std::uint64_t number;
         std::int32_t edges[4];
+        MessageBits message;
     } m_bits{};
     const char* m_name = nullptr;
-    std::string m_text;
-    std::vector<Field> m_fields;
-    std::vector<Value> m_items;
+    std::unique_ptr<Members> m_members; // a string's text, a structure's fields, a list's items
 };
 
 // A named value: a parameter, a field or a fact. `name` is a literal.
 struct Field {
     const char* name;
     Value value;
+};
+
+struct Value::Members {
+    std::string text;
+    std::vector<Field> fields;
+    std::vector<Value> items;
 };
 
 } // namespace device

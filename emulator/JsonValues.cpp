@@ -2,6 +2,8 @@
 
 #include "Utf8.h"
 
+#include "device/MessageNames.h"
+
 namespace emulator {
 
 using device::Value;
@@ -91,6 +93,16 @@ void write_value(JsonWriter& json, const Value& value) {
         json.Key("struct");
         json.String(value.name() ? value.name() : "");
         for (const device::Field& field : value.fields()) {
+            json.Key(field.name);
+            write_value(json, field.value);
+        }
+        json.EndObject();
+        break;
+    case ValueType::Message:
+        json.StartObject();
+        json.Key("struct");
+        json.String("MSG");
+        for (const device::Field& field : device::message_fields(value.as_message())) {
             json.Key(field.name);
             write_value(json, field.value);
         }

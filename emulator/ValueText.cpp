@@ -1,5 +1,7 @@
 #include "ValueText.h"
 
+#include "device/MessageNames.h"
+
 #include <charconv>
 #include <cstring>
 
@@ -80,17 +82,6 @@ void ValueText::append_structure(std::string& out, const Value& value) const {
         out += ')';
         return;
     }
-    if (std::strcmp(type, "MSG") == 0 && !value.fields().empty()) {
-        append(out, value.fields().front().value);
-        out += '(';
-        for (std::size_t i = 1; i < value.fields().size(); ++i) {
-            if (i > 1)
-                out += ", ";
-            append(out, value.fields()[i].value);
-        }
-        out += ')';
-        return;
-    }
     out += '{';
     append_fields(out, value.fields(), true);
     out += '}';
@@ -156,6 +147,18 @@ void ValueText::append(std::string& out, const Value& value) const {
     case ValueType::Structure:
         append_structure(out, value);
         break;
+    case ValueType::Message: {
+        std::vector<device::Field> fields = device::message_fields(value.as_message());
+        append(out, fields.front().value);
+        out += '(';
+        for (std::size_t i = 1; i < fields.size(); ++i) {
+            if (i > 1)
+                out += ", ";
+            append(out, fields[i].value);
+        }
+        out += ')';
+        break;
+    }
     case ValueType::List:
         for (std::size_t i = 0; i < value.items().size(); ++i) {
             if (i)

@@ -19,11 +19,8 @@ Value message_id_value(UINT message) {
     return hex_value(message);
 }
 
-// A message as the trace shows it: its name, then its window and parameters decoded.
 Value message_value(const MSG& msg) {
-    std::vector<Field> fields{{"message", message_id_value(msg.message)}};
-    device::decode_message({value_of(msg.hwnd), msg.message, msg.wParam, msg.lParam}, fields);
-    return Value::structure("MSG", std::move(fields));
+    return Value::message(msg.message, value_of(msg.hwnd), msg.wParam, msg.lParam);
 }
 
 } // namespace
