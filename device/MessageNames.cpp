@@ -221,8 +221,8 @@ void decode_message(const Message& message, std::vector<Field>& into, bool follo
     case MessageId::DrawItem: {
         into.push_back({"idCtl", Value::number(wparam)});
         const auto* item = reinterpret_cast<const DrawItemData*>(lparam);
-        into.push_back(
-            {"lpdis", item && follow_pointers ? draw_item(*item) : Value::pointer(item != nullptr)});
+        into.push_back({"lpdis", item && follow_pointers ? draw_item(*item)
+                                                         : Value::pointer(item != nullptr)});
         break;
     }
     case MessageId::SetIcon:
@@ -238,8 +238,8 @@ void decode_message(const Message& message, std::vector<Field>& into, bool follo
 
 std::vector<Field> message_fields(const MessageBits& message) {
     const char* name = known_message_name(message.id);
-    std::vector<Field> fields{
-        {"message", name ? Value::symbol(name, message.id) : Value::number(message.id, Base::Hex8)}};
+    std::vector<Field> fields{{"message", name ? Value::symbol(name, message.id)
+                                               : Value::number(message.id, Base::Hex8)}};
     decode_message({message.window, message.id, message.wparam, message.lparam}, fields, false);
     return fields;
 }

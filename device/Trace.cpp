@@ -34,17 +34,19 @@ void Trace::remove_sink(TraceSink* sink) {
 TraceEntry& Trace::push(TraceKind kind, TimeMs time, std::string_view name) {
     announce_open();
     if (m_depth == m_open.size())
-        m_open.emplace_back();
-    TraceEntry& entry = m_open[m_depth];
+        m_open.push_back(std::make_unique<TraceEntry>());
+    TraceEntry& entry = *m_open[m_depth];
     entry.id = m_next_id++;
-    entry.parent = m_depth ? m_open[m_depth - 1].id : kNoEntry;
+    entry.parent = m_depth ? m_open[m_depth - 1]->id : kNoEntry;
     entry.kind = kind;
     entry.time = time;
     entry.end = time;
     entry.name.assign(name);
     entry.args.clear();
-    entry.result = Value();
-    entry.out.clear();
+    if (!entry.result.is_none())
+        entry.result = Value();
+    if (!entry.out.empty())
+        entry.out.clear();
     entry.error.reset();
     entry.returned = true;
     entry.announced = false;
@@ -66,7 +68,7 @@ TraceEntry& Trace::open(TraceKind kind, TimeMs time, std::string_view name,
 }
 
 void Trace::finish(TraceEntry& entry, TimeMs end) {
-    if (m_depth == 0 || &entry != &m_open[m_depth - 1])
+    if (m_depth == 0 || &entry != m_open[m_depth - 1].get())
         throw std::logic_error("trace: an entry finished out of order");
     entry.end = end;
     for (TraceSink* sink : m_sinks)
@@ -89,7 +91,7 @@ void Trace::time_moves() {
 
 void Trace::announce_open() {
     for (; m_announced < m_depth; ++m_announced) {
-        TraceEntry& entry = m_open[m_announced];
+        TraceEntry& entry = *m_open[m_announced];
         entry.announced = true;
         for (TraceSink* sink : m_sinks)
             sink->begun(entry);

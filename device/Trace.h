@@ -5,8 +5,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -76,7 +76,7 @@ public:
     void time_moves();
 
     std::size_t open_count() const { return m_depth; }
-    const TraceEntry* innermost() const { return m_depth ? &m_open[m_depth - 1] : nullptr; }
+    const TraceEntry* innermost() const { return m_depth ? m_open[m_depth - 1].get() : nullptr; }
 
 private:
     TraceEntry& push(TraceKind kind, TimeMs time, std::string_view name);
@@ -85,7 +85,7 @@ private:
     std::vector<TraceSink*> m_sinks;
     // Slots of the open entries; a slot keeps its buffers between uses, and its place, so
     // that an open entry can be held while others open inside it.
-    std::deque<TraceEntry> m_open;
+    std::vector<std::unique_ptr<TraceEntry>> m_open;
     std::size_t m_depth = 0;
     std::size_t m_announced = 0; // the open entries announced so far, from the outermost
     EntryId m_next_id = 1;

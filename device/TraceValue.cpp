@@ -36,21 +36,6 @@ const char* handle_kind_name(HandleKind kind) {
     return "unknown";
 }
 
-Value::Value(const Value& other)
-    : m_type(other.m_type), m_base(other.m_base), m_kind(other.m_kind), m_bits(other.m_bits),
-      m_name(other.m_name),
-      m_members(other.m_members ? std::make_unique<Members>(*other.m_members) : nullptr) {}
-
-Value& Value::operator=(const Value& other) {
-    if (this != &other)
-        *this = Value(other);
-    return *this;
-}
-
-Value::Value(Value&&) noexcept = default;
-Value& Value::operator=(Value&&) noexcept = default;
-Value::~Value() = default;
-
 Value::Members& Value::members() {
     if (!m_members)
         m_members = std::make_unique<Members>();

@@ -63,9 +63,9 @@ public:
     Value() = default;
     Value(const Value& other);
     Value& operator=(const Value& other);
-    Value(Value&&) noexcept;
-    Value& operator=(Value&&) noexcept;
-    ~Value();
+    Value(Value&&) noexcept = default;
+    Value& operator=(Value&&) noexcept = default;
+    ~Value() = default;
 
     static Value integer(std::int64_t value);
     static Value number(std::uint64_t value, Base base = Base::Decimal);
@@ -134,5 +134,16 @@ struct Value::Members {
     std::vector<Field> fields;
     std::vector<Value> items;
 };
+
+inline Value::Value(const Value& other)
+    : m_type(other.m_type), m_base(other.m_base), m_kind(other.m_kind), m_bits(other.m_bits),
+      m_name(other.m_name),
+      m_members(other.m_members ? std::make_unique<Members>(*other.m_members) : nullptr) {}
+
+inline Value& Value::operator=(const Value& other) {
+    if (this != &other)
+        *this = Value(other);
+    return *this;
+}
 
 } // namespace device

@@ -42,15 +42,21 @@ void WindowManager::remove(WindowHandle handle) {
 }
 
 Window* WindowManager::find(WindowHandle handle) const {
-    return share(handle).get();
+    const std::shared_ptr<Window>* window = slot(handle);
+    return window ? window->get() : nullptr;
 }
 
 std::shared_ptr<Window> WindowManager::share(WindowHandle handle) const {
+    const std::shared_ptr<Window>* window = slot(handle);
+    return window ? *window : nullptr;
+}
+
+const std::shared_ptr<Window>* WindowManager::slot(WindowHandle handle) const {
     if (handle == 0)
         return nullptr;
     for (const auto& window : m_windows) {
         if (window->handle == handle)
-            return window;
+            return &window;
     }
     return nullptr;
 }

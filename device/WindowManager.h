@@ -46,6 +46,8 @@ public:
     std::vector<WindowHandle> windows_of(ProcessId owner) const;
 
 private:
+    const std::shared_ptr<Window>* slot(WindowHandle handle) const;
+
     std::vector<std::shared_ptr<Window>> m_windows;
     std::vector<WindowHandle> m_z_order;
     WindowHandle m_next = 0x00080012;
