@@ -134,8 +134,8 @@ ParsedCommandLine parse_command_line(const std::vector<std::string>& args) {
         return parsed;
     }
     if (scenarios.size() > 1) {
-        parsed.text = "only one scenario file can be run at a time (got " + scenarios[0] +
-                      " and " + scenarios[1] + ")";
+        parsed.text = "only one scenario file can be run at a time (got " + scenarios[0] + " and " +
+                      scenarios[1] + ")";
         parsed.exit_code = kExitBadUsage;
         return parsed;
     }

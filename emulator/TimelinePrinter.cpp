@@ -56,9 +56,9 @@ void TimelinePrinter::print_pending() {
 }
 
 void TimelinePrinter::begun(const device::TraceEntry& entry) {
-    print_pending();
     if (!m_filter.shows(entry))
         return;
+    print_pending();
     m_open.push_back(entry.id);
     if (!m_live) {
         m_pending = entry;
@@ -72,12 +72,12 @@ void TimelinePrinter::begun(const device::TraceEntry& entry) {
 }
 
 void TimelinePrinter::finished(const device::TraceEntry& entry) {
+    if (!m_filter.shows(entry))
+        return;
     bool ends_pending = m_pending && m_pending->id == entry.id;
     if (!ends_pending)
         print_pending();
     m_pending.reset();
-    if (!m_filter.shows(entry))
-        return;
     bool was_open = entry.announced && !m_open.empty() && m_open.back() == entry.id;
     if (was_open)
         m_open.pop_back();

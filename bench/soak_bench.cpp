@@ -1,0 +1,111 @@
+// Twenty-four device hours of use, run by the emulator as a user runs it: the menu code
+// every minute, the screen locked and unlocked from the menu, "Abbrechen", and the back
+// code while the menu is hidden. Reports the CPU time and the peak resident memory of
+// the emulator with the story only (--quiet), with the whole timeline, and with the
+// whole timeline and a trace file, all written to /dev/null.
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr long kMinute = 60 * 1000;
+constexpr long kMinutes = 24 * 60;
+constexpr long kFirstMenu = 6000;
+
+std::string soak_scenario() {
+    std::string text = "description = \"Twenty-four hours of use\"\n"
+                       "time_limit_ms = " +
+                       std::to_string(kFirstMenu + kMinutes * kMinute) +
+                       "\n"
+                       "[[program]]\n"
+                       "path = '\\SDMMC\\AerivoData\\Aerivo.exe'\n"
+                       "window = { class = \"AerivoMain\", after_ms = 500 }\n"
+                       "[[program]]\n"
+                       "path = '\\ResidentFlash\\Pelorin\\program\\Pelorin.exe'\n";
+    const char* const taps[] = {"Bildschirm sperren", "Bildschirm entspe.", "Abbrechen"};
+    for (long minute = 0; minute < kMinutes; ++minute) {
+        long at = kFirstMenu + minute * kMinute;
+        if (minute % 4 == 3) {
+            text += "[[keypad.press]]\nat_ms = " + std::to_string(at) +
+                    "\ndata = 0x8000007D\nhold_ms = 100\n";
+            continue;
+        }
+        text += "[[keypad.press]]\nat_ms = " + std::to_string(at) +
+                "\ndata = 0x800000C6\nhold_ms = 100\n";
+        text += "[[tap]]\nat_ms = " + std::to_string(at + 1000) + "\ntext = \"" + taps[minute % 4] +
+                "\"\n";
+    }
+    return text;
+}
+
+struct Usage {
+    double cpu_s = 0;
+    long peak_kib = 0;
+    int status = -1;
+};
+
+Usage run(const std::vector<std::string>& args) {
+    std::fflush(stdout);
+    pid_t child = fork();
+    if (child == 0) {
+        std::FILE* null = std::freopen("/dev/null", "w", stdout);
+        (void)null;
+        std::vector<char*> argv;
+        for (const std::string& arg : args)
+            argv.push_back(const_cast<char*>(arg.c_str()));
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    wait4(child, &status, 0, &usage);
+    Usage result;
+    result.cpu_s = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                   static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    result.peak_kib = usage.ru_maxrss;
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+} // namespace
+
+// trelvane-bench-soak [EMULATOR], or trelvane-bench-soak --write-scenario FILE to see
+// the scenario it runs.
+int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[1]) == "--write-scenario") {
+        std::ofstream file(argv[2]);
+        file << soak_scenario();
+        return file ? 0 : 1;
+    }
+    std::string emulator = argc > 1 ? argv[1] : TRELVANE_EMU_PATH;
+    std::string scenario = "/tmp/trelvane-soak-" + std::to_string(getpid()) + ".toml";
+    std::ofstream(scenario) << soak_scenario();
+    struct Variant {
+        const char* name;
+        std::vector<std::string> args;
+    };
+    const std::vector<Variant> variants{
+        {"--quiet, no trace file", {emulator, "--quiet", scenario}},
+        {"whole timeline", {emulator, scenario}},
+        {"whole timeline, --trace", {emulator, "--trace", "/dev/null", scenario}},
+    };
+    std::printf("Twenty-four device hours (%ld menu codes, taps and back codes)\n", kMinutes);
+    int failures = 0;
+    for (const Variant& variant : variants) {
+        Usage usage = run(variant.args);
+        std::printf("  %-26s CPU %6.2f s, peak resident memory %6.1f MiB%s\n", variant.name,
+                    usage.cpu_s, static_cast<double>(usage.peak_kib) / 1024.0,
+                    usage.status == 0 ? "" : "  (the run failed)");
+        failures += usage.status != 0;
+    }
+    std::remove(scenario.c_str());
+    return failures ? 1 : 0;
+}
