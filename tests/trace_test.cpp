@@ -1,0 +1,407 @@
+// The trace as data: the JSON of each kind of entry, the nesting of entries, the place of
+// blocking calls and of what happens during them, the timeline's filters, the Chrome
+// export and failing outputs.
+#include "ChromeTraceWriter.h"
+#include "JsonTraceWriter.h"
+#include "ScenarioParser.h"
+#include "TimelinePrinter.h"
+#include "World.h"
+
+#include "platform/host/SystemHost.h"
+#include "support/Printers.h"
+#include "support/ScenarioRun.h"
+
+#include <gtest/gtest.h>
+#include <rapidjson/document.h>
+
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+namespace {
+
+using device::Field;
+using device::TraceEntry;
+using device::TraceKind;
+using device::Value;
+using testing_support::PrintTo;
+
+const std::string kPrograms = R"(
+[[program]]
+path = '\SDMMC\AerivoData\Aerivo.exe'
+window = { class = "AerivoMain", after_ms = 500 }
+[[program]]
+path = '\ResidentFlash\Pelorin\program\Pelorin.exe'
+)";
+
+rapidjson::Document parsed(const std::string& text) {
+    rapidjson::Document document;
+    document.Parse(text.c_str());
+    EXPECT_FALSE(document.HasParseError()) << text;
+    return document;
+}
+
+std::string file_text(const std::string& path) {
+    std::ifstream file(path);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+std::string temp_path(const std::string& name) {
+    return ::testing::TempDir() + "trelvane-" + name;
+}
+
+TraceEntry entry(TraceKind kind, const char* name, std::vector<Field> args) {
+    TraceEntry e;
+    e.id = 7;
+    e.parent = 3;
+    e.kind = kind;
+    e.time = 4000;
+    e.end = 4020;
+    e.name = name;
+    e.args = std::move(args);
+    return e;
+}
+
+TEST(TraceJson, ACallCarriesNamedTypedArgumentsItsResultItsErrorAndWhatItGaveBack) {
+    TraceEntry call = entry(TraceKind::Call, "CreateProcessW",
+                            {{"pszImageName", Value::string("\\SDMMC\\AerivoData\\Aerivo.exe")},
+                             {"pszCmdLine", Value::pointer(false)},
+                             {"fInheritHandles", Value::boolean(false)},
+                             {"fdwCreate", Value::number(0)},
+                             {"pProcInfo", Value::pointer(true)}});
+    call.result = Value::boolean(true);
+    call.error = 183;
+    call.out.push_back(
+        {"pProcInfo",
+         Value::structure("PROCESS_INFORMATION",
+                          {{"hProcess", Value::handle(0x11C, device::HandleKind::Process)},
+                           {"dwProcessId", Value::number(4198)}})});
+    rapidjson::Document json = parsed(emulator::json_record(call, "complete"));
+    EXPECT_STREQ(json["phase"].GetString(), "complete");
+    EXPECT_EQ(json["id"].GetUint64(), 7u);
+    EXPECT_EQ(json["parent"].GetUint64(), 3u);
+    EXPECT_STREQ(json["kind"].GetString(), "call");
+    EXPECT_STREQ(json["name"].GetString(), "CreateProcessW");
+    EXPECT_EQ(json["time_ms"].GetUint64(), 4000u);
+    EXPECT_EQ(json["end_ms"].GetUint64(), 4020u);
+    const auto& args = json["args"];
+    EXPECT_STREQ(args["pszImageName"].GetString(), "\\SDMMC\\AerivoData\\Aerivo.exe");
+    EXPECT_TRUE(args["pszCmdLine"].IsNull());
+    EXPECT_TRUE(args["fInheritHandles"].IsFalse());
+    EXPECT_EQ(args["fdwCreate"].GetUint(), 0u);
+    EXPECT_TRUE(args["pProcInfo"]["pointer"].IsTrue());
+    EXPECT_TRUE(json["result"].IsTrue());
+    EXPECT_EQ(json["error"].GetUint(), 183u);
+    const auto& info = json["out"]["pProcInfo"];
+    EXPECT_STREQ(info["struct"].GetString(), "PROCESS_INFORMATION");
+    EXPECT_EQ(info["hProcess"]["handle"].GetUint(), 0x11Cu);
+    EXPECT_STREQ(info["hProcess"]["kind"].GetString(), "process");
+    EXPECT_EQ(info["dwProcessId"].GetUint(), 4198u);
+}
+
+TEST(TraceJson, EveryKindOfValueIsAJsonValueOfItsOwn) {
+    TraceEntry call = entry(TraceKind::Call, "Values",
+                            {{"integer", Value::integer(-1)},
+                             {"hex", Value::number(0x800000C6, device::Base::Hex8)},
+                             {"rect", Value::rect(0, 0, 239, 50)},
+                             {"colour", Value::colour(0x00C0C0C0)},
+                             {"symbol", Value::symbol("SW_HIDE", 0)},
+                             {"window", Value::handle(0x80032, device::HandleKind::Window)},
+                             {"list", Value::list({Value::number(1), Value::number(2)})},
+                             {"message", Value::message(0x0113, 0x80032, 1, 0)},
+                             {"bad_utf8", Value::string("a\xFF"
+                                                        "b")}});
+    rapidjson::Document json = parsed(emulator::json_record(call, "begin"));
+    const auto& args = json["args"];
+    EXPECT_EQ(args["integer"].GetInt(), -1);
+    EXPECT_EQ(args["hex"].GetUint(), 0x800000C6u);
+    EXPECT_EQ(args["rect"]["right"].GetInt(), 239);
+    EXPECT_EQ(args["rect"]["bottom"].GetInt(), 50);
+    EXPECT_EQ(args["colour"]["g"].GetUint(), 192u);
+    EXPECT_STREQ(args["symbol"]["symbol"].GetString(), "SW_HIDE");
+    EXPECT_EQ(args["symbol"]["value"].GetInt(), 0);
+    EXPECT_STREQ(args["window"]["kind"].GetString(), "window");
+    EXPECT_EQ(args["list"].Size(), 2u);
+    EXPECT_STREQ(args["message"]["message"]["symbol"].GetString(), "WM_TIMER");
+    EXPECT_EQ(args["message"]["hWnd"]["handle"].GetUint(), 0x80032u);
+    EXPECT_EQ(args["message"]["wTimerID"].GetUint(), 1u);
+    EXPECT_STREQ(args["bad_utf8"].GetString(), "a\xEF\xBF\xBD"
+                                               "b");
+    // A beginning has no end yet; an end repeats only what identifies it.
+    EXPECT_FALSE(json.HasMember("end_ms"));
+    EXPECT_FALSE(json.HasMember("result"));
+    rapidjson::Document end = parsed(emulator::json_record(call, "end"));
+    EXPECT_FALSE(end.HasMember("args"));
+    EXPECT_EQ(end["end_ms"].GetUint64(), 4020u);
+}
+
+TEST(TraceJson, MessagesWorldEventsAndOutputAreTypedToo) {
+    auto run = testing_support::run_scenario(
+        "time_limit_ms = 5000\n" + kPrograms +
+        "[[running]]\npath = '\\ResidentFlash\\Pelorin\\program\\Pelorin.exe'\n");
+    std::map<std::string, rapidjson::Document> first;
+    for (const auto& e : run.trace()) {
+        std::string key = std::string(device::trace_kind_name(e.kind)) + " " + e.name;
+        if (!first.count(key))
+            first[key] = parsed(emulator::json_record(e, "complete"));
+    }
+    const auto& timer = first.at("message WM_TIMER");
+    EXPECT_STREQ(timer["args"]["hWnd"]["kind"].GetString(), "window");
+    EXPECT_EQ(timer["args"]["wTimerID"].GetUint(), 2u);
+    EXPECT_EQ(timer["result"].GetInt(), 0);
+    const auto& started = first.at("world process_started");
+    EXPECT_STREQ(started["args"]["exe"].GetString(), "Pelorin.exe");
+    EXPECT_TRUE(started["args"]["pid"].IsUint());
+    const auto& screen = first.at("world screen");
+    EXPECT_STREQ(screen["args"]["front"]["class"].GetString(), "AerivoMain");
+    EXPECT_TRUE(screen["args"]["shown"].IsArray());
+    const auto& output = first.at("output stdout");
+    EXPECT_STREQ(output["args"]["line"].GetString(),
+                 "sz = Pelorin.exe; exe = Pelorin.exe; pid = 4102");
+    const auto& entry = first.at("call Process32First");
+    EXPECT_EQ(entry["args"]["lppe"]["dwSize"].GetUint(), 564u);
+    EXPECT_STREQ(entry["out"]["lppe"]["szExeFile"].GetString(), "Pelorin.exe");
+}
+
+// The ancestors of an entry, innermost first, by name.
+std::vector<std::string> ancestors(const std::vector<testing_support::Recorded>& trace,
+                                   const testing_support::Recorded& of) {
+    std::map<device::EntryId, const testing_support::Recorded*> by_id;
+    for (const auto& e : trace)
+        by_id[e.id] = &e;
+    std::vector<std::string> names;
+    for (auto id = of.parent; id != device::kNoEntry; id = by_id.at(id)->parent)
+        names.push_back(by_id.at(id)->name);
+    return names;
+}
+
+TEST(TraceNesting, DrawItemStandsInsideTheDispatchAndItsDrawingCallsInsideIt) {
+    auto run =
+        testing_support::run_scenario("time_limit_ms = 6300\n" + kPrograms +
+                                      "[keypad]\npress = [{ at_ms = 6000, data = 0x800000C6 }]\n");
+    const auto& trace = run.trace();
+    auto draw = std::find_if(trace.begin(), trace.end(), [](const auto& e) {
+        return e.kind == TraceKind::Message && e.name == "WM_DRAWITEM";
+    });
+    ASSERT_NE(draw, trace.end());
+    std::vector<std::string> outer = ancestors(trace, *draw);
+    EXPECT_NE(std::find(outer.begin(), outer.end(), "DispatchMessageW"), outer.end());
+    std::vector<std::string> inside;
+    for (const auto& e : trace) {
+        if (e.parent == draw->id)
+            inside.push_back(e.name);
+    }
+    for (const char* name : {"DrawEdge", "StretchBlt", "DrawTextW"})
+        EXPECT_NE(std::find(inside.begin(), inside.end(), name), inside.end()) << name;
+    // Every entry began no later than it ended, and inside its parent's span.
+    std::map<device::EntryId, const testing_support::Recorded*> by_id;
+    for (const auto& e : trace)
+        by_id[e.id] = &e;
+    for (const auto& e : trace) {
+        EXPECT_LE(e.time, e.end) << e.name;
+        if (e.parent != device::kNoEntry) {
+            EXPECT_GE(e.time, by_id.at(e.parent)->time) << e.name;
+            EXPECT_LE(e.end, by_id.at(e.parent)->end) << e.name;
+        }
+    }
+}
+
+// What a sink is told, in order: "begin NAME", "end NAME" or "NAME".
+class StreamRecorder final : public device::TraceSink {
+public:
+    void begun(const TraceEntry& e) override { events.push_back("begin " + e.name); }
+    void finished(const TraceEntry& e) override {
+        events.push_back((e.announced ? "end " : "") + e.name + "@" + std::to_string(e.time));
+    }
+    std::vector<std::string> events;
+};
+
+std::vector<std::string> stream_of(const std::string& toml, device::ClockMode mode) {
+    emulator::ScenarioError error;
+    auto scenario = emulator::parse_scenario(toml, "test", &error);
+    EXPECT_TRUE(scenario) << error.message;
+    emulator::World world(*scenario, mode);
+    StreamRecorder recorder;
+    world.device().trace().add_sink(&recorder);
+    world.start();
+    platform::run_system(world.device(), platform::system_resource_image());
+    return recorder.events;
+}
+
+TEST(TraceStreaming, ABlockingCallBeginsBeforeWhatHappensDuringItInVirtualAndRealTime) {
+    // A key 150 ms into the boot wait: the shell starts and the dialog runs until the end.
+    std::string toml = "time_limit_ms = 400\n" + kPrograms +
+                       "[keypad]\npress = [{ at_ms = 150, data = 0x800000C6 }]\n"
+                       "[[program]]\npath = '\\Windows\\explorer.exe'\n";
+    std::vector<std::string> virtual_run = stream_of(toml, device::ClockMode::Virtual);
+    auto wait = std::find(virtual_run.begin(), virtual_run.end(), "begin WaitForSingleObject");
+    auto key = std::find(virtual_run.begin(), virtual_run.end(), "keypad_pressed@150");
+    auto woken = std::find(virtual_run.begin(), virtual_run.end(), "end WaitForSingleObject@0");
+    ASSERT_NE(key, virtual_run.end());
+    EXPECT_LT(wait, key);
+    EXPECT_LT(key, woken);
+    EXPECT_LT(woken, std::find(virtual_run.begin(), virtual_run.end(), "begin CDialog::DoModal"));
+    EXPECT_EQ(stream_of(toml, device::ClockMode::RealTime), virtual_run);
+}
+
+// The timeline of the default story with the given filter, as printed.
+std::string timeline_with(const emulator::TraceFilter& filter) {
+    emulator::ScenarioError error;
+    auto scenario = emulator::parse_scenario(emulator::default_scenario_text(), "default", &error);
+    std::string path = temp_path("timeline.txt");
+    {
+        emulator::World world(*scenario, device::ClockMode::Virtual);
+        emulator::OutputStream out(path);
+        emulator::TimelinePrinter printer(out, filter, emulator::ValueText(), false);
+        world.device().trace().add_sink(&printer);
+        world.start();
+        platform::run_system(world.device(), platform::system_resource_image());
+        printer.flush();
+        EXPECT_TRUE(out.close());
+    }
+    std::remove("trelvane-menu.png");
+    std::remove("trelvane-locked.png");
+    return file_text(path);
+}
+
+struct FilterCase {
+    const char* name;
+    emulator::TraceFilter filter;
+    std::vector<const char*> present;
+    std::vector<const char*> absent;
+};
+
+class TimelineFilter : public ::testing::TestWithParam<FilterCase> {};
+
+TEST_P(TimelineFilter, ShowsWhatItAsksFor) {
+    std::string text = timeline_with(GetParam().filter);
+    for (const char* part : GetParam().present)
+        EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text.substr(0, 2000);
+    for (const char* part : GetParam().absent)
+        EXPECT_EQ(text.find(part), std::string::npos) << part;
+}
+
+emulator::TraceFilter quiet() {
+    emulator::TraceFilter f;
+    f.quiet = true;
+    return f;
+}
+
+emulator::TraceFilter only(std::vector<TraceKind> kinds) {
+    emulator::TraceFilter f;
+    f.kinds = std::move(kinds);
+    return f;
+}
+
+emulator::TraceFilter calls(std::vector<std::string> patterns) {
+    emulator::TraceFilter f;
+    f.calls = std::move(patterns);
+    return f;
+}
+
+emulator::TraceFilter excluded(std::vector<std::string> patterns) {
+    emulator::TraceFilter f;
+    f.excluded = std::move(patterns);
+    return f;
+}
+
+emulator::TraceFilter window(device::TimeMs from, device::TimeMs to) {
+    emulator::TraceFilter f;
+    f.from = from;
+    f.to = to;
+    return f;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TimelineFilter,
+    ::testing::Values(
+        FilterCase{"Quiet",
+                   quiet(),
+                   {"-- keypad pressed", "stdout: sz = Pelorin.exe", "EnableWindow(",
+                    "=> WM_COMMAND(", "CreateProcessW("},
+                   {"GetMessageW(", "DispatchMessageW(", "WM_PAINT", "DrawEdge(", "wcscmp("}},
+        FilterCase{"OnlyWorld",
+                   only({TraceKind::World}),
+                   {"-- process started", "-- screen: "},
+                   {"stdout:", "CreateProcessW(", "=> "}},
+        FilterCase{"OnlyCallsAndOutput",
+                   only({TraceKind::Call, TraceKind::Output}),
+                   {"stdout:", "CreateProcessW("},
+                   {"-- ", "=> "}},
+        FilterCase{"Calls",
+                   calls({"Create*W", "WM_COMMAND"}),
+                   {"CreateProcessW(", "CreateEventW(", "=> WM_COMMAND(", "-- screen"},
+                   {"ShowWindow(", "=> WM_TIMER"}},
+        FilterCase{"Exclude",
+                   excluded({"WM_*", "*Message*"}),
+                   {"ShowWindow(", "-- screen"},
+                   {"=> WM_", "GetMessageW(", "DispatchMessageW("}},
+        FilterCase{"TimeWindow",
+                   window(6000, 6100),
+                   {"    6040 ms", "keypad pressed"},
+                   {"    4000 ms", "    7100 ms", "Scenario:"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ChromeTrace, ReadsBackWithEveryCallClosedAndTheNestingIntact) {
+    std::string path = temp_path("trace.json");
+    std::size_t calls = 0;
+    {
+        emulator::ScenarioError error;
+        auto scenario = emulator::parse_scenario("time_limit_ms = 6300\n" + kPrograms +
+                                                     "[keypad]\npress = [{ at_ms = 6000, "
+                                                     "data = 0x800000C6 }]\n",
+                                                 "test", &error);
+        emulator::World world(*scenario, device::ClockMode::Virtual);
+        emulator::OutputStream out(path);
+        emulator::ChromeTraceWriter writer(out);
+        testing_support::TraceRecorder recorder;
+        world.device().trace().add_sink(&writer);
+        world.device().trace().add_sink(&recorder);
+        world.start();
+        platform::run_system(world.device(), platform::system_resource_image());
+        writer.close();
+        ASSERT_TRUE(out.close());
+        for (const auto& e : recorder.entries())
+            calls += e.kind == TraceKind::Call || e.kind == TraceKind::Message;
+    }
+    rapidjson::Document json = parsed(file_text(path));
+    ASSERT_TRUE(json.HasMember("traceEvents"));
+    struct Span {
+        double start, end;
+        std::uint64_t parent;
+    };
+    std::map<std::uint64_t, Span> spans;
+    for (const auto& event : json["traceEvents"].GetArray()) {
+        std::string phase = event["ph"].GetString();
+        if (phase != "X")
+            continue;
+        double start = event["ts"].GetDouble();
+        double duration = event["dur"].GetDouble();
+        EXPECT_GT(duration, 0.0);
+        const auto& args = event["args"];
+        spans[args["id"].GetUint64()] = {start, start + duration,
+                                         args.HasMember("parent") ? args["parent"].GetUint64() : 0};
+    }
+    EXPECT_EQ(spans.size(), calls);
+    for (const auto& [id, span] : spans) {
+        auto parent = spans.find(span.parent);
+        if (parent == spans.end())
+            continue;
+        EXPECT_GT(span.start, parent->second.start) << id;
+        EXPECT_LT(span.end, parent->second.end) << id;
+    }
+}
+
+TEST(OutputStream, AFullDiskIsNoticed) {
+    emulator::OutputStream out("/dev/full");
+    ASSERT_TRUE(out.is_open());
+    for (int i = 0; i < 10000 && !out.failed(); ++i)
+        out.write("a line of the timeline\n");
+    EXPECT_FALSE(out.close());
+    EXPECT_EQ(out.error(), "No space left on device");
+}
+
+} // namespace
