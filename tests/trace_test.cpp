@@ -247,11 +247,25 @@ TEST(TraceStreaming, ABlockingCallBeginsBeforeWhatHappensDuringItInVirtualAndRea
     EXPECT_EQ(stream_of(toml, device::ClockMode::RealTime), virtual_run);
 }
 
-// The timeline of the default story with the given filter, as printed.
-std::string timeline_with(const emulator::TraceFilter& filter) {
+// A short story: two copies of the navigator at boot, the menu at 6000 ms, the screen
+// locked from it at 7000 ms.
+const std::string kStory = "time_limit_ms = 8000\n" + kPrograms + R"(
+[[running]]
+path = '\ResidentFlash\Pelorin\program\Pelorin.exe'
+count = 2
+[keypad]
+press = [{ at_ms = 6000, data = 0x800000C6 }]
+[[tap]]
+at_ms = 7000
+text = "Bildschirm sperren"
+)";
+
+// The timeline of the story with the given filter, as printed.
+std::string timeline_with(const emulator::TraceFilter& filter, const std::string& name) {
     emulator::ScenarioError error;
-    auto scenario = emulator::parse_scenario(emulator::default_scenario_text(), "default", &error);
-    std::string path = temp_path("timeline.txt");
+    auto scenario = emulator::parse_scenario(kStory, "story", &error);
+    EXPECT_TRUE(scenario) << error.message;
+    std::string path = temp_path(name + ".txt");
     {
         emulator::World world(*scenario, device::ClockMode::Virtual);
         emulator::OutputStream out(path);
@@ -262,9 +276,9 @@ std::string timeline_with(const emulator::TraceFilter& filter) {
         printer.flush();
         EXPECT_TRUE(out.close());
     }
-    std::remove("trelvane-menu.png");
-    std::remove("trelvane-locked.png");
-    return file_text(path);
+    std::string text = file_text(path);
+    std::remove(path.c_str());
+    return text;
 }
 
 struct FilterCase {
@@ -277,7 +291,7 @@ struct FilterCase {
 class TimelineFilter : public ::testing::TestWithParam<FilterCase> {};
 
 TEST_P(TimelineFilter, ShowsWhatItAsksFor) {
-    std::string text = timeline_with(GetParam().filter);
+    std::string text = timeline_with(GetParam().filter, GetParam().name);
     for (const char* part : GetParam().present)
         EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text.substr(0, 2000);
     for (const char* part : GetParam().absent)
@@ -342,11 +356,11 @@ INSTANTIATE_TEST_SUITE_P(
         FilterCase{"TimeWindow",
                    window(6000, 6100),
                    {"    6040 ms", "keypad pressed"},
-                   {"    4000 ms", "    7100 ms", "Scenario:"}}),
+                   {"    4000 ms", "    7100 ms", "stdout:"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ChromeTrace, ReadsBackWithEveryCallClosedAndTheNestingIntact) {
-    std::string path = temp_path("trace.json");
+    std::string path = temp_path("chrome-trace.json");
     std::size_t calls = 0;
     {
         emulator::ScenarioError error;
