@@ -7,7 +7,7 @@
 
 #include "platform/host/SystemHost.h"
 
-#include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -36,7 +36,14 @@ private:
     std::function<void(const device::TraceEntry&)> m_count;
 };
 
-// Runs the system until `time_limit` and gives the wall time in milliseconds; `count` sees
+// The CPU time this process has used, in milliseconds.
+inline double cpu_ms() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+// Runs the system until `time_limit` and gives the CPU time in milliseconds; `count` sees
 // every trace entry, `prepare` the device before the system starts.
 inline double timed_run(const emulator::Scenario& scenario, device::TimeMs time_limit,
                         const std::function<void(const device::TraceEntry&)>& count,
@@ -48,10 +55,9 @@ inline double timed_run(const emulator::Scenario& scenario, device::TimeMs time_
     world.start();
     device.set_time_limit(time_limit);
     prepare(device);
-    auto start = std::chrono::steady_clock::now();
+    double start = cpu_ms();
     platform::run_system(device, platform::system_resource_image());
-    auto end = std::chrono::steady_clock::now();
-    return std::chrono::duration<double, std::milli>(end - start).count();
+    return cpu_ms() - start;
 }
 
 } // namespace bench

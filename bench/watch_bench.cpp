@@ -1,10 +1,10 @@
 // One device hour of the supervisor watching a running program: 36,000 poll ticks, each
-// with its two waits. Reports the wall time per device hour and per tick, the peak
+// with its two waits, every entry of the trace made and handed to a sink that keeps
+// nothing. Reports the CPU time per device hour and per tick, the peak
 // resident memory, and the resident memory at the first and the last device minute.
 #include "BenchRun.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -45,7 +45,7 @@ long peak_resident_kib() {
 }
 
 struct HourRun {
-    double wall_ms = 0;
+    double cpu_ms = 0;
     long ticks = 0;
     long first_minute_kib = 0;
     long last_minute_kib = 0;
@@ -65,7 +65,7 @@ HourRun run_one_hour(const emulator::Scenario& scenario) {
                                    [&run] { run.last_minute_kib = resident_kib(); });
     };
     // Time for the last tick of the hour to finish its waits.
-    run.wall_ms = bench::timed_run(scenario, kWatchStart + kHour + 50, count, prepare);
+    run.cpu_ms = bench::timed_run(scenario, kWatchStart + kHour + 50, count, prepare);
     return run;
 }
 
@@ -77,13 +77,13 @@ int main() {
     for (int i = 0; i < kRepetitions; ++i)
         runs.push_back(run_one_hour(scenario));
     auto best = *std::min_element(runs.begin(), runs.end(), [](const HourRun& a, const HourRun& b) {
-        return a.wall_ms < b.wall_ms;
+        return a.cpu_ms < b.cpu_ms;
     });
 
     std::printf("One device hour of watching, best of %d runs\n", kRepetitions);
     std::printf("  poll ticks:                  %ld\n", best.ticks);
-    std::printf("  wall time per device hour:   %.1f ms\n", best.wall_ms);
-    std::printf("  wall time per tick:          %.2f us\n", best.wall_ms * 1000.0 / best.ticks);
+    std::printf("  CPU time per device hour:    %.1f ms\n", best.cpu_ms);
+    std::printf("  CPU time per tick:           %.2f us\n", best.cpu_ms * 1000.0 / best.ticks);
     std::printf("  resident memory, minute 1:   %ld KiB\n", best.first_minute_kib);
     std::printf("  resident memory, minute 60:  %ld KiB (growth %ld KiB)\n", best.last_minute_kib,
                 best.last_minute_kib - best.first_minute_kib);
