@@ -4,9 +4,10 @@
 
 namespace platform {
 
-TracedCall::TracedCall(const char* name, device::Trace::Arguments args)
-    : m_entry(&current_device().trace().open(device::TraceKind::Call, current_device().now(), name,
-                                             args)) {}
+TracedCall::TracedCall(std::string_view name, device::Trace::Arguments args) {
+    device::Device& device = current_device();
+    m_entry = &device.trace().open(device::TraceKind::Call, device.now(), name, args);
+}
 
 // A call that does not return normally was cut short by the end of the run.
 TracedCall::~TracedCall() {

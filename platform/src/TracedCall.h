@@ -13,7 +13,8 @@ using device::Value;
 
 class TracedCall {
 public:
-    TracedCall(const char* name, device::Trace::Arguments args);
+    // `name` is a literal: its length is known where the call is made.
+    TracedCall(std::string_view name, device::Trace::Arguments args);
     ~TracedCall();
     TracedCall(const TracedCall&) = delete;
     TracedCall& operator=(const TracedCall&) = delete;
