@@ -27,10 +27,6 @@ const Value* TraceEntry::arg(std::string_view name) const {
     return nullptr;
 }
 
-void Trace::remove_sink(TraceSink* sink) {
-    m_sinks.erase(std::remove(m_sinks.begin(), m_sinks.end(), sink), m_sinks.end());
-}
-
 TraceEntry& Trace::push(TraceKind kind, TimeMs time, std::string_view name) {
     announce_open();
     if (m_depth == m_open.size())

@@ -61,7 +61,6 @@ public:
     using Arguments = std::initializer_list<Field>;
 
     void add_sink(TraceSink* sink) { m_sinks.push_back(sink); }
-    void remove_sink(TraceSink* sink);
 
     // Opens an entry that lasts until `finish`; entries nest, so the last one opened is
     // the first finished.
@@ -74,9 +73,6 @@ public:
 
     // Device time moves on: the entries still open are announced.
     void time_moves();
-
-    std::size_t open_count() const { return m_depth; }
-    const TraceEntry* innermost() const { return m_depth ? m_open[m_depth - 1].get() : nullptr; }
 
 private:
     TraceEntry& push(TraceKind kind, TimeMs time, std::string_view name);

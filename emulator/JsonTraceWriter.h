@@ -20,7 +20,6 @@ public:
 
 private:
     OutputStream& m_out;
-    std::string m_line;
 };
 
 // One record as its line (without the newline): "begin", "end" or "complete".

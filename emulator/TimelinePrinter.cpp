@@ -39,7 +39,6 @@ void TimelinePrinter::append_call(std::string& line, const device::TraceEntry& e
 void TimelinePrinter::emit(std::string& line) {
     line += '\n';
     m_out.write(line);
-    ++m_lines;
     if (m_live)
         m_out.flush();
 }

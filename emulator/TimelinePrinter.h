@@ -23,8 +23,6 @@ public:
     // Prints what is held back.
     void flush();
 
-    std::size_t lines() const { return m_lines; }
-
 private:
     void print_pending();
     void emit(std::string& line);
@@ -39,7 +37,6 @@ private:
     // all of them, and is indented by their number.
     std::vector<device::EntryId> m_open;
     std::optional<device::TraceEntry> m_pending;
-    std::size_t m_lines = 0;
     std::string m_line;
 };
 
