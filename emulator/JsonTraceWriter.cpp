@@ -77,20 +77,20 @@ JsonTraceWriter::JsonTraceWriter(OutputStream& out) : m_out(out) {
     m_out.write("\n");
 }
 
+void JsonTraceWriter::write(const device::TraceEntry& entry, const char* phase) {
+    m_buffer.Clear();
+    m_json.Reset(m_buffer);
+    write_record(m_json, entry, phase);
+    m_buffer.Put('\n');
+    m_out.write(std::string_view(m_buffer.GetString(), m_buffer.GetSize()));
+}
+
 void JsonTraceWriter::begun(const device::TraceEntry& entry) {
-    JsonBuffer buffer;
-    JsonWriter json(buffer);
-    write_record(json, entry, "begin");
-    buffer.Put('\n');
-    m_out.write(std::string_view(buffer.GetString(), buffer.GetSize()));
+    write(entry, "begin");
 }
 
 void JsonTraceWriter::finished(const device::TraceEntry& entry) {
-    JsonBuffer buffer;
-    JsonWriter json(buffer);
-    write_record(json, entry, entry.announced ? "end" : "complete");
-    buffer.Put('\n');
-    m_out.write(std::string_view(buffer.GetString(), buffer.GetSize()));
+    write(entry, entry.announced ? "end" : "complete");
 }
 
 } // namespace emulator

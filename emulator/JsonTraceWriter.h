@@ -1,6 +1,7 @@
 // The trace as JSON Lines: a header, then one object per record as entries happen.
 #pragma once
 
+#include "JsonValues.h"
 #include "OutputStream.h"
 
 #include "device/Trace.h"
@@ -19,7 +20,12 @@ public:
     void finished(const device::TraceEntry& entry) override;
 
 private:
+    void write(const device::TraceEntry& entry, const char* phase);
+
     OutputStream& m_out;
+    // Kept between records, so that their memory is reused.
+    JsonBuffer m_buffer;
+    JsonWriter m_json{m_buffer};
 };
 
 // One record as its line (without the newline): "begin", "end" or "complete".

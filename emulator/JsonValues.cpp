@@ -10,6 +10,10 @@ using device::Value;
 using device::ValueType;
 
 void write_string(JsonWriter& json, std::string_view text) {
+    if (is_well_formed_utf8(text)) {
+        json.String(text.data(), static_cast<rapidjson::SizeType>(text.size()));
+        return;
+    }
     std::string valid = well_formed_utf8(text);
     json.String(valid.data(), static_cast<rapidjson::SizeType>(valid.size()));
 }

@@ -27,6 +27,16 @@ std::size_t sequence_length(std::string_view text) {
 
 } // namespace
 
+bool is_well_formed_utf8(std::string_view text) {
+    while (!text.empty()) {
+        std::size_t length = sequence_length(text);
+        if (length == 0)
+            return false;
+        text.remove_prefix(length);
+    }
+    return true;
+}
+
 std::string well_formed_utf8(std::string_view text) {
     std::string out;
     out.reserve(text.size());
