@@ -66,11 +66,17 @@ bool Painter::to_target(Point point, int* x, int* y) const {
     return m_clip.contains({*x, *y});
 }
 
-// The rows below the first are copies of it.
+// The rows below the first are copies of it, unless they are too short for a copy to pay.
 void Painter::fill_rect(Rect rect, Color color) {
+    constexpr int kShortestCopiedRow = 16;
     Rect area = rect.translated(m_origin.x, m_origin.y).intersected(m_clip);
     if (area.is_empty())
         return;
+    if (area.width < kShortestCopiedRow) {
+        for (int y = area.y; y < area.bottom(); ++y)
+            std::fill_n(m_target->row(y) + area.x, area.width, color);
+        return;
+    }
     Color* first = m_target->row(area.y) + area.x;
     fill_span(first, area.width, color);
     for (int y = area.y + 1; y < area.bottom(); ++y)
