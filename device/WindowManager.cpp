@@ -41,18 +41,24 @@ void WindowManager::remove(WindowHandle handle) {
     std::erase_if(m_windows, [handle](const auto& w) { return w->handle == handle; });
 }
 
-Window* WindowManager::find(WindowHandle handle) const {
-    return share(handle).get();
-}
-
-std::shared_ptr<Window> WindowManager::share(WindowHandle handle) const {
+const std::shared_ptr<Window>* WindowManager::entry(WindowHandle handle) const {
     if (handle == 0)
         return nullptr;
     for (const auto& window : m_windows) {
         if (window->handle == handle)
-            return window;
+            return &window;
     }
     return nullptr;
+}
+
+Window* WindowManager::find(WindowHandle handle) const {
+    const std::shared_ptr<Window>* window = entry(handle);
+    return window ? window->get() : nullptr;
+}
+
+std::shared_ptr<Window> WindowManager::share(WindowHandle handle) const {
+    const std::shared_ptr<Window>* window = entry(handle);
+    return window ? *window : nullptr;
 }
 
 Window* WindowManager::find_by_class(std::u16string_view class_name) const {

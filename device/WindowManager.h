@@ -46,6 +46,9 @@ public:
     std::vector<WindowHandle> windows_of(ProcessId owner) const;
 
 private:
+    // Looked up without a copy of the shared pointer: lookups are frequent while drawing.
+    const std::shared_ptr<Window>* entry(WindowHandle handle) const;
+
     std::vector<std::shared_ptr<Window>> m_windows;
     std::vector<WindowHandle> m_z_order;
     WindowHandle m_next = 0x00080012;
