@@ -3,8 +3,8 @@
 # Usage: scripts/install-deps.sh [host|arm]...   (default: host)
 set -eu
 
-want_host="cmake ninja-build g++ libgtest-dev libtomlplusplus-dev binutils-mingw-w64-x86-64 libfreetype-dev libpng-dev fonts-liberation2"
-want_arm="g++-arm-linux-gnueabihf qemu-user libgtest-dev:armhf libtomlplusplus-dev:armhf libfreetype-dev:armhf libpng-dev:armhf"
+want_host="cmake ninja-build g++ libgtest-dev libbenchmark-dev libtomlplusplus-dev binutils-mingw-w64-x86-64 libfreetype-dev libpng-dev fonts-liberation2"
+want_arm="g++-arm-linux-gnueabihf qemu-user libgtest-dev:armhf libbenchmark-dev:armhf libtomlplusplus-dev:armhf libfreetype-dev:armhf libpng-dev:armhf"
 
 packages=""
 for preset in "${@:-host}"; do
