@@ -100,13 +100,19 @@ const FontFace::Glyph& FontFace::glyph(char16_t character, int pixel_height) con
         glyph.top = face->glyph->bitmap_top;
         glyph.width = static_cast<int>(bitmap.width);
         glyph.height = static_cast<int>(bitmap.rows);
-        glyph.mask.resize(static_cast<std::size_t>(glyph.width * glyph.height));
         for (int y = 0; y < glyph.height; ++y) {
             const unsigned char* row = bitmap.buffer + y * bitmap.pitch;
+            auto on = [&](int x) {
+                return bitmap.pixel_mode == FT_PIXEL_MODE_MONO ? (row[x / 8] >> (7 - x % 8)) & 1
+                                                               : row[x] >= 128;
+            };
             for (int x = 0; x < glyph.width; ++x) {
-                bool on = bitmap.pixel_mode == FT_PIXEL_MODE_MONO ? (row[x / 8] >> (7 - x % 8)) & 1
-                                                                  : row[x] >= 128;
-                glyph.mask[static_cast<std::size_t>(y * glyph.width + x)] = on ? 1 : 0;
+                if (!on(x))
+                    continue;
+                int start = x;
+                while (x + 1 < glyph.width && on(x + 1))
+                    ++x;
+                glyph.runs.push_back({y, start, x + 1 - start});
             }
         }
     }

@@ -117,7 +117,7 @@ void Painter::stretch_blit(const Bitmap& source, Rect source_rect, Rect destinat
     }
 }
 
-// Each glyph is clipped as a whole; its visible part is drawn straight on the rows.
+// Each glyph is clipped as a whole, and its runs only where it is partly out.
 void Painter::draw_text(int left, int baseline, std::u16string_view text, const FontFace& face,
                         int pixel_height, Color color) {
     int pen = left + m_origin.x;
@@ -125,17 +125,25 @@ void Painter::draw_text(int left, int baseline, std::u16string_view text, const 
     for (char16_t c : text) {
         const FontFace::Glyph& glyph = face.glyph(c, pixel_height);
         Rect box{pen + glyph.left, baseline_y - glyph.top, glyph.width, glyph.height};
-        Rect visible = box.intersected(m_clip);
-        for (int y = visible.y; y < visible.bottom(); ++y) {
-            const std::uint8_t* mask =
-                glyph.mask.data() + static_cast<std::size_t>((y - box.y) * glyph.width);
-            Color* row = m_target->row(y);
-            for (int x = visible.x; x < visible.right(); ++x) {
-                if (mask[x - box.x])
-                    row[x] = color;
-            }
-        }
         pen += glyph.advance;
+        Rect visible = box.intersected(m_clip);
+        if (visible.is_empty())
+            continue;
+        bool whole = visible == box;
+        for (const FontFace::Run& run : glyph.runs) {
+            int y = box.y + run.row;
+            int start = box.x + run.column;
+            int end = start + run.length;
+            if (!whole) {
+                if (y < visible.y || y >= visible.bottom())
+                    continue;
+                start = std::max(start, visible.x);
+                end = std::min(end, visible.right());
+                if (start >= end)
+                    continue;
+            }
+            std::fill_n(m_target->row(y) + start, end - start, color);
+        }
     }
 }
 
