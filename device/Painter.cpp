@@ -34,17 +34,28 @@ struct Span {
     int end() const { return start + size; }
 };
 
+// Steps through the destination without a division per pixel: the source position
+// advances by the whole part of the scale, and by one more whenever the remainders add up.
 NearestSources nearest_sources(Span painted, Span destination, Span source, Span readable) {
     NearestSources nearest;
     nearest.sources.reserve(static_cast<std::size_t>(painted.size));
+    long long scaled = static_cast<long long>(painted.start - destination.start) * source.size;
+    int s = source.start + static_cast<int>(scaled / destination.size);
+    int remainder = static_cast<int>(scaled % destination.size);
+    const int step = source.size / destination.size;
+    const int step_remainder = source.size % destination.size;
     for (int d = painted.start; d < painted.end(); ++d) {
-        int s = source.start + static_cast<int>(static_cast<long long>(d - destination.start) *
-                                                source.size / destination.size);
-        if (s < readable.start || s >= readable.end())
-            continue;
-        if (nearest.sources.empty())
-            nearest.first = d;
-        nearest.sources.push_back(s);
+        if (s >= readable.start && s < readable.end()) {
+            if (nearest.sources.empty())
+                nearest.first = d;
+            nearest.sources.push_back(s);
+        }
+        s += step;
+        remainder += step_remainder;
+        if (remainder >= destination.size) {
+            ++s;
+            remainder -= destination.size;
+        }
     }
     return nearest;
 }
@@ -109,10 +120,20 @@ void Painter::stretch_blit(const Bitmap& source, Rect source_rect, Rect destinat
     NearestSources columns =
         nearest_sources({area.x, area.width}, {place.x, place.width},
                         {source_rect.x, source_rect.width}, {in_source.x, in_source.width});
+    // A row from the same source row as the one above is a copy of it, unless the source
+    // is the target itself and the row above may have changed what is read.
+    const bool may_copy_rows = &source != m_target;
+    const std::size_t width = columns.sources.size();
     for (std::size_t i = 0; i < rows.sources.size(); ++i) {
-        const Color* from = source.row(rows.sources[i]);
         Color* to = m_target->row(rows.first + static_cast<int>(i)) + columns.first;
-        for (std::size_t j = 0; j < columns.sources.size(); ++j)
+        if (i > 0 && may_copy_rows && rows.sources[i] == rows.sources[i - 1]) {
+            const Color* above =
+                m_target->row(rows.first + static_cast<int>(i) - 1) + columns.first;
+            std::copy_n(above, width, to);
+            continue;
+        }
+        const Color* from = source.row(rows.sources[i]);
+        for (std::size_t j = 0; j < width; ++j)
             to[j] = from[columns.sources[j]];
     }
 }
