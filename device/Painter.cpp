@@ -78,11 +78,16 @@ bool Painter::to_target(Point point, int* x, int* y) const {
 }
 
 // The rows below the first are copies of it, unless they are too short for a copy to pay.
+// Rows as wide as the bitmap follow each other in memory and are filled as one span.
 void Painter::fill_rect(Rect rect, Color color) {
     constexpr int kShortestCopiedRow = 16;
     Rect area = rect.translated(m_origin.x, m_origin.y).intersected(m_clip);
     if (area.is_empty())
         return;
+    if (area.width == m_target->width()) {
+        fill_span(m_target->row(area.y), area.width * area.height, color);
+        return;
+    }
     if (area.width < kShortestCopiedRow) {
         for (int y = area.y; y < area.bottom(); ++y)
             std::fill_n(m_target->row(y) + area.x, area.width, color);
