@@ -3,6 +3,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <cstdint>
 #include <map>
 
 namespace device {
@@ -11,7 +12,8 @@ struct FontFace::Library {
     FT_Library library = nullptr;
     FT_Face face = nullptr;
     std::map<int, Metrics> metrics;
-    std::map<std::pair<int, char16_t>, Glyph> glyphs;
+    // By pixel height and character in one number: text looks a glyph up for every character.
+    std::map<std::uint64_t, Glyph> glyphs;
     int current_height = 0;
 
     void use_height(int pixel_height) {
@@ -86,7 +88,7 @@ FontFace::Metrics FontFace::metrics(int pixel_height) const {
 }
 
 const FontFace::Glyph& FontFace::glyph(char16_t character, int pixel_height) const {
-    auto key = std::pair{pixel_height, character};
+    auto key = std::uint64_t{static_cast<std::uint32_t>(pixel_height)} << 16 | character;
     auto cached = m_library->glyphs.find(key);
     if (cached != m_library->glyphs.end())
         return cached->second;
