@@ -39,16 +39,17 @@ struct Span {
 NearestSources nearest_sources(Span painted, Span destination, Span source, Span readable) {
     NearestSources nearest;
     nearest.sources.reserve(static_cast<std::size_t>(painted.size));
+    // In 64 bits: with a scale far from one, a step or the remainders would not fit in 32.
     long long scaled = static_cast<long long>(painted.start - destination.start) * source.size;
-    int s = source.start + static_cast<int>(scaled / destination.size);
-    int remainder = static_cast<int>(scaled % destination.size);
-    const int step = source.size / destination.size;
-    const int step_remainder = source.size % destination.size;
+    long long s = source.start + scaled / destination.size;
+    long long remainder = scaled % destination.size;
+    const long long step = source.size / destination.size;
+    const long long step_remainder = source.size % destination.size;
     for (int d = painted.start; d < painted.end(); ++d) {
         if (s >= readable.start && s < readable.end()) {
             if (nearest.sources.empty())
                 nearest.first = d;
-            nearest.sources.push_back(s);
+            nearest.sources.push_back(static_cast<int>(s));
         }
         s += step;
         remainder += step_remainder;
