@@ -1,19 +1,17 @@
 // Repainting the whole menu: the dialog's background and its five owner-drawn buttons
-// with their edges, pictures and texts. The menu is kept on the screen and invalidated
-// every 5 ms of device time (invalidations while the supervisor waits in a tick make one
-// repaint); the time of a run without the invalidations is taken off.
+// with their edges, pictures and texts. Each iteration keeps the menu on the screen and
+// invalidates it every 5 ms of device time (invalidations while the supervisor waits in a
+// tick make one repaint); its time is the run's wall time less that of the same run
+// without the invalidations. The `per_repaint` counter is that time for one repaint.
 #include "BenchRun.h"
 
-#include <algorithm>
-#include <chrono>
-#include <cstdio>
+#include <benchmark/benchmark.h>
 
 namespace {
 
 constexpr device::TimeMs kMenuShown = 6100;
 constexpr device::TimeMs kInterval = 5;
-constexpr int kRepaints = 20000;
-constexpr int kRepetitions = 5;
+constexpr int kInvalidations = 4000;
 constexpr int kButtons = 5;
 
 const char* const kScenario = R"(
@@ -36,7 +34,7 @@ Run run_menu(const emulator::Scenario& scenario, bool repaint) {
             ++run.paints;
     };
     auto prepare = [repaint](device::Device& device) {
-        for (int i = 1; repaint && i <= kRepaints; ++i) {
+        for (int i = 1; repaint && i <= kInvalidations; ++i) {
             device.clock().schedule_at(kMenuShown + kInterval * i, [&device] {
                 const device::WindowManager& windows = device.windows().windows();
                 for (device::WindowHandle top : windows.z_order()) {
@@ -46,27 +44,34 @@ Run run_menu(const emulator::Scenario& scenario, bool repaint) {
             });
         }
     };
-    run.wall_ms =
-        bench::timed_run(scenario, kMenuShown + kInterval * kRepaints + kInterval, count, prepare);
+    run.wall_ms = bench::timed_run(scenario, kMenuShown + kInterval * kInvalidations + kInterval,
+                                   count, prepare);
     return run;
+}
+
+void repaint_menu(benchmark::State& state) {
+    static const emulator::Scenario scenario =
+        bench::scenario_or_exit(kScenario, "repaint benchmark");
+    long repaints = 0;
+    for (auto _ : state) {
+        Run with = run_menu(scenario, true);
+        Run without = run_menu(scenario, false);
+        int repainted = (with.paints - without.paints) / kButtons;
+        if (repainted <= 0) {
+            state.SkipWithError("the menu was not repainted");
+            return;
+        }
+        repaints += repainted;
+        state.SetIterationTime((with.wall_ms - without.wall_ms) / 1000.0);
+    }
+    state.counters["repaints"] =
+        benchmark::Counter(static_cast<double>(repaints), benchmark::Counter::kAvgIterations);
+    state.counters["per_repaint"] = benchmark::Counter(
+        static_cast<double>(repaints), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 } // namespace
 
-int main() {
-    emulator::Scenario scenario = bench::scenario_or_exit(kScenario, "repaint benchmark");
-    double best_per_repaint = 1e300;
-    int repaints = 0;
-    for (int i = 0; i < kRepetitions; ++i) {
-        Run with = run_menu(scenario, true);
-        Run without = run_menu(scenario, false);
-        repaints = (with.paints - without.paints) / kButtons;
-        double per_repaint_us = (with.wall_ms - without.wall_ms) * 1000.0 / repaints;
-        best_per_repaint = std::min(best_per_repaint, per_repaint_us);
-    }
-    std::printf("Repainting the menu (the dialog and its %d buttons), best of %d runs\n", kButtons,
-                kRepetitions);
-    std::printf("  repaints per run:      %d\n", repaints);
-    std::printf("  wall time per repaint: %.1f us\n", best_per_repaint);
-    return 0;
-}
+BENCHMARK(repaint_menu)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();

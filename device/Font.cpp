@@ -3,6 +3,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <cstdint>
 #include <map>
 
 namespace device {
@@ -11,7 +12,8 @@ struct FontFace::Library {
     FT_Library library = nullptr;
     FT_Face face = nullptr;
     std::map<int, Metrics> metrics;
-    std::map<std::pair<int, char16_t>, Glyph> glyphs;
+    // By pixel height and character in one number: text looks a glyph up for every character.
+    std::map<std::uint64_t, Glyph> glyphs;
     int current_height = 0;
 
     void use_height(int pixel_height) {
@@ -86,7 +88,7 @@ FontFace::Metrics FontFace::metrics(int pixel_height) const {
 }
 
 const FontFace::Glyph& FontFace::glyph(char16_t character, int pixel_height) const {
-    auto key = std::pair{pixel_height, character};
+    auto key = std::uint64_t{static_cast<std::uint32_t>(pixel_height)} << 16 | character;
     auto cached = m_library->glyphs.find(key);
     if (cached != m_library->glyphs.end())
         return cached->second;
@@ -100,13 +102,19 @@ const FontFace::Glyph& FontFace::glyph(char16_t character, int pixel_height) con
         glyph.top = face->glyph->bitmap_top;
         glyph.width = static_cast<int>(bitmap.width);
         glyph.height = static_cast<int>(bitmap.rows);
-        glyph.mask.resize(static_cast<std::size_t>(glyph.width * glyph.height));
         for (int y = 0; y < glyph.height; ++y) {
             const unsigned char* row = bitmap.buffer + y * bitmap.pitch;
+            auto on = [&](int x) {
+                return bitmap.pixel_mode == FT_PIXEL_MODE_MONO ? (row[x / 8] >> (7 - x % 8)) & 1
+                                                               : row[x] >= 128;
+            };
             for (int x = 0; x < glyph.width; ++x) {
-                bool on = bitmap.pixel_mode == FT_PIXEL_MODE_MONO ? (row[x / 8] >> (7 - x % 8)) & 1
-                                                                  : row[x] >= 128;
-                glyph.mask[static_cast<std::size_t>(y * glyph.width + x)] = on ? 1 : 0;
+                if (!on(x))
+                    continue;
+                int start = x;
+                while (x + 1 < glyph.width && on(x + 1))
+                    ++x;
+                glyph.runs.push_back({y, start, x + 1 - start});
             }
         }
     }

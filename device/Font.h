@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -27,6 +26,12 @@ public:
 
     Metrics metrics(int pixel_height) const;
 
+    // A run of a glyph's pixels along one of its rows.
+    struct Run {
+        int row = 0;
+        int column = 0;
+        int length = 0;
+    };
     // A character's outline rendered in one bit per pixel, with where it stands.
     struct Glyph {
         int advance = 0;
@@ -34,7 +39,7 @@ public:
         int top = 0;  // from the baseline up to the first row
         int width = 0;
         int height = 0;
-        std::vector<std::uint8_t> mask; // width * height, 1 where the glyph is
+        std::vector<Run> runs; // the pixels where the glyph is, row by row
     };
     const Glyph& glyph(char16_t character, int pixel_height) const;
     int text_width(std::u16string_view text, int pixel_height) const;

@@ -41,17 +41,7 @@ void WindowManager::remove(WindowHandle handle) {
     std::erase_if(m_windows, [handle](const auto& w) { return w->handle == handle; });
 }
 
-Window* WindowManager::find(WindowHandle handle) const {
-    const std::shared_ptr<Window>* window = slot(handle);
-    return window ? window->get() : nullptr;
-}
-
-std::shared_ptr<Window> WindowManager::share(WindowHandle handle) const {
-    const std::shared_ptr<Window>* window = slot(handle);
-    return window ? *window : nullptr;
-}
-
-const std::shared_ptr<Window>* WindowManager::slot(WindowHandle handle) const {
+const std::shared_ptr<Window>* WindowManager::entry(WindowHandle handle) const {
     if (handle == 0)
         return nullptr;
     for (const auto& window : m_windows) {
@@ -59,6 +49,16 @@ const std::shared_ptr<Window>* WindowManager::slot(WindowHandle handle) const {
             return &window;
     }
     return nullptr;
+}
+
+Window* WindowManager::find(WindowHandle handle) const {
+    const std::shared_ptr<Window>* window = entry(handle);
+    return window ? window->get() : nullptr;
+}
+
+std::shared_ptr<Window> WindowManager::share(WindowHandle handle) const {
+    const std::shared_ptr<Window>* window = entry(handle);
+    return window ? *window : nullptr;
 }
 
 Window* WindowManager::find_by_class(std::u16string_view class_name) const {

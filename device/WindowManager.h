@@ -46,7 +46,8 @@ public:
     std::vector<WindowHandle> windows_of(ProcessId owner) const;
 
 private:
-    const std::shared_ptr<Window>* slot(WindowHandle handle) const;
+    // Looked up without a copy of the shared pointer: lookups are frequent while drawing.
+    const std::shared_ptr<Window>* entry(WindowHandle handle) const;
 
     std::vector<std::shared_ptr<Window>> m_windows;
     std::vector<WindowHandle> m_z_order;

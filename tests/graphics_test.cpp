@@ -197,7 +197,20 @@ INSTANTIATE_TEST_SUITE_P(
                     {0, 0, 4, 4},
                     {1, 1, 2, 2},
                     {"....", ".ab.", ".cd.", "...."}},
+        StretchCase{
+            "StretchedUnevenly", {"ab", "cd"}, {0, 0, 2, 2}, {0, 0, 3, 3}, {"aab", "aab", "ccd"}},
+        StretchCase{
+            "ShrunkUnevenly", {"abc", "bcd", "cda"}, {0, 0, 3, 3}, {0, 0, 2, 2}, {"ab", "bc"}},
         StretchCase{"PartOfTheSource", {"ab", "cd"}, {1, 0, 1, 2}, {0, 0, 2, 2}, {"bb", "dd"}},
+        // Rectangles of two thousand million pixels: the nearest pixel is still exact.
+        StretchCase{"HugeRectangles",
+                    {"ab", "cd"},
+                    {0, 0, 2099999999, 2},
+                    {0, 0, 2100000000, 2},
+                    {"aab.", "ccd."}},
+        // Destination pixels whose nearest source pixel lies outside the source stay.
+        StretchCase{
+            "SourceBeyondTheBitmap", {"ab", "cd"}, {-1, 1, 4, 2}, {0, 0, 4, 2}, {".cd.", "...."}},
         StretchCase{"ClippedAtTheTopLeft",
                     {"ab", "cd"},
                     {0, 0, 2, 2},
