@@ -39,8 +39,7 @@ TraceEntry& Trace::push(TraceKind kind, TimeMs time, std::string_view name) {
     entry.end = time;
     entry.name.assign(name);
     entry.args.clear();
-    if (!entry.result.is_none())
-        entry.result = Value();
+    entry.result.reset();
     if (!entry.out.empty())
         entry.out.clear();
     entry.error.reset();

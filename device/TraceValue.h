@@ -82,6 +82,12 @@ public:
     static Value message(std::uint32_t id, std::uint32_t window, std::uint64_t wparam,
                          std::int64_t lparam);
 
+    // Back to none, in place: cheaper than assigning a fresh value.
+    void reset() {
+        m_type = ValueType::None;
+        m_members.reset();
+    }
+
     ValueType type() const { return m_type; }
     Base base() const { return m_base; }
     HandleKind handle_kind() const { return m_kind; }
