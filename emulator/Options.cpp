@@ -52,7 +52,7 @@ std::optional<device::TraceKind> kind_named(const std::string& name) {
 
 ParsedCommandLine parse_command_line(const std::vector<std::string>& args) {
     Options options;
-    std::vector<std::string> scenarios;
+    std::string scenario;
     std::string trace_format = "jsonl";
     std::string kinds;
     std::string calls;
@@ -63,7 +63,9 @@ ParsedCommandLine parse_command_line(const std::vector<std::string>& args) {
     CLI::App app(kDescription, "trelvane-emu");
     app.footer(kFooter);
     app.set_version_flag("--version", std::string("trelvane-emu ") + TRELVANE_VERSION);
-    app.add_option("SCENARIO", scenarios, "the scenario file (TOML) to run");
+    app.add_option("SCENARIO", scenario, "the scenario file (TOML) to run")->type_name("FILE");
+    // What is left over is reported below, by what it is.
+    app.allow_extras();
     auto* trace = app.add_option("--trace", options.trace_path, "also write the trace to FILE")
                       ->type_name("FILE");
     app.add_option("--trace-format", trace_format,
@@ -133,14 +135,16 @@ ParsedCommandLine parse_command_line(const std::vector<std::string>& args) {
         parsed.exit_code = kExitBadUsage;
         return parsed;
     }
-    if (scenarios.size() > 1) {
-        parsed.text = "only one scenario file can be run at a time (got " + scenarios[0] + " and " +
-                      scenarios[1] + ")";
+    for (const std::string& extra : app.remaining()) {
+        parsed.text = !extra.empty() && extra[0] == '-'
+                          ? "unknown option " + extra
+                          : "only one scenario file can be run at a time (got " + scenario +
+                                " and " + extra + ")";
         parsed.exit_code = kExitBadUsage;
         return parsed;
     }
-    if (!scenarios.empty())
-        options.scenario_path = scenarios.front();
+    if (!scenario.empty())
+        options.scenario_path = scenario;
     options.trace_format = trace_format == "chrome" ? TraceFormat::Chrome : TraceFormat::JsonLines;
     parsed.options = std::move(options);
     return parsed;
