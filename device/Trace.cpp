@@ -38,7 +38,6 @@ TraceEntry& Trace::push(TraceKind kind, TimeMs time, std::string_view name) {
     entry.time = time;
     entry.end = time;
     entry.name.assign(name);
-    entry.args.clear();
     entry.result.reset();
     if (!entry.out.empty())
         entry.out.clear();
@@ -84,7 +83,7 @@ void Trace::time_moves() {
     announce_open();
 }
 
-void Trace::announce_open() {
+void Trace::announce_pending() {
     for (; m_announced < m_depth; ++m_announced) {
         TraceEntry& entry = *m_open[m_announced];
         entry.announced = true;

@@ -76,7 +76,11 @@ public:
 
 private:
     TraceEntry& push(TraceKind kind, TimeMs time, std::string_view name);
-    void announce_open();
+    void announce_open() {
+        if (m_announced < m_depth)
+            announce_pending();
+    }
+    void announce_pending();
 
     std::vector<TraceSink*> m_sinks;
     // Slots of the open entries; a slot keeps its buffers between uses, and its place, so

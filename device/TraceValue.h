@@ -147,8 +147,17 @@ inline Value::Value(const Value& other)
       m_members(other.m_members ? std::make_unique<Members>(*other.m_members) : nullptr) {}
 
 inline Value& Value::operator=(const Value& other) {
-    if (this != &other)
-        *this = Value(other);
+    if (this == &other)
+        return *this;
+    m_type = other.m_type;
+    m_base = other.m_base;
+    m_kind = other.m_kind;
+    m_bits = other.m_bits;
+    m_name = other.m_name;
+    if (other.m_members)
+        m_members = std::make_unique<Members>(*other.m_members);
+    else
+        m_members.reset();
     return *this;
 }
 
