@@ -19,6 +19,36 @@ const char* trace_kind_name(TraceKind kind) {
     return "call";
 }
 
+TraceEntry::TraceEntry(const TraceEntry& other) {
+    *this = other;
+}
+
+TraceEntry& TraceEntry::operator=(const TraceEntry& other) {
+    if (this == &other)
+        return *this;
+    id = other.id;
+    parent = other.parent;
+    kind = other.kind;
+    time = other.time;
+    end = other.end;
+    args = other.args;
+    result = other.result;
+    out = other.out;
+    error = other.error;
+    returned = other.returned;
+    announced = other.announced;
+    if (!other.m_owned_name.empty() && other.name.data() == other.m_owned_name.data())
+        own_name(other.m_owned_name);
+    else
+        name = other.name;
+    return *this;
+}
+
+void TraceEntry::own_name(std::string text) {
+    m_owned_name = std::move(text);
+    name = m_owned_name;
+}
+
 const Value* TraceEntry::arg(std::string_view name) const {
     for (const Field& field : args) {
         if (name == field.name)
@@ -37,7 +67,7 @@ TraceEntry& Trace::push(TraceKind kind, TimeMs time, std::string_view name) {
     entry.kind = kind;
     entry.time = time;
     entry.end = time;
-    entry.name.assign(name);
+    entry.name = name;
     entry.result.reset();
     if (!entry.out.empty())
         entry.out.clear();

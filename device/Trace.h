@@ -27,13 +27,18 @@ inline constexpr EntryId kNoEntry = 0;
 
 // One thing that happened on the device, as typed facts.
 struct TraceEntry {
+    TraceEntry() = default;
+    TraceEntry(const TraceEntry& other);
+    TraceEntry& operator=(const TraceEntry& other);
+
     EntryId id = kNoEntry;
     EntryId parent = kNoEntry; // the call or message being handled when it began
     TraceKind kind = TraceKind::Call;
     TimeMs time = 0; // when it began
     TimeMs end = 0;  // when it ended; the same as `time` for what takes no time
-    // The call, the message, "stdout", or the world event (process_started, screen, ...).
-    std::string name;
+    // The call, the message, "stdout", or the world event (process_started, screen, ...):
+    // a literal, or the entry's own copy (see own_name).
+    std::string_view name;
     std::vector<Field> args; // parameters, the message's decoded parameters, the event's facts
     Value result;            // none for a call without a value and for what is not a call
     std::vector<Field> out;  // what the call gave back besides its result (out parameters)
@@ -42,6 +47,11 @@ struct TraceEntry {
     bool announced = false;             // its beginning was written before its end
 
     const Value* arg(std::string_view name) const;
+    // Names the entry with a text of its own, for a name that is not a literal.
+    void own_name(std::string text);
+
+private:
+    std::string m_owned_name;
 };
 
 // Receives the entries as they happen, in the order they began. An entry that encloses

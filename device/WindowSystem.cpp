@@ -110,8 +110,10 @@ std::int64_t WindowSystem::deliver(const std::shared_ptr<Window>& window, const 
         return window->procedure(message);
     }
     Trace& trace = m_device.trace();
-    TraceEntry& entry =
-        trace.open(TraceKind::Message, m_device.now(), message_name(message.id), {});
+    const char* name = known_message_name(message.id);
+    TraceEntry& entry = trace.open(TraceKind::Message, m_device.now(), name ? name : "", {});
+    if (!name)
+        entry.own_name(message_name(message.id));
     decode_message(message, entry.args);
     // The procedure is copied: the window may be destroyed while it runs.
     WindowProcedure procedure = window->procedure;

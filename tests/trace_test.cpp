@@ -144,7 +144,7 @@ TEST(TraceJson, MessagesWorldEventsAndOutputAreTypedToo) {
         "[[running]]\npath = '\\ResidentFlash\\Pelorin\\program\\Pelorin.exe'\n");
     std::map<std::string, rapidjson::Document> first;
     for (const auto& e : run.trace()) {
-        std::string key = std::string(device::trace_kind_name(e.kind)) + " " + e.name;
+        std::string key = std::string(device::trace_kind_name(e.kind)) + " " + std::string(e.name);
         if (!first.count(key))
             first[key] = parsed(emulator::json_record(e, "complete"));
     }
@@ -174,7 +174,7 @@ std::vector<std::string> ancestors(const std::vector<testing_support::Recorded>&
         by_id[e.id] = &e;
     std::vector<std::string> names;
     for (auto id = of.parent; id != device::kNoEntry; id = by_id.at(id)->parent)
-        names.push_back(by_id.at(id)->name);
+        names.push_back(std::string(by_id.at(id)->name));
     return names;
 }
 
@@ -192,7 +192,7 @@ TEST(TraceNesting, DrawItemStandsInsideTheDispatchAndItsDrawingCallsInsideIt) {
     std::vector<std::string> inside;
     for (const auto& e : trace) {
         if (e.parent == draw->id)
-            inside.push_back(e.name);
+            inside.push_back(std::string(e.name));
     }
     for (const char* name : {"DrawEdge", "StretchBlt", "DrawTextW"})
         EXPECT_NE(std::find(inside.begin(), inside.end(), name), inside.end()) << name;
@@ -212,9 +212,10 @@ TEST(TraceNesting, DrawItemStandsInsideTheDispatchAndItsDrawingCallsInsideIt) {
 // What a sink is told, in order: "begin NAME", "end NAME" or "NAME".
 class StreamRecorder final : public device::TraceSink {
 public:
-    void begun(const TraceEntry& e) override { events.push_back("begin " + e.name); }
+    void begun(const TraceEntry& e) override { events.push_back("begin " + std::string(e.name)); }
     void finished(const TraceEntry& e) override {
-        events.push_back((e.announced ? "end " : "") + e.name + "@" + std::to_string(e.time));
+        events.push_back((e.announced ? "end " : "") + std::string(e.name) + "@" +
+                         std::to_string(e.time));
     }
     std::vector<std::string> events;
 };
