@@ -43,6 +43,7 @@ void WindowSystem::invalidate(WindowHandle handle) {
         return;
     }
     mark(m_windows, *window);
+    m_paint_pending = true;
 }
 
 // Front windows first.

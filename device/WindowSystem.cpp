@@ -155,8 +155,11 @@ std::optional<Message> WindowSystem::take_ready_message() {
     }
     if (auto quit = queue.take_quit())
         return quit;
-    if (auto paint = next_paint())
-        return paint;
+    if (m_paint_pending) {
+        if (auto paint = next_paint())
+            return paint;
+        m_paint_pending = false;
+    }
     return queue.take_due_timer(m_device.now());
 }
 

@@ -98,6 +98,9 @@ private:
     WindowHandle m_focus = 0;
     WindowHandle m_capture = 0;
     bool m_shift_down = false;
+    // Something was invalidated since the last look found nothing to paint: windows are
+    // marked only by invalidate(), so without it there is nothing to look for.
+    bool m_paint_pending = false;
     WindowHandle m_last_down_window = 0;
     TimeMs m_last_down_time = 0;
     // The screen as last recorded: the window in front, then the shown windows front

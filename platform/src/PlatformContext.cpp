@@ -5,18 +5,22 @@
 
 namespace platform {
 
-namespace {
+namespace detail {
+
 device::Device* g_device = nullptr;
+
+void no_device_bound() {
+    std::fputs("platform: a platform call was made with no device bound\n", stderr);
+    std::abort();
+}
+
+} // namespace detail
+
+namespace {
 DWORD g_last_error = 0;
 } // namespace
 
-device::Device& current_device() {
-    if (!g_device) {
-        std::fputs("platform: a platform call was made with no device bound\n", stderr);
-        std::abort();
-    }
-    return *g_device;
-}
+using detail::g_device;
 
 bool has_device() {
     return g_device != nullptr;

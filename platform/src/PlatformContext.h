@@ -8,7 +8,16 @@
 
 namespace platform {
 
-device::Device& current_device();
+namespace detail {
+extern device::Device* g_device;
+[[noreturn]] void no_device_bound();
+} // namespace detail
+
+inline device::Device& current_device() {
+    if (!detail::g_device)
+        detail::no_device_bound();
+    return *detail::g_device;
+}
 bool has_device();
 void bind_device(device::Device* device);
 

@@ -90,10 +90,13 @@ device::HandleKind kind_of(device::ObjectType type) {
 } // namespace
 
 Value handle_value(HANDLE handle) {
+    return handle_value(handle, current_device().handles().get(to_device_handle(handle)));
+}
+
+Value handle_value(HANDLE handle, const device::KernelObject* object) {
     device::Handle value = to_device_handle(handle);
     if (value == device::kInvalidHandle)
         return Value::handle(value, device::HandleKind::Invalid);
-    const device::KernelObject* object = current_device().handles().get(value);
     return Value::handle(value, object ? kind_of(object->type()) : device::HandleKind::Unknown);
 }
 

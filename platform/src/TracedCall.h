@@ -58,6 +58,8 @@ Value int_value(long long value);
 Value pointer_value(const void* pointer);
 Value resource_value(LPCWSTR name); // an ordinal, or a name
 Value handle_value(HANDLE handle);  // a kernel handle, of the kind its object is
+// The same, for a handle whose object the caller has looked up already.
+Value handle_value(HANDLE handle, const device::KernelObject* object);
 Value window_value(HWND window);
 Value object_value(const void* handle, device::HandleKind kind);
 Value rect_value(const RECT* rect);

@@ -5,14 +5,14 @@
 using namespace platform;
 
 DWORD WaitForSingleObject(HANDLE hHandle, DWORD dwMilliseconds) {
-    TracedCall call(
-        "WaitForSingleObject",
-        {{"hHandle", handle_value(hHandle)},
-         {"dwMilliseconds", dwMilliseconds == INFINITE ? Value::symbol("INFINITE", INFINITE)
-                                                       : number_value(dwMilliseconds)}});
     device::Device& device = current_device();
     std::shared_ptr<device::KernelObject> object =
         device.handles().share(to_device_handle(hHandle));
+    TracedCall call(
+        "WaitForSingleObject",
+        {{"hHandle", handle_value(hHandle, object.get())},
+         {"dwMilliseconds", dwMilliseconds == INFINITE ? Value::symbol("INFINITE", INFINITE)
+                                                       : number_value(dwMilliseconds)}});
     if (!object || !object->is_waitable())
         return call.fails<DWORD>(WAIT_FAILED, Value::symbol("WAIT_FAILED", WAIT_FAILED),
                                  ERROR_INVALID_HANDLE);
