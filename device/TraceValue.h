@@ -84,38 +84,35 @@ public:
 
     // Back to none, in place: cheaper than assigning a fresh value.
     void reset() {
-        m_type = ValueType::None;
+        m_s.type = ValueType::None;
         m_members.reset();
     }
 
-    ValueType type() const { return m_type; }
-    Base base() const { return m_base; }
-    HandleKind handle_kind() const { return m_kind; }
-    bool is_none() const { return m_type == ValueType::None; }
+    ValueType type() const { return m_s.type; }
+    Base base() const { return m_s.base; }
+    HandleKind handle_kind() const { return m_s.kind; }
+    bool is_none() const { return m_s.type == ValueType::None; }
 
-    std::int64_t as_integer() const { return m_bits.integer; }
-    std::uint64_t as_unsigned() const { return m_bits.number; }
-    bool as_boolean() const { return m_bits.number != 0; }
-    std::uint32_t as_handle() const { return static_cast<std::uint32_t>(m_bits.number); }
-    std::uint32_t as_colour() const { return static_cast<std::uint32_t>(m_bits.number); }
-    bool is_present() const { return m_bits.number != 0; }
-    std::int32_t left() const { return m_bits.edges[0]; }
-    std::int32_t top() const { return m_bits.edges[1]; }
-    std::int32_t right() const { return m_bits.edges[2]; }
-    std::int32_t bottom() const { return m_bits.edges[3]; }
-    const MessageBits& as_message() const { return m_bits.message; }
+    std::int64_t as_integer() const { return m_s.bits.integer; }
+    std::uint64_t as_unsigned() const { return m_s.bits.number; }
+    bool as_boolean() const { return m_s.bits.number != 0; }
+    std::uint32_t as_handle() const { return static_cast<std::uint32_t>(m_s.bits.number); }
+    std::uint32_t as_colour() const { return static_cast<std::uint32_t>(m_s.bits.number); }
+    bool is_present() const { return m_s.bits.number != 0; }
+    std::int32_t left() const { return m_s.bits.edges[0]; }
+    std::int32_t top() const { return m_s.bits.edges[1]; }
+    std::int32_t right() const { return m_s.bits.edges[2]; }
+    std::int32_t bottom() const { return m_s.bits.edges[3]; }
+    const MessageBits& as_message() const { return m_s.bits.message; }
     const std::string& text() const;
     // The symbol's or the structure's name.
-    const char* name() const { return m_name; }
+    const char* name() const { return m_s.name; }
     const std::vector<Field>& fields() const;
     const std::vector<Value>& items() const;
     // A field of a structure, or nullptr.
     const Value* field(std::string_view name) const;
 
 private:
-    ValueType m_type = ValueType::None;
-    Base m_base = Base::Decimal;
-    HandleKind m_kind = HandleKind::Unknown;
     struct Members;
     Members& members();
 
@@ -124,8 +121,15 @@ private:
         std::uint64_t number;
         std::int32_t edges[4];
         MessageBits message;
-    } m_bits{};
-    const char* m_name = nullptr;
+    };
+    // Everything but the members, copied as one.
+    struct Scalars {
+        ValueType type = ValueType::None;
+        Base base = Base::Decimal;
+        HandleKind kind = HandleKind::Unknown;
+        Bits bits{};
+        const char* name = nullptr;
+    } m_s;
     std::unique_ptr<Members> m_members; // a string's text, a structure's fields, a list's items
 };
 
@@ -142,18 +146,13 @@ struct Value::Members {
 };
 
 inline Value::Value(const Value& other)
-    : m_type(other.m_type), m_base(other.m_base), m_kind(other.m_kind), m_bits(other.m_bits),
-      m_name(other.m_name),
+    : m_s(other.m_s),
       m_members(other.m_members ? std::make_unique<Members>(*other.m_members) : nullptr) {}
 
 inline Value& Value::operator=(const Value& other) {
     if (this == &other)
         return *this;
-    m_type = other.m_type;
-    m_base = other.m_base;
-    m_kind = other.m_kind;
-    m_bits = other.m_bits;
-    m_name = other.m_name;
+    m_s = other.m_s;
     if (other.m_members)
         m_members = std::make_unique<Members>(*other.m_members);
     else
