@@ -81,7 +81,7 @@ void WindowSystem::destroy_windows_of(ProcessId owner) {
 
 std::int64_t WindowSystem::send(WindowHandle handle, std::uint32_t id, std::uint64_t wparam,
                                 std::int64_t lparam) {
-    std::shared_ptr<Window> window = m_windows.share(handle);
+    Window* window = m_windows.find(handle);
     if (!window)
         return 0;
     Message message{handle, id, wparam, lparam};
@@ -89,25 +89,27 @@ std::int64_t WindowSystem::send(WindowHandle handle, std::uint32_t id, std::uint
         m_device.messages().send_from_outside(message);
         return 0;
     }
-    return deliver(window, message);
+    return deliver(*window, message);
 }
 
 std::int64_t WindowSystem::dispatch(const Message& message) {
-    std::shared_ptr<Window> window = m_windows.share(message.window);
+    Window* window = m_windows.find(message.window);
     if (!window)
         return 0;
-    return deliver(window, message);
+    return deliver(*window, message);
 }
 
 // The system's windows show each message in the trace as it is handled; the other
-// programs' windows are the world's and show what reached them.
-std::int64_t WindowSystem::deliver(const std::shared_ptr<Window>& window, const Message& message) {
-    if (!is_system_window(*window)) {
-        std::vector<Field> facts{{"window", window_facts(*window)},
+// programs' windows are the world's and show what reached them. The procedure is copied
+// before it runs: it may destroy its window.
+std::int64_t WindowSystem::deliver(Window& window, const Message& message) {
+    if (!is_system_window(window)) {
+        std::vector<Field> facts{{"window", window_facts(window)},
                                  {"message", Value::string(message_name(message.id))}};
         decode_message(message, facts);
         m_device.note("window_message", std::move(facts));
-        return window->procedure(message);
+        WindowProcedure procedure = window.procedure;
+        return procedure(message);
     }
     Trace& trace = m_device.trace();
     const char* name = known_message_name(message.id);
@@ -115,8 +117,7 @@ std::int64_t WindowSystem::deliver(const std::shared_ptr<Window>& window, const 
     if (!name)
         entry.own_name(message_name(message.id));
     decode_message(message, entry.args);
-    // The procedure is copied: the window may be destroyed while it runs.
-    WindowProcedure procedure = window->procedure;
+    WindowProcedure procedure = window.procedure;
     std::int64_t result = 0;
     try {
         result = procedure(message);

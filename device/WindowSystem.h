@@ -81,7 +81,7 @@ public:
     Bitmap compose_screen() const;
 
 private:
-    std::int64_t deliver(const std::shared_ptr<Window>& window, const Message& message);
+    std::int64_t deliver(Window& window, const Message& message);
     void activate(WindowHandle top_level, std::uint32_t state);
     void activate_next(WindowHandle leaving);
     void activate_by_tap(WindowHandle top_level);

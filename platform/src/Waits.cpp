@@ -6,11 +6,11 @@ using namespace platform;
 
 DWORD WaitForSingleObject(HANDLE hHandle, DWORD dwMilliseconds) {
     device::Device& device = current_device();
-    std::shared_ptr<device::KernelObject> object =
-        device.handles().share(to_device_handle(hHandle));
+    // Only the system's thread closes its handles, and it is the one waiting.
+    device::KernelObject* object = device.handles().get(to_device_handle(hHandle));
     TracedCall call(
         "WaitForSingleObject",
-        {{"hHandle", handle_value(hHandle, object.get())},
+        {{"hHandle", handle_value(hHandle, object)},
          {"dwMilliseconds", dwMilliseconds == INFINITE ? Value::symbol("INFINITE", INFINITE)
                                                        : number_value(dwMilliseconds)}});
     if (!object || !object->is_waitable())
