@@ -57,31 +57,12 @@ const Value* TraceEntry::arg(std::string_view name) const {
     return nullptr;
 }
 
-TraceEntry& Trace::push(TraceKind kind, TimeMs time, std::string_view name) {
-    announce_open();
-    if (m_depth == m_open.size())
-        m_open.push_back(std::make_unique<TraceEntry>());
-    TraceEntry& entry = *m_open[m_depth];
-    entry.id = m_next_id++;
-    entry.parent = m_depth ? m_open[m_depth - 1]->id : kNoEntry;
-    entry.kind = kind;
-    entry.time = time;
-    entry.end = time;
-    entry.name = name;
-    entry.result.reset();
-    if (!entry.out.empty())
-        entry.out.clear();
-    entry.error.reset();
-    entry.returned = true;
-    entry.announced = false;
-    ++m_depth;
-    return entry;
+void Trace::add_slot() {
+    m_open.push_back(std::make_unique<TraceEntry>());
 }
 
-TraceEntry& Trace::open(TraceKind kind, TimeMs time, std::string_view name, Arguments args) {
-    TraceEntry& entry = push(kind, time, name);
-    entry.args.assign(args);
-    return entry;
+void Trace::finished_out_of_order() {
+    throw std::logic_error("trace: an entry finished out of order");
 }
 
 TraceEntry& Trace::open(TraceKind kind, TimeMs time, std::string_view name,
@@ -89,16 +70,6 @@ TraceEntry& Trace::open(TraceKind kind, TimeMs time, std::string_view name,
     TraceEntry& entry = push(kind, time, name);
     entry.args = std::move(args);
     return entry;
-}
-
-void Trace::finish(TraceEntry& entry, TimeMs end) {
-    if (m_depth == 0 || &entry != m_open[m_depth - 1].get())
-        throw std::logic_error("trace: an entry finished out of order");
-    entry.end = end;
-    for (TraceSink* sink : m_sinks)
-        sink->finished(entry);
-    --m_depth;
-    m_announced = std::min(m_announced, m_depth);
 }
 
 void Trace::record(TraceKind kind, TimeMs time, std::string_view name, Arguments args) {

@@ -74,9 +74,22 @@ public:
 
     // Opens an entry that lasts until `finish`; entries nest, so the last one opened is
     // the first finished.
-    TraceEntry& open(TraceKind kind, TimeMs time, std::string_view name, Arguments args);
+    TraceEntry& open(TraceKind kind, TimeMs time, std::string_view name, Arguments args) {
+        TraceEntry& entry = push(kind, time, name);
+        entry.args.assign(args);
+        return entry;
+    }
     TraceEntry& open(TraceKind kind, TimeMs time, std::string_view name, std::vector<Field>&& args);
-    void finish(TraceEntry& entry, TimeMs end);
+    void finish(TraceEntry& entry, TimeMs end) {
+        if (m_depth == 0 || &entry != m_open[m_depth - 1].get()) [[unlikely]]
+            finished_out_of_order();
+        entry.end = end;
+        for (TraceSink* sink : m_sinks)
+            sink->finished(entry);
+        --m_depth;
+        if (m_announced > m_depth)
+            m_announced = m_depth;
+    }
     // An entry that takes no time.
     void record(TraceKind kind, TimeMs time, std::string_view name, Arguments args);
     void record(TraceKind kind, TimeMs time, std::string_view name, std::vector<Field>&& args);
@@ -85,7 +98,29 @@ public:
     void time_moves();
 
 private:
-    TraceEntry& push(TraceKind kind, TimeMs time, std::string_view name);
+    // Every call and message passes here: kept inline.
+    TraceEntry& push(TraceKind kind, TimeMs time, std::string_view name) {
+        announce_open();
+        if (m_depth == m_open.size())
+            add_slot();
+        TraceEntry& entry = *m_open[m_depth];
+        entry.id = m_next_id++;
+        entry.parent = m_depth ? m_open[m_depth - 1]->id : kNoEntry;
+        entry.kind = kind;
+        entry.time = time;
+        entry.end = time;
+        entry.name = name;
+        entry.result.reset();
+        if (!entry.out.empty())
+            entry.out.clear();
+        entry.error.reset();
+        entry.returned = true;
+        entry.announced = false;
+        ++m_depth;
+        return entry;
+    }
+    void add_slot();
+    [[noreturn]] static void finished_out_of_order();
     void announce_open() {
         if (m_announced < m_depth)
             announce_pending();

@@ -21,7 +21,7 @@ void TracedCall::gives(const char* name, Value value) {
     m_entry->out.push_back({name, std::move(value)});
 }
 
-void TracedCall::finish(Value result, bool with_error) {
+void TracedCall::finish(Value&& result, bool with_error) {
     device::Device& device = current_device();
     m_entry->result = std::move(result);
     if (with_error)

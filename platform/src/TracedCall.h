@@ -20,17 +20,17 @@ public:
     TracedCall& operator=(const TracedCall&) = delete;
 
     // The call succeeds with `value`, recorded as `shown`.
-    template <typename T> T returns(T value, Value shown) {
+    template <typename T> T returns(T value, Value&& shown) {
         finish(std::move(shown), false);
         return value;
     }
     // The same, reporting the last error it set (ERROR_ALREADY_EXISTS, say).
-    template <typename T> T returns_with_error(T value, Value shown) {
+    template <typename T> T returns_with_error(T value, Value&& shown) {
         finish(std::move(shown), true);
         return value;
     }
     // The call fails: it sets the last error and returns `value`.
-    template <typename T> T fails(T value, Value shown, DWORD error) {
+    template <typename T> T fails(T value, Value&& shown, DWORD error) {
         set_last_error(error);
         finish(std::move(shown), true);
         return value;
@@ -40,7 +40,7 @@ public:
     void gives(const char* name, Value value);
 
 private:
-    void finish(Value result, bool with_error);
+    void finish(Value&& result, bool with_error);
 
     device::TraceEntry* m_entry;
 };
