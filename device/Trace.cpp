@@ -1,6 +1,5 @@
 #include "Trace.h"
 
-#include <algorithm>
 #include <stdexcept>
 
 namespace device {
