@@ -1,5 +1,7 @@
 #include "Dib.h"
 
+#include <limits>
+
 namespace device {
 
 namespace {
@@ -26,6 +28,9 @@ std::optional<DecodedDib> decode_dib(std::span<const std::uint8_t> data) {
     int bits = u16(data, 14);
     std::uint32_t compression = u32(data, 16);
     std::uint32_t colours_used = u32(data, 32);
+    // The most negative height has no positive counterpart.
+    if (height == std::numeric_limits<std::int32_t>::min())
+        return std::nullopt;
     bool bottom_up = height > 0;
     if (height < 0)
         height = -height;
@@ -33,6 +38,10 @@ std::optional<DecodedDib> decode_dib(std::span<const std::uint8_t> data) {
         u16(data, 12) != 1)
         return std::nullopt;
     if (bits != 1 && bits != 4 && bits != 8 && bits != 24)
+        return std::nullopt;
+    // An indexed picture uses at most as many colours as its indices can name; a larger
+    // count is malformed, and its size in bytes could wrap a 32-bit size.
+    if (bits != 24 && colours_used > (1u << bits))
         return std::nullopt;
 
     std::size_t palette_size = bits == 24 ? 0 : (colours_used ? colours_used : (1u << bits));

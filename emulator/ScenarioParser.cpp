@@ -5,6 +5,7 @@
 #include <toml++/toml.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <set>
@@ -395,6 +396,11 @@ std::optional<Scenario> parse_scenario(std::string_view text, std::string source
 }
 
 std::optional<Scenario> load_scenario_file(const std::string& path, ScenarioError* error) {
+    std::error_code ignored;
+    if (std::filesystem::is_directory(path, ignored)) {
+        *error = {path + ": is a folder, not a scenario file"};
+        return std::nullopt;
+    }
     std::ifstream file(path, std::ios::binary);
     if (!file) {
         *error = {path + ": cannot open the scenario file"};

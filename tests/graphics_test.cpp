@@ -409,14 +409,27 @@ INSTANTIATE_TEST_SUITE_P(Pictures, GraphicsSystemBitmap,
                                            PictureCase{"Nav", 145, 48, 48, 24}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(GraphicsTest, ATruncatedOrCompressedPictureDecodesToNothing) {
+TEST_F(GraphicsTest, ATruncatedCompressedOrMalformedPictureDecodesToNothing) {
     std::span<const std::uint8_t> cancel = bitmap_data(141);
     ASSERT_FALSE(cancel.empty());
-    std::vector<std::uint8_t> compressed(cancel.begin(), cancel.end());
-    compressed[16] = 2; // BI_RLE4
     EXPECT_FALSE(device::decode_dib(cancel.first(cancel.size() - 1)).has_value());
     EXPECT_FALSE(device::decode_dib(cancel.first(39)).has_value());
-    EXPECT_FALSE(device::decode_dib(compressed).has_value());
+    // A field of the header, at its offset, set to a value the decoder must refuse.
+    struct Malformed {
+        const char* what;
+        std::size_t at;
+        std::uint32_t value;
+    };
+    for (Malformed m : {Malformed{"run-length compression", 16, 2},
+                        Malformed{"the most negative height", 8, 0x80000000},
+                        Malformed{"more colours than 4-bit indices name", 32, 17},
+                        Malformed{"a colour count whose size wraps 32 bits", 32, 0x40000001}}) {
+        std::vector<std::uint8_t> picture(cancel.begin(), cancel.end());
+        for (int i = 0; i < 4; ++i)
+            picture[m.at + static_cast<std::size_t>(i)] =
+                static_cast<std::uint8_t>(m.value >> (8 * i));
+        EXPECT_FALSE(device::decode_dib(picture).has_value()) << m.what;
+    }
 }
 
 } // namespace
