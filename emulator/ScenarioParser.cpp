@@ -66,6 +66,9 @@ public:
             return std::nullopt;
         if (!node->is_string())
             fail_at(node->source(), name(key) + " must be a string");
+        // A NUL would cut a path or a file name short where the device or the host reads it.
+        if (node->as_string()->get().find('\0') != std::string::npos)
+            fail_at(node->source(), name(key) + " must not contain a NUL character");
         return node->as_string()->get();
     }
 

@@ -55,6 +55,10 @@ const BadScenario kBadScenarios[] = {
      "f.toml:3:7: \"key\" must be one of \"enter\", \"escape\", \"space\", \"tab\""},
     {"ExitOfUnknownProgram", "[[exit]]\nat_ms = 5\npath = '\\B.exe'\n",
      "f.toml:1:1: [[exit]] of \"\\B.exe\", which is not installed"},
+    {"NulInPath", "[[program]]\npath = \"\\\\A.exe\\u0000.txt\"\n",
+     "f.toml:2:8: \"path\" must not contain a NUL character"},
+    {"NulInScreenshotFile", "[[screenshot]]\nat_ms = 5\nfile = \"a.png\\u0000b\"\n",
+     "f.toml:3:8: \"file\" must not contain a NUL character"},
 };
 
 class BadScenarioFile : public ::testing::TestWithParam<BadScenario> {};
