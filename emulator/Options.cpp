@@ -79,6 +79,9 @@ ParsedCommandLine parse_command_line(const std::vector<std::string>& args) {
         ->type_name("FILE");
     app.add_flag("--realtime", options.realtime,
                  "run against the wall clock instead of virtual time");
+    app.add_flag("--strict", options.strict,
+                 "exit with status 2 when the scenario drew warnings (a tap that found\n"
+                 "nothing, an exit of a program not running, a screenshot after the end)");
     auto* group = app.add_option_group("Timeline filters");
     group->add_flag("-q,--quiet", options.filter.quiet,
                     "the story only: the world, the output, and the calls and messages\n"

@@ -16,6 +16,7 @@ struct Options {
     TraceFormat trace_format = TraceFormat::JsonLines;
     std::optional<std::string> screenshot_path;
     bool realtime = false;
+    bool strict = false; // warnings end the run with the bad-input status
     TraceFilter filter;
 };
 

@@ -20,7 +20,8 @@ std::vector<device::Field> target_facts(const Tap& tap) {
 
 } // namespace
 
-UserHand::UserHand(device::Device& device, const Scenario& scenario) : m_device(device) {
+UserHand::UserHand(device::Device& device, const Scenario& scenario, Warn warn)
+    : m_device(device), m_warn(std::move(warn)) {
     for (const Tap& tap : scenario.taps)
         device.clock().schedule_at(tap.at, [this, tap] { tap_down(tap); });
     for (const KeyStroke& key : scenario.keys)
@@ -51,6 +52,10 @@ void UserHand::tap_down(const Tap& tap) {
     std::optional<device::Point> point = target_of(tap);
     if (!point) {
         m_device.note("tap_found_nothing", target_facts(tap));
+        m_warn("the tap at " + std::to_string(tap.at) + " ms found no control " +
+               (tap.control_id ? std::to_string(*tap.control_id)
+                               : "\"" + device::to_utf8(*tap.control_text) + "\"") +
+               " to tap");
         return;
     }
     std::vector<device::Field> facts = target_facts(tap);

@@ -4,12 +4,17 @@
 
 #include "device/Device.h"
 
+#include <functional>
+#include <string>
+
 namespace emulator {
 
 // The user: taps on the screen and key strokes at the times the scenario gives.
 class UserHand {
 public:
-    UserHand(device::Device& device, const Scenario& scenario);
+    using Warn = std::function<void(std::string)>;
+    // `warn` hears of what is probably a mistake of the scenario: a tap that found nothing.
+    UserHand(device::Device& device, const Scenario& scenario, Warn warn);
 
 private:
     void tap_down(const Tap& tap);
@@ -17,6 +22,7 @@ private:
     std::optional<device::Point> target_of(const Tap& tap) const;
 
     device::Device& m_device;
+    Warn m_warn;
 };
 
 } // namespace emulator

@@ -25,24 +25,40 @@ void World::start() {
         m_keypad.emplace(device, scenario.keypad);
     if (scenario.power_off_handler)
         m_power_off.emplace(device);
-    m_user.emplace(device, scenario);
+    m_user.emplace(device, scenario,
+                   [this](std::string warning) { m_warnings.push_back(std::move(warning)); });
     for (const Screenshot& screenshot : scenario.screenshots)
         device.clock().schedule_at(screenshot.at, [this, file = screenshot.file] {
             if (take_screenshot(file))
                 m_device->note("screenshot", {{"file", device::Value::string(file)}});
         });
     for (const ProgramExit& exit : scenario.exits) {
-        device.clock().schedule_at(exit.at, [&device, exit] {
+        device.clock().schedule_at(exit.at, [this, &device, exit] {
+            bool ended = false;
             for (const auto& process : device.processes()) {
                 if (!process->is_running() ||
                     !device::equal_ignoring_case(process->program().path, exit.path))
                     continue;
+                ended = true;
                 if (exit.crash)
                     device.end_process(*process, device::kAccessViolation, "crashed");
                 else
                     device.end_process(*process, exit.exit_code, "exited");
             }
+            if (!ended)
+                m_warnings.push_back("the exit at " + std::to_string(exit.at) + " ms found no " +
+                                     "running process of " + device::to_utf8(exit.path));
         });
+    }
+}
+
+void World::finish() {
+    for (const Screenshot& screenshot : m_scenario.screenshots) {
+        if (screenshot.at > m_device->now())
+            m_warnings.push_back("the screenshot " + screenshot.file + " at " +
+                                 std::to_string(screenshot.at) +
+                                 " ms comes after the run ended at " +
+                                 std::to_string(m_device->now()) + " ms and was not taken");
     }
 }
 

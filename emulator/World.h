@@ -30,6 +30,10 @@ public:
     const std::vector<std::string>& screenshot_errors() const { return m_errors; }
     // Writes the screen as it is now.
     bool take_screenshot(const std::string& file);
+    // The run has ended: what the scenario asked for later than that is warned of.
+    void finish();
+    // What is probably a mistake of the scenario but not an error, in the order it came.
+    const std::vector<std::string>& warnings() const { return m_warnings; }
 
 private:
     Scenario m_scenario;
@@ -39,6 +43,7 @@ private:
     std::optional<UserHand> m_user;
     std::vector<std::string> m_written;
     std::vector<std::string> m_errors;
+    std::vector<std::string> m_warnings;
 };
 
 } // namespace emulator

@@ -140,6 +140,7 @@ int main(int argc, char** argv) {
 
     world.start();
     platform::SystemRun run = platform::run_system(device, platform::system_resource_image());
+    world.finish();
     timeline.flush();
     trace_writer.reset();
 
@@ -148,6 +149,11 @@ int main(int argc, char** argv) {
     if (trace_file && !trace_file->close())
         return report_failed(*trace_file);
     out.write(summary(*scenario, run, device.now()));
+    for (const std::string& warning : world.warnings())
+        std::cerr << "trelvane-emu: warning: " << warning << "\n";
+    if (!world.warnings().empty())
+        out.write(std::to_string(world.warnings().size()) +
+                  (world.warnings().size() == 1 ? " warning.\n" : " warnings.\n"));
     if (options.screenshot_path)
         world.take_screenshot(*options.screenshot_path);
     for (const std::string& file : world.screenshots_written())
@@ -159,5 +165,7 @@ int main(int argc, char** argv) {
         out.write("Trace written to " + *options.trace_path + ".\n");
     if (!out.close())
         return report_failed(out);
-    return screenshots_failed ? kExitOutputFailed : 0;
+    if (screenshots_failed)
+        return kExitOutputFailed;
+    return options.strict && !world.warnings().empty() ? kExitBadInput : 0;
 }
