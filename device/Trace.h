@@ -56,7 +56,8 @@ private:
 
 // Receives the entries as they happen, in the order they began. An entry that encloses
 // others, or during which device time moves on, is announced with `begun` and completed
-// with `finished`; any other entry is only `finished`, once, complete.
+// with `finished`; any other entry is only `finished`, once, complete. An announced entry
+// stays at the same address until it is finished.
 class TraceSink {
 public:
     virtual ~TraceSink() = default;

@@ -65,16 +65,14 @@ std::string json_record(const device::TraceEntry& entry, const char* phase) {
 }
 
 JsonTraceWriter::JsonTraceWriter(OutputStream& out) : m_out(out) {
-    JsonBuffer buffer;
-    JsonWriter json(buffer);
-    json.StartObject();
-    json.Key("schema");
-    json.String("trelvane-trace");
-    json.Key("version");
-    json.Int(kTraceSchemaVersion);
-    json.EndObject();
-    m_out.write(std::string_view(buffer.GetString(), buffer.GetSize()));
-    m_out.write("\n");
+    m_json.StartObject();
+    m_json.Key("schema");
+    m_json.String("trelvane-trace");
+    m_json.Key("version");
+    m_json.Int(kTraceSchemaVersion);
+    m_json.EndObject();
+    m_buffer.Put('\n');
+    m_out.write(std::string_view(m_buffer.GetString(), m_buffer.GetSize()));
 }
 
 void JsonTraceWriter::write(const device::TraceEntry& entry, const char* phase) {

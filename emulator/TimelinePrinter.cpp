@@ -50,7 +50,7 @@ void TimelinePrinter::print_pending() {
     append_head(m_line, m_pending->time, m_open.size() - 1);
     append_call(m_line, *m_pending);
     m_line += " ...";
-    m_pending.reset();
+    m_pending = nullptr;
     emit(m_line);
 }
 
@@ -60,7 +60,7 @@ void TimelinePrinter::begun(const device::TraceEntry& entry) {
     print_pending();
     m_open.push_back(entry.id);
     if (!m_live) {
-        m_pending = entry;
+        m_pending = &entry;
         return;
     }
     m_line.clear();
@@ -76,7 +76,7 @@ void TimelinePrinter::finished(const device::TraceEntry& entry) {
     bool ends_pending = m_pending && m_pending->id == entry.id;
     if (!ends_pending)
         print_pending();
-    m_pending.reset();
+    m_pending = nullptr;
     bool was_open = entry.announced && !m_open.empty() && m_open.back() == entry.id;
     if (was_open)
         m_open.pop_back();

@@ -7,7 +7,6 @@
 
 #include "device/Trace.h"
 
-#include <optional>
 #include <string>
 
 namespace emulator {
@@ -36,7 +35,9 @@ private:
     // The shown entries still open, outermost first: whatever comes now happens inside
     // all of them, and is indented by their number.
     std::vector<device::EntryId> m_open;
-    std::optional<device::TraceEntry> m_pending;
+    // An entry begun with nothing printed since, held back to be printed with its end; it
+    // stays where it is until it is finished.
+    const device::TraceEntry* m_pending = nullptr;
     std::string m_line;
 };
 

@@ -135,7 +135,10 @@ int main(int argc, char** argv) {
         trace_writer = std::make_unique<JsonTraceWriter>(*trace_file);
     if (trace_writer)
         device.trace().add_sink(trace_writer.get());
-    StopWhenOutputFails stop(device, {&out, trace_file.get() ? trace_file.get() : &out});
+    std::vector<const OutputStream*> outputs{&out};
+    if (trace_file)
+        outputs.push_back(trace_file.get());
+    StopWhenOutputFails stop(device, std::move(outputs));
     device.trace().add_sink(&stop);
 
     world.start();

@@ -1,5 +1,7 @@
 #include "Sequence.h"
 
+#include "TraceFilter.h"
+
 #include <set>
 #include <sstream>
 
@@ -27,25 +29,10 @@ std::string describe(const Expected& expected) {
     return out.str();
 }
 
-// '*' stands for any run of characters.
-bool glob_matches(std::string_view pattern, std::string_view text) {
-    if (pattern.empty())
-        return text.empty();
-    if (pattern.front() == '*') {
-        for (std::size_t skip = 0; skip <= text.size(); ++skip) {
-            if (glob_matches(pattern.substr(1), text.substr(skip)))
-                return true;
-        }
-        return false;
-    }
-    return !text.empty() && pattern.front() == text.front() &&
-           glob_matches(pattern.substr(1), text.substr(1));
-}
-
 bool matches(const Recorded& entry, const Expected& expected) {
     if (entry.matched_name != expected.name)
         return false;
-    if (expected.args && !glob_matches(*expected.args, joined_args(entry)))
+    if (expected.args && !emulator::glob_matches(*expected.args, joined_args(entry)))
         return false;
     if (expected.result && entry.result_text.rfind(*expected.result, 0) != 0)
         return false;

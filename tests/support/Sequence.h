@@ -10,9 +10,9 @@
 
 namespace testing_support {
 
-// One expected entry of a sequence table. Unset fields match anything; in the arguments
-// '*' stands for any text; the result matches by its beginning, so details such as
-// fresh handle values can be left out.
+// One expected entry of a sequence table. Unset fields match anything; the arguments are a
+// glob, as the timeline's filters take them ('*' any text, '?' one character); the result matches
+// by its beginning, so details such as fresh handle values can be left out.
 struct Expected {
     std::string name;
     std::optional<std::string> args;
