@@ -43,11 +43,25 @@ struct AFX_MSGMAP {
 const AFX_MSGMAP_ENTRY* AfxFindMessageEntry(const AFX_MSGMAP_ENTRY* lpEntry, UINT nMsg, UINT nCode,
                                             UINT nID);
 
+// The declaring macros name their functions virtual, as the framework's classes always have. A
+// class that marks its own overrides `override` would otherwise draw clang's warning on them.
+#if defined(__clang__)
+#define AFX_MACRO_VIRTUALS_BEGIN                                                                   \
+    _Pragma("clang diagnostic push")                                                               \
+        _Pragma("clang diagnostic ignored \"-Winconsistent-missing-override\"")
+#define AFX_MACRO_VIRTUALS_END _Pragma("clang diagnostic pop")
+#else
+#define AFX_MACRO_VIRTUALS_BEGIN
+#define AFX_MACRO_VIRTUALS_END
+#endif
+
 // clang-format off
 #define DECLARE_MESSAGE_MAP()                                                                      \
 protected:                                                                                         \
     static const AFX_MSGMAP* GetThisMessageMap();                                                  \
-    virtual const AFX_MSGMAP* GetMessageMap() const;
+    AFX_MACRO_VIRTUALS_BEGIN                                                                       \
+    virtual const AFX_MSGMAP* GetMessageMap() const;                                               \
+    AFX_MACRO_VIRTUALS_END
 
 #define BEGIN_MESSAGE_MAP(theClass, baseClass)                                                     \
     const AFX_MSGMAP* theClass::GetMessageMap() const { return GetThisMessageMap(); }              \

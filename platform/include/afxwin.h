@@ -27,7 +27,9 @@ struct CRuntimeClass {
 #define DECLARE_DYNAMIC(class_name)                                                                \
 public:                                                                                            \
     static CRuntimeClass class##class_name;                                                        \
-    virtual CRuntimeClass* GetRuntimeClass() const;
+    AFX_MACRO_VIRTUALS_BEGIN                                                                       \
+    virtual CRuntimeClass* GetRuntimeClass() const;                                                \
+    AFX_MACRO_VIRTUALS_END
 
 #define IMPLEMENT_DYNAMIC(class_name, base_class_name)                                             \
     CRuntimeClass class_name::class##class_name = {                                                \
