@@ -66,6 +66,17 @@ struct Screenshot {
     std::string file;
 };
 
+// What a scenario may ask for, so that a run costs in proportion to the story it tells and
+// not to a number written in it.
+struct ScenarioLimits {
+    static constexpr std::size_t kPrograms = 256; // [[program]] entries
+    static constexpr int kProcessesAtBoot = 64;   // the counts of [[running]], together
+    static constexpr std::size_t kEntriesOfAKind =
+        100000; // [[keypad.press]], [[tap]], [[key]], [[exit]]
+    static constexpr std::size_t kScreenshots = 1000; // [[screenshot]] entries
+    // A program's window is at most as large as the screen (320 x 480).
+};
+
 // Everything a run needs: the device's programs, the world's behaviour and the faults.
 struct Scenario {
     std::string source; // file name, or the built-in default's name

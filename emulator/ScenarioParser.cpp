@@ -1,6 +1,9 @@
 #include "ScenarioParser.h"
 
+#include "TomlInputGuard.h"
+
 #include "device/Text.h"
+#include "device/WindowSystem.h"
 
 #include <toml++/toml.h>
 
@@ -92,7 +95,7 @@ public:
         return value;
     }
 
-    // A rectangle on the screen, written [x, y, width, height].
+    // A window's place on the screen, written [x, y, width, height]; no larger than the screen.
     std::optional<device::Rect> rect(const std::string& key) {
         const toml::node* node = take(key);
         if (!node)
@@ -103,11 +106,20 @@ public:
                 return n.is_integer() && n.as_integer()->get() >= 0 &&
                        n.as_integer()->get() <= 4096;
             }))
-            fail_at(node->source(), name(key) + " must be [x, y, width, height] in pixels");
+            fail_at(node->source(),
+                    name(key) + " must be [x, y, width, height] in pixels, each 0 to 4096");
         auto at = [&](std::size_t i) {
             return static_cast<int>(array->get(i)->as_integer()->get());
         };
-        return device::Rect{at(0), at(1), at(2), at(3)};
+        device::Rect rect{at(0), at(1), at(2), at(3)};
+        const device::Rect& screen = device::WindowSystem::kScreen;
+        if (rect.width > screen.width || rect.height > screen.height)
+            fail_at(node->source(),
+                    name(key) + " is " + std::to_string(rect.width) + " x " +
+                        std::to_string(rect.height) +
+                        " pixels; a window may be at most as large as the screen, " +
+                        std::to_string(screen.width) + " x " + std::to_string(screen.height));
+        return rect;
     }
 
     const toml::table* table(const std::string& key) {
@@ -119,16 +131,21 @@ public:
         return node->as_table();
     }
 
-    // An array of tables, written [[key]].
-    std::vector<const toml::table*> tables(const std::string& key) {
+    // An array of tables, written [[key]], of at most `most` entries.
+    std::vector<const toml::table*> tables(const std::string& key, std::size_t most,
+                                           const std::string& full_name) {
         const toml::node* node = take(key);
         std::vector<const toml::table*> result;
         if (!node)
             return result;
         if (!node->is_array_of_tables())
-            fail_at(node->source(), name(key) + " must be written as [[" + name(key) + "]] tables");
-        for (const toml::node& element : *node->as_array())
+            fail_at(node->source(), name(key) + " must be written as [[" + full_name + "]] tables");
+        for (const toml::node& element : *node->as_array()) {
+            if (result.size() == most)
+                fail_at(element.source(), "at most " + std::to_string(most) + " [[" + full_name +
+                                              "]] entries may stand in a scenario");
             result.push_back(element.as_table());
+        }
         return result;
     }
 
@@ -204,7 +221,8 @@ KeypadSetup read_keypad(const toml::table& table, const std::string& source) {
     keypad.reset_mode =
         reset == "automatic" ? device::ResetMode::Automatic : device::ResetMode::Manual;
     keypad.initially_set = reader.boolean("initially_set").value_or(false);
-    for (const toml::table* press_table : reader.tables("press")) {
+    for (const toml::table* press_table :
+         reader.tables("press", ScenarioLimits::kEntriesOfAKind, "keypad.press")) {
         Reader press(*press_table, "[[keypad.press]]", source);
         KeyPress key;
         auto at = press.duration("at_ms");
@@ -238,8 +256,9 @@ Tap read_tap(const toml::table& table, const std::string& source) {
     Tap tap;
     tap.at = required_time(reader, table, "[[tap]]");
     tap.hold = reader.duration("hold_ms").value_or(100);
-    auto x = reader.integer("x", 0, 4096);
-    auto y = reader.integer("y", 0, 4096);
+    const device::Rect& screen = device::WindowSystem::kScreen;
+    auto x = reader.integer("x", 0, screen.width - 1);
+    auto y = reader.integer("y", 0, screen.height - 1);
     if (auto id = reader.integer("control", 0, 0xFFFF))
         tap.control_id = static_cast<std::uint32_t>(*id);
     if (auto text = reader.string("text"))
@@ -325,7 +344,8 @@ Scenario read_scenario(const toml::table& root, std::string source) {
     if (auto limit = reader.integer("time_limit_ms", 1, 1000LL * 60 * 60 * 24 * 365))
         scenario.time_limit = static_cast<device::TimeMs>(*limit);
 
-    for (const toml::table* table : reader.tables("program")) {
+    for (const toml::table* table :
+         reader.tables("program", ScenarioLimits::kPrograms, "program")) {
         device::Program program = read_program(*table, scenario.source);
         for (const auto& other : scenario.programs) {
             if (device::equal_ignoring_case(other.path, program.path))
@@ -334,12 +354,21 @@ Scenario read_scenario(const toml::table& root, std::string source) {
         }
         scenario.programs.push_back(std::move(program));
     }
-    for (const toml::table* table : reader.tables("running")) {
+    int processes_at_boot = 0;
+    for (const toml::table* table :
+         reader.tables("running", ScenarioLimits::kPrograms, "running")) {
         Reader running(*table, "[[running]]", scenario.source);
         BootProcesses boot;
         boot.path = device_path(running, "path");
-        boot.count = static_cast<int>(running.integer("count", 1, 64).value_or(1));
+        boot.count = static_cast<int>(
+            running.integer("count", 1, ScenarioLimits::kProcessesAtBoot).value_or(1));
         running.reject_unknown_keys();
+        processes_at_boot += boot.count;
+        if (processes_at_boot > ScenarioLimits::kProcessesAtBoot)
+            running.fail_at(table->source(),
+                            "at most " + std::to_string(ScenarioLimits::kProcessesAtBoot) +
+                                " processes may run at boot; with this entry there are " +
+                                std::to_string(processes_at_boot));
         if (!is_installed(scenario, boot.path))
             running.fail_at(table->source(),
                             "running program \"" + device::to_utf8(boot.path) +
@@ -353,18 +382,20 @@ Scenario read_scenario(const toml::table& root, std::string source) {
         scenario.power_off_handler = handler.boolean("handler").value_or(true);
         handler.reject_unknown_keys();
     }
-    for (const toml::table* table : reader.tables("tap"))
+    for (const toml::table* table : reader.tables("tap", ScenarioLimits::kEntriesOfAKind, "tap"))
         scenario.taps.push_back(read_tap(*table, scenario.source));
-    for (const toml::table* table : reader.tables("key"))
+    for (const toml::table* table : reader.tables("key", ScenarioLimits::kEntriesOfAKind, "key"))
         scenario.keys.push_back(read_key(*table, scenario.source));
-    for (const toml::table* table : reader.tables("exit")) {
+    for (const toml::table* table :
+         reader.tables("exit", ScenarioLimits::kEntriesOfAKind, "exit")) {
         ProgramExit exit = read_exit(*table, scenario.source);
         if (!is_installed(scenario, exit.path))
             reader.fail_at(table->source(), "[[exit]] of \"" + device::to_utf8(exit.path) +
                                                 "\", which is not installed");
         scenario.exits.push_back(exit);
     }
-    for (const toml::table* table : reader.tables("screenshot")) {
+    for (const toml::table* table :
+         reader.tables("screenshot", ScenarioLimits::kScreenshots, "screenshot")) {
         Reader shot(*table, "[[screenshot]]", scenario.source);
         Screenshot screenshot;
         screenshot.at = required_time(shot, *table, "[[screenshot]]");
@@ -384,6 +415,11 @@ Scenario read_scenario(const toml::table& root, std::string source) {
 
 std::optional<Scenario> parse_scenario(std::string_view text, std::string source_name,
                                        ScenarioError* error) {
+    if (auto fault = find_text_toml_mishandles(text)) {
+        *error = {source_name + ':' + std::to_string(fault->line) + ':' +
+                  std::to_string(fault->column) + ": " + fault->what};
+        return std::nullopt;
+    }
     try {
         toml::table root = toml::parse(text, source_name);
         return read_scenario(root, std::move(source_name));

@@ -58,6 +58,9 @@ void UserHand::tap_down(const Tap& tap) {
                " to tap");
         return;
     }
+    if (!m_device.windows().windows().top_level_at(*point))
+        m_warn("the tap at " + std::to_string(tap.at) + " ms at " + std::to_string(point->x) +
+               ", " + std::to_string(point->y) + " reached no window");
     std::vector<device::Field> facts = target_facts(tap);
     facts.push_back({"x", device::Value::integer(point->x)});
     facts.push_back({"y", device::Value::integer(point->y)});

@@ -2,10 +2,9 @@
 
 namespace emulator {
 
-namespace {
-
-// The length of the well-formed sequence at the start of `text`, or 0.
-std::size_t sequence_length(std::string_view text) {
+std::size_t utf8_sequence_length(std::string_view text) {
+    if (text.empty())
+        return 0;
     auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
     unsigned char lead = byte(0);
     if (lead < 0x80)
@@ -25,11 +24,9 @@ std::size_t sequence_length(std::string_view text) {
     return length;
 }
 
-} // namespace
-
 bool is_well_formed_utf8(std::string_view text) {
     while (!text.empty()) {
-        std::size_t length = sequence_length(text);
+        std::size_t length = utf8_sequence_length(text);
         if (length == 0)
             return false;
         text.remove_prefix(length);
@@ -41,7 +38,7 @@ std::string well_formed_utf8(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     while (!text.empty()) {
-        std::size_t length = sequence_length(text);
+        std::size_t length = utf8_sequence_length(text);
         if (length == 0) {
             out += "\xEF\xBF\xBD";
             length = 1;

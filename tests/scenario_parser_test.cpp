@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 
@@ -39,17 +40,27 @@ const BadScenario kBadScenarios[] = {
     {"KeysWithoutDriver", "[keypad]\ndriver = false\n[[keypad.press]]\nat_ms = 1\ndata = 2\n",
      "f.toml:1:1: keys need the keypad driver; remove them or set driver = true"},
     {"ProgramNotATableArray", "program = 3\n",
-     "f.toml:1:11: \"program\" must be written as [[\"program\"]] tables"},
+     "f.toml:1:11: \"program\" must be written as [[program]] tables"},
     {"CrashWithoutTime", "[[program]]\npath = '\\A.exe'\ncrashes = true\n",
      "f.toml:1:1: \"crashes\" needs \"exits_after_ms\", the time of the crash"},
     {"WindowRectShort",
      "[[program]]\npath = '\\A.exe'\nwindow = { class = \"A\", rect = [0, 0, 10] }\n",
-     "f.toml:3:32: \"rect\" must be [x, y, width, height] in pixels"},
+     "f.toml:3:32: \"rect\" must be [x, y, width, height] in pixels, each 0 to 4096"},
+    {"WindowLargerThanTheScreen",
+     "[[program]]\npath = '\\A.exe'\nwindow = { class = \"A\", rect = [0, 0, 4096, 4096] }\n",
+     "f.toml:3:32: \"rect\" is 4096 x 4096 pixels; a window may be at most as large as the screen, "
+     "320 x 480"},
+    {"TooManyProcessesAtBoot",
+     "[[program]]\npath = '\\A.exe'\n[[running]]\npath = '\\A.exe'\ncount = 40\n"
+     "[[running]]\npath = '\\A.exe'\ncount = 30\n",
+     "f.toml:6:1: at most 64 processes may run at boot; with this entry there are 70"},
     {"TapWithoutPlace", "[[tap]]\nat_ms = 5\n",
      "f.toml:1:1: [[tap]] needs exactly one of x and y, control (an id) or text"},
     {"TapWithTwoPlaces", "[[tap]]\nat_ms = 5\ncontrol = 1000\ntext = \"Abbrechen\"\n",
      "f.toml:1:1: [[tap]] needs exactly one of x and y, control (an id) or text"},
     {"TapHalfAPoint", "[[tap]]\nat_ms = 5\nx = 3\n", "f.toml:1:1: [[tap]] needs both x and y"},
+    {"TapOffTheScreen", "[[tap]]\nat_ms = 5\nx = 320\ny = 4\n",
+     "f.toml:3:5: \"x\" must be between 0 and 319, not 320"},
     {"TapWithoutTime", "[[tap]]\nx = 3\ny = 4\n", "f.toml:1:1: [[tap]] needs at_ms"},
     {"UnknownKey", "[[key]]\nat_ms = 5\nkey = \"f13\"\n",
      "f.toml:3:7: \"key\" must be one of \"enter\", \"escape\", \"space\", \"tab\""},
@@ -59,6 +70,18 @@ const BadScenario kBadScenarios[] = {
      "f.toml:2:8: \"path\" must not contain a NUL character"},
     {"NulInScreenshotFile", "[[screenshot]]\nat_ms = 5\nfile = \"a.png\\u0000b\"\n",
      "f.toml:3:8: \"file\" must not contain a NUL character"},
+    // What the TOML library cannot be given is refused before it reads the text.
+    {"LoneNonAsciiCharacter", "\xEF\xBB\xBB",
+     "f.toml:1:1: the character U+FEFB may stand only in a string or a comment"},
+    {"NonAsciiAfterAValue", "time_limit_ms = 5 \xC3\xA4\n",
+     "f.toml:1:19: the character U+00E4 may stand only in a string or a comment"},
+    {"NonAsciiKey", "\n  \xC3\xA4 = 1\n",
+     "f.toml:2:3: the character U+00E4 may stand only in a string or a comment"},
+    {"ControlCharacterInATableHeader", "[\x01keypad]\n",
+     "f.toml:1:2: the control character U+0001 may not stand outside a string"},
+    {"NonAsciiAfterALineEndingBackslash", "description = \"\"\"x\\\n  \xC3\xA4\"\"\"\n",
+     "f.toml:2:3: a non-ASCII character may not come first after a line-ending backslash"},
+    {"NotUtf8", "description = \"\xFF\"\n", "f.toml:1:16: the text is not valid UTF-8 here"},
 };
 
 class BadScenarioFile : public ::testing::TestWithParam<BadScenario> {};
@@ -154,6 +177,51 @@ dialog_template_missing = true
     ASSERT_EQ(scenario->exits.size(), 1u);
     EXPECT_EQ(scenario->exits[0].at, 500u);
     EXPECT_TRUE(scenario->exits[0].crash);
+}
+
+TEST(ScenarioFile, TextOutsideAsciiIsReadInStringsAndComments) {
+    emulator::ScenarioError error;
+    auto scenario = emulator::parse_scenario(
+        "\xEF\xBB\xBF# Gr\xC3\xB6\xC3\x9F\xC3\xA9 \xEF\xBB\xBB\n"
+        "description = \"\"\"Men\xC3\xBC \"\" \\\"\n\xEF\xBB\xBB \\\n  zu\"\"\"  # \xC3\xA4\n"
+        "[[tap]]\nat_ms = 5\ntext = 'Bildschirm entspe. \xE2\x80\x94 \xC3\xA4'\n",
+        "f.toml", &error);
+    ASSERT_TRUE(scenario.has_value()) << error.message;
+    EXPECT_EQ(scenario->description, "Men\xC3\xBC \"\" \"\n\xEF\xBB\xBB zu");
+    ASSERT_EQ(scenario->taps.size(), 1u);
+    EXPECT_EQ(scenario->taps[0].control_text, u"Bildschirm entspe. \u2014 \u00E4");
+}
+
+// Each list has its most; one entry more is refused at that entry.
+TEST(ScenarioFile, ListsAreBounded) {
+    struct List {
+        const char* entry;
+        std::size_t most;
+        std::string message_after_place;
+    };
+    const List lists[] = {
+        {"[[program]]\npath = '\\P{}.exe'\n", emulator::ScenarioLimits::kPrograms,
+         "at most 256 [[program]] entries may stand in a scenario"},
+        {"[[screenshot]]\nat_ms = 1\nfile = 's.png'\n", emulator::ScenarioLimits::kScreenshots,
+         "at most 1000 [[screenshot]] entries may stand in a scenario"},
+        {"[[tap]]\nat_ms = 1\nx = 1\ny = 1\n", emulator::ScenarioLimits::kEntriesOfAKind,
+         "at most 100000 [[tap]] entries may stand in a scenario"},
+    };
+    for (const List& list : lists) {
+        std::string text;
+        std::string entry = list.entry;
+        for (std::size_t i = 0; i <= list.most; ++i) {
+            std::string numbered = entry;
+            if (auto at = numbered.find("{}"); at != std::string::npos)
+                numbered.replace(at, 2, std::to_string(i));
+            text += numbered;
+        }
+        emulator::ScenarioError error;
+        EXPECT_FALSE(emulator::parse_scenario(text, "f.toml", &error).has_value());
+        const std::size_t lines_per_entry = std::count(entry.begin(), entry.end(), '\n');
+        EXPECT_EQ(error.message, "f.toml:" + std::to_string(list.most * lines_per_entry + 1) +
+                                     ":1: " + list.message_after_place);
+    }
 }
 
 TEST(ScenarioFile, TheBuiltInDefaultIsValid) {
