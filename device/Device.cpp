@@ -177,10 +177,8 @@ WaitOutcome Device::wait(KernelObject& object, TimeMs timeout) {
             return WaitOutcome::Signalled;
         }
         if (!m_clock.run_next(std::min(deadline, m_time_limit))) {
-            if (deadline > m_time_limit) {
-                m_clock.advance_to(m_time_limit);
-                throw TimeLimitReached{m_time_limit};
-            }
+            if (deadline > m_time_limit)
+                reach_time_limit();
             m_clock.advance_to(deadline);
             return WaitOutcome::TimedOut;
         }
@@ -191,7 +189,7 @@ void Device::sleep(TimeMs duration) {
     TimeMs until = now() + duration;
     run_until(std::min(until, m_time_limit));
     if (until > m_time_limit)
-        throw TimeLimitReached{m_time_limit};
+        reach_time_limit();
 }
 
 void Device::run_until(TimeMs limit) {
@@ -211,10 +209,16 @@ Message Device::get_message() {
             m_clock.advance_to(next_timer);
             continue;
         }
-        if (m_time_limit != kForever)
-            m_clock.advance_to(m_time_limit);
-        throw TimeLimitReached{m_time_limit};
+        reach_time_limit();
     }
+}
+
+void Device::reach_time_limit() {
+    if (m_time_limit != kForever)
+        m_clock.advance_to(m_time_limit);
+    if (m_on_time_limit)
+        m_on_time_limit();
+    throw TimeLimitReached{m_time_limit};
 }
 
 } // namespace device

@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <map>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -101,6 +102,9 @@ public:
     void run_until(TimeMs limit);
     void set_time_limit(TimeMs limit) { m_time_limit = limit; }
     TimeMs time_limit() const { return m_time_limit; }
+    // Called when the time limit is reached, before the system's stack unwinds: what the
+    // system holds is still held then.
+    void set_on_time_limit(std::function<void()> reached) { m_on_time_limit = std::move(reached); }
 
     // The system thread's message queue. get_message blocks until a message is ready,
     // letting the world run meanwhile.
@@ -108,6 +112,8 @@ public:
     Message get_message();
 
 private:
+    [[noreturn]] void reach_time_limit();
+
     void schedule_behaviour(const std::shared_ptr<Process>& process);
     void create_main_window(Process& process);
 
@@ -127,6 +133,7 @@ private:
     std::map<std::u16string, std::weak_ptr<Event>> m_named_events;
     ProcessId m_next_pid = 0x00001006;
     TimeMs m_time_limit = kForever;
+    std::function<void()> m_on_time_limit;
     bool m_screen_on = true;
 };
 

@@ -271,4 +271,11 @@ int Gdi::draw_text(std::uint32_t dc, std::u16string_view text, Rect rect, std::u
     return metrics.height;
 }
 
+std::size_t Gdi::live_objects(GraphicsKind kind) const {
+    std::size_t stock = kind == GraphicsKind::Bitmap ? m_stock_bitmap != 0
+                        : kind == GraphicsKind::Font ? m_system_font != 0
+                                                     : 0;
+    return m_objects.live_count(kind) - stock;
+}
+
 } // namespace device

@@ -64,6 +64,10 @@ public:
 
     std::optional<Painter> painter(const DeviceContext& context) const;
 
+    // The objects of that kind the system has made and not deleted: the stock objects,
+    // which nobody deletes, are not among them.
+    std::size_t live_objects(GraphicsKind kind) const;
+
 private:
     std::optional<Painter> painter_of(const DeviceContext* context) const;
     int font_height(const DeviceContext& context) const;

@@ -1,5 +1,7 @@
 #include "GraphicsObject.h"
 
+#include <algorithm>
+
 namespace device {
 
 std::uint32_t GraphicsObjectTable::add(std::unique_ptr<GraphicsObject> object) {
@@ -7,6 +9,12 @@ std::uint32_t GraphicsObjectTable::add(std::unique_ptr<GraphicsObject> object) {
     m_next += 4;
     m_objects.emplace(handle, std::move(object));
     return handle;
+}
+
+std::size_t GraphicsObjectTable::live_count(GraphicsKind kind) const {
+    return static_cast<std::size_t>(
+        std::count_if(m_objects.begin(), m_objects.end(),
+                      [kind](const auto& entry) { return entry.second->kind() == kind; }));
 }
 
 GraphicsObject* GraphicsObjectTable::get(std::uint32_t handle) const {

@@ -92,6 +92,7 @@ public:
     }
     bool remove(std::uint32_t handle) { return m_objects.erase(handle) == 1; }
     std::size_t live_count() const { return m_objects.size(); }
+    std::size_t live_count(GraphicsKind kind) const;
 
 private:
     std::map<std::uint32_t, std::unique_ptr<GraphicsObject>> m_objects;

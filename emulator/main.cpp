@@ -4,6 +4,7 @@
 #include "Options.h"
 #include "OutputStream.h"
 #include "ScenarioParser.h"
+#include "SystemResources.h"
 #include "TimelinePrinter.h"
 #include "World.h"
 
@@ -13,6 +14,7 @@
 #include <csignal>
 #include <iostream>
 #include <memory>
+#include <optional>
 
 using namespace emulator;
 
@@ -141,6 +143,8 @@ int main(int argc, char** argv) {
     StopWhenOutputFails stop(device, std::move(outputs));
     device.trace().add_sink(&stop);
 
+    std::optional<SystemResources> held_at_the_limit;
+    device.set_on_time_limit([&] { held_at_the_limit = system_resources(device); });
     world.start();
     platform::SystemRun run = platform::run_system(device, platform::system_resource_image());
     world.finish();
@@ -152,6 +156,8 @@ int main(int argc, char** argv) {
     if (trace_file && !trace_file->close())
         return report_failed(*trace_file);
     out.write(summary(*scenario, run, device.now()));
+    out.write("At the end the system's process held " +
+              describe(held_at_the_limit.value_or(system_resources(device))) + ".\n");
     for (const std::string& warning : world.warnings())
         std::cerr << "trelvane-emu: warning: " << warning << "\n";
     if (!world.warnings().empty())
