@@ -1,18 +1,21 @@
 #!/bin/sh
 # Installs the Debian packages the build needs, only those that are missing.
-# Usage: scripts/install-deps.sh [host|arm]...   (default: host)
+# Usage: scripts/install-deps.sh [host|arm|asan]...   (default: host)
 set -eu
 
 want_host="cmake ninja-build g++ libgtest-dev libbenchmark-dev libtomlplusplus-dev rapidjson-dev libcli11-dev binutils-mingw-w64-x86-64 libfreetype-dev libpng-dev fonts-liberation2"
 want_arm="g++-arm-linux-gnueabihf qemu-user libgtest-dev:armhf libbenchmark-dev:armhf libtomlplusplus-dev:armhf libfreetype-dev:armhf libpng-dev:armhf"
+# clang with its sanitizer runtimes and libFuzzer.
+want_asan="clang libclang-rt-14-dev"
 
 packages=""
 for preset in "${@:-host}"; do
     case "$preset" in
     host) packages="$packages $want_host" ;;
     arm) packages="$packages $want_host $want_arm" ;;
+    asan) packages="$packages $want_host $want_asan" ;;
     *)
-        echo "install-deps: unknown preset '$preset' (use host or arm)" >&2
+        echo "install-deps: unknown preset '$preset' (use host, arm or asan)" >&2
         exit 2
         ;;
     esac
