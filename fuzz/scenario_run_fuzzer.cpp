@@ -1,0 +1,43 @@
+// Scenarios run end to end: the system on a fresh device in virtual time, with the world the
+// scenario describes around it. Nothing is written: the screen is composed where the scenario
+// asks for a screenshot, and the trace goes to no sink.
+#include "emulator/ScenarioParser.h"
+#include "emulator/World.h"
+
+#include "platform/host/SystemHost.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// Long enough for the dialog to come up after the boot wait and the examples' menu key, short
+// enough that one input costs milliseconds: device time is virtual, its cost is what happens.
+constexpr device::TimeMs kTimeLimitCap = 10000;
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    std::string_view text(reinterpret_cast<const char*>(data), size);
+    emulator::ScenarioError error;
+    auto scenario = emulator::parse_scenario(text, "fuzz.toml", &error);
+    if (!scenario)
+        return 0;
+    scenario->time_limit = std::min(scenario->time_limit, kTimeLimitCap);
+    std::vector<emulator::Screenshot> screenshots = std::move(scenario->screenshots);
+    scenario->screenshots.clear();
+
+    emulator::World world(*scenario, device::ClockMode::Virtual);
+    device::Device& device = world.device();
+    for (const emulator::Screenshot& screenshot : screenshots)
+        device.clock().schedule_at(screenshot.at,
+                                   [&device] { (void)device.windows().compose_screen(); });
+    world.start();
+    platform::run_system(device, platform::system_resource_image());
+    world.finish();
+    return 0;
+}
