@@ -4,7 +4,6 @@
 set -eu
 
 want_host="cmake ninja-build g++ libgtest-dev libbenchmark-dev libtomlplusplus-dev rapidjson-dev libcli11-dev binutils-mingw-w64-x86-64 libfreetype-dev libpng-dev fonts-liberation2"
-want_asan="clang libclang-rt-14-dev"
 want_arm="g++-arm-linux-gnueabihf qemu-user libgtest-dev:armhf libbenchmark-dev:armhf libtomlplusplus-dev:armhf libfreetype-dev:armhf libpng-dev:armhf"
 # clang with its sanitizer runtimes and libFuzzer.
 want_asan="clang libclang-rt-14-dev"
