@@ -4,6 +4,7 @@
 
 #include "device/Text.h"
 #include "device/WindowSystem.h"
+#include "platform/host/SystemHost.h"
 
 #include <toml++/toml.h>
 
@@ -189,6 +190,11 @@ device::Program read_program(const toml::table& table, const std::string& source
     Reader reader(table, "[[program]]", source);
     device::Program program;
     program.path = device_path(reader, "path");
+    if (device::equal_ignoring_case(program.path, platform::kSystemImagePath))
+        reader.fail_at(table.get("path")->source(),
+                       "\"path\" is the supervisor's own image, " +
+                           device::to_utf8(platform::kSystemImagePath) +
+                           "; no other program can be installed there");
     program.exits_after = reader.duration("exits_after_ms");
     program.exit_code =
         static_cast<std::uint32_t>(reader.integer("exit_code", 0, 0xFFFFFFFF).value_or(0));

@@ -29,6 +29,9 @@ const BadScenario kBadScenarios[] = {
     {"MissingPath", "[[program]]\nexit_code = 1\n", "f.toml:1:1: [[program]] needs path"},
     {"RelativePath", "[[program]]\npath = 'A.exe'\n",
      "f.toml:2:8: \"path\" must be a device path starting with a backslash, not \"A.exe\""},
+    {"ProgramAtTheSupervisorsPath", "[[program]]\npath = '\\windows\\trelvane.EXE'\n",
+     "f.toml:2:8: \"path\" is the supervisor's own image, \\Windows\\Trelvane.exe; no other "
+     "program can be installed there"},
     {"RunningNotInstalled", "[[running]]\npath = '\\B.exe'\n",
      "f.toml:1:1: running program \"\\B.exe\" is not installed; add a [[program]] with that path"},
     {"InstalledTwice", "[[program]]\npath = '\\A.exe'\n[[program]]\npath = '\\a.EXE'\n",
