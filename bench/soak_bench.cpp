@@ -1,12 +1,19 @@
 // Twenty-four device hours of use, run by the emulator as a user runs it: the menu code
 // every minute, the screen locked and unlocked from the menu, "Abbrechen", and the back
-// code while the menu is hidden. Reports the CPU time and the peak resident memory of
-// the emulator with the story only (--quiet), with the whole timeline, and with the
-// whole timeline and a trace file, all written to /dev/null.
+// code while the menu is hidden. Reports the wall time, the CPU time and the peak resident
+// memory of the emulator with the story only (--quiet), with the whole timeline, and with
+// the whole timeline and a trace file, all written to /dev/null; then, from a run of the
+// same scenario in this process, the kernel handles and graphics objects the system's
+// process holds at the end of each device hour.
+#include "BenchRun.h"
+#include "SystemResources.h"
+
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -46,6 +53,7 @@ std::string soak_scenario() {
 }
 
 struct Usage {
+    double wall_s = 0;
     double cpu_s = 0;
     long peak_kib = 0;
     int status = -1;
@@ -53,6 +61,7 @@ struct Usage {
 
 Usage run(const std::vector<std::string>& args) {
     std::fflush(stdout);
+    auto started = std::chrono::steady_clock::now();
     pid_t child = fork();
     if (child == 0) {
         std::FILE* null = std::freopen("/dev/null", "w", stdout);
@@ -68,11 +77,28 @@ Usage run(const std::vector<std::string>& args) {
     rusage usage{};
     wait4(child, &status, 0, &usage);
     Usage result;
+    result.wall_s =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     result.cpu_s = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
                    static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
     result.peak_kib = usage.ru_maxrss;
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return result;
+}
+
+// What the system's process holds at the end of every device hour of the soak.
+std::vector<emulator::SystemResources> held_each_hour(const std::string& text) {
+    emulator::Scenario scenario = bench::scenario_or_exit(text.c_str(), "soak");
+    std::vector<emulator::SystemResources> held;
+    bench::timed_run(
+        scenario, scenario.time_limit, [](const device::TraceEntry&) {},
+        [&held](device::Device& device) {
+            for (long hour = 1; hour <= kMinutes / 60; ++hour)
+                device.clock().schedule_at(kFirstMenu + hour * 60 * kMinute, [&held, &device] {
+                    held.push_back(emulator::system_resources(device));
+                });
+        });
+    return held;
 }
 
 } // namespace
@@ -101,11 +127,22 @@ int main(int argc, char** argv) {
     int failures = 0;
     for (const Variant& variant : variants) {
         Usage usage = run(variant.args);
-        std::printf("  %-26s CPU %6.2f s, peak resident memory %6.1f MiB%s\n", variant.name,
-                    usage.cpu_s, static_cast<double>(usage.peak_kib) / 1024.0,
+        std::printf("  %-26s wall %6.2f s, CPU %6.2f s, peak resident memory %6.1f MiB%s\n",
+                    variant.name, usage.wall_s, usage.cpu_s,
+                    static_cast<double>(usage.peak_kib) / 1024.0,
                     usage.status == 0 ? "" : "  (the run failed)");
         failures += usage.status != 0;
     }
     std::remove(scenario.c_str());
-    return failures ? 1 : 0;
+
+    std::printf("Held by the system's process at the end of each device hour:\n");
+    std::vector<emulator::SystemResources> held = held_each_hour(soak_scenario());
+    for (std::size_t hour = 0; hour < held.size(); ++hour)
+        std::printf("  hour %2zu: %s\n", hour + 1, emulator::describe(held[hour]).c_str());
+    bool steady = !held.empty() && std::all_of(held.begin(), held.end(), [&](const auto& h) {
+        return h.kernel_handles() == held.front().kernel_handles() &&
+               h.graphics_objects() == held.front().graphics_objects();
+    });
+    std::printf("  %s\n", steady ? "the same every hour" : "NOT the same every hour");
+    return failures || !steady ? 1 : 0;
 }
