@@ -157,6 +157,20 @@ typedef LPCDLGTEMPLATE LPCDLGTEMPLATEW;
 #define SWP_NOACTIVATE 0x0010
 #define SWP_HIDEWINDOW 0x0080
 
+// Window data: the window procedure. A 64-bit build has only the pointer-sized forms; a
+// 32-bit build names them after the 32-bit ones.
+#if UINTPTR_MAX > 0xFFFFFFFFu
+#define GWLP_WNDPROC (-4)
+LONG_PTR SetWindowLongPtrW(HWND hWnd, int nIndex, LONG_PTR dwNewLong);
+#else
+#define GWL_WNDPROC (-4)
+#define GWLP_WNDPROC GWL_WNDPROC
+LONG SetWindowLongW(HWND hWnd, int nIndex, LONG dwNewLong);
+#define SetWindowLongPtrW SetWindowLongW
+#define SetWindowLong SetWindowLongW
+#endif
+#define SetWindowLongPtr SetWindowLongPtrW
+
 // Keys
 #define VK_TAB 0x09
 #define VK_RETURN 0x0D
@@ -187,6 +201,8 @@ BOOL GetMessageW(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax)
 BOOL TranslateMessage(const MSG* lpMsg);
 LRESULT DispatchMessageW(const MSG* lpMsg);
 LRESULT DefWindowProcW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
+LRESULT CallWindowProcW(WNDPROC lpPrevWndFunc, HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
+HWND GetParent(HWND hWnd);
 
 HWND CreateDialogIndirectParamW(HINSTANCE hInstance, LPCDLGTEMPLATEW lpTemplate, HWND hWndParent,
                                 DLGPROC lpDialogFunc, LPARAM dwInitParam);
@@ -211,5 +227,6 @@ int DrawTextW(HDC hDC, LPCWSTR lpString, int nCount, LPRECT lpRect, UINT uFormat
 #define GetMessage GetMessageW
 #define DispatchMessage DispatchMessageW
 #define DefWindowProc DefWindowProcW
+#define CallWindowProc CallWindowProcW
 #define CreateDialogIndirectParam CreateDialogIndirectParamW
 #define IsDialogMessage IsDialogMessageW

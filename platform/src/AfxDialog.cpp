@@ -28,11 +28,9 @@ INT_PTR CDialog::DoModal() {
 
     m_nModalResult = -1;
     m_nFlags |= WF_CONTINUEMODAL;
-    HWND hWnd;
-    {
-        WindowCreationHook hook(this);
-        hWnd = ::CreateDialogIndirectParamW(hInst, lpTemplate, hWndParent, AfxDlgProc, 0);
-    }
+    framework_state().window_in_creation = this;
+    HWND hWnd = ::CreateDialogIndirectParamW(hInst, lpTemplate, hWndParent, AfxDlgProc, 0);
+    framework_state().window_in_creation = nullptr;
     if (hWnd) {
         if (m_nFlags & WF_CONTINUEMODAL)
             RunModalLoop();
@@ -104,6 +102,7 @@ BOOL CDialog::PreTranslateMessage(MSG* pMsg) {
 }
 
 BOOL CALLBACK AfxDlgProc(HWND hWnd, UINT message, WPARAM, LPARAM) {
+    attach_window_in_creation(hWnd);
     if (message != WM_INITDIALOG)
         return FALSE;
     auto* dialog = dynamic_cast<CDialog*>(CWnd::FromHandlePermanent(hWnd));

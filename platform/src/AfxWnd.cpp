@@ -21,12 +21,12 @@ std::map<HWND, CWnd*>& permanent_map() {
 }
 
 // The procedure each subclassed window had before, for default processing.
-std::map<HWND, device::WindowProcedure>& super_procedures() {
-    static std::map<HWND, device::WindowProcedure> map;
+std::map<HWND, WNDPROC>& super_procedures() {
+    static std::map<HWND, WNDPROC> map;
     return map;
 }
 
-LRESULT AfxWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK AfxWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
     CWnd* window = CWnd::FromHandlePermanent(hWnd);
     if (!window)
         return ::DefWindowProcW(hWnd, message, wParam, lParam);
@@ -39,9 +39,9 @@ LRESULT AfxWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void subclass(HWND hWnd) {
-    device::WindowProcedure previous =
-        current_device().windows().subclass(value_of(hWnd), framework_procedure(hWnd));
-    super_procedures()[hWnd] = std::move(previous);
+    auto previous = reinterpret_cast<WNDPROC>(
+        ::SetWindowLongPtrW(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&AfxWndProc)));
+    super_procedures()[hWnd] = previous;
 }
 
 } // namespace
@@ -75,35 +75,14 @@ CWnd* window_object(HWND hWnd) {
     return temporary_window(hWnd);
 }
 
-HWND parent_of(HWND hWnd) {
-    const device::Window* window = current_device().windows().windows().find(value_of(hWnd));
-    return window ? native_from<HWND>(window->parent) : nullptr;
-}
-
-device::WindowProcedure framework_procedure(HWND hWnd) {
-    return [hWnd](const device::Message& message) -> std::int64_t {
-        return AfxWndProc(hWnd, message.id, static_cast<WPARAM>(message.wparam),
-                          static_cast<LPARAM>(message.lparam));
-    };
-}
-
-WindowCreationHook::WindowCreationHook(CWnd* window) {
-    framework_state().window_in_creation = window;
-    current_device().windows().set_creation_hook([](device::WindowHandle handle) {
-        FrameworkState& state = framework_state();
-        CWnd* creating = state.window_in_creation;
-        if (!creating)
-            return;
-        state.window_in_creation = nullptr;
-        HWND hWnd = native_from<HWND>(handle);
-        if (creating->Attach(hWnd))
-            subclass(hWnd);
-    });
-}
-
-WindowCreationHook::~WindowCreationHook() {
-    framework_state().window_in_creation = nullptr;
-    current_device().windows().set_creation_hook(nullptr);
+void attach_window_in_creation(HWND hWnd) {
+    FrameworkState& state = framework_state();
+    CWnd* creating = state.window_in_creation;
+    if (!creating || CWnd::FromHandlePermanent(hWnd))
+        return;
+    state.window_in_creation = nullptr;
+    if (creating->Attach(hWnd))
+        subclass(hWnd);
 }
 
 } // namespace platform
@@ -177,7 +156,7 @@ BOOL CWnd::SubclassWindow(HWND hWnd) {
 HWND CWnd::UnsubclassWindow() {
     auto it = super_procedures().find(m_hWnd);
     if (it != super_procedures().end()) {
-        current_device().windows().subclass(value_of(m_hWnd), std::move(it->second));
+        ::SetWindowLongPtrW(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(it->second));
         super_procedures().erase(it);
     }
     return Detach();
@@ -250,10 +229,8 @@ BOOL CWnd::OnChildNotify(UINT, WPARAM, LPARAM, LRESULT*) {
 
 LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     auto it = super_procedures().find(m_hWnd);
-    if (it != super_procedures().end() && it->second) {
-        device::WindowProcedure super = it->second;
-        return static_cast<LRESULT>(super({value_of(m_hWnd), message, wParam, lParam}));
-    }
+    if (it != super_procedures().end() && it->second)
+        return ::CallWindowProcW(it->second, m_hWnd, message, wParam, lParam);
     return ::DefWindowProcW(m_hWnd, message, wParam, lParam);
 }
 
@@ -267,7 +244,7 @@ BOOL CWnd::PreTranslateMessage(MSG*) {
 }
 
 BOOL PASCAL CWnd::WalkPreTranslateTree(HWND hWndStop, MSG* pMsg) {
-    for (HWND hWnd = pMsg->hwnd; hWnd; hWnd = parent_of(hWnd)) {
+    for (HWND hWnd = pMsg->hwnd; hWnd; hWnd = ::GetParent(hWnd)) {
         CWnd* window = FromHandlePermanent(hWnd);
         if (window && window->PreTranslateMessage(pMsg))
             return TRUE;

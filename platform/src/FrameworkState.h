@@ -4,8 +4,6 @@
 
 #include <afxwin.h>
 
-#include "device/Window.h"
-
 namespace platform {
 
 struct FrameworkState {
@@ -27,17 +25,8 @@ void delete_temporary_windows();
 void forget_subclassed_windows();
 // The window object of a handle, as FromHandle gives it, without a trace entry.
 CWnd* window_object(HWND hWnd);
-HWND parent_of(HWND hWnd);
-
-// The framework's window procedure in the device's form, for a subclassed window.
-device::WindowProcedure framework_procedure(HWND hWnd);
-// While this lives, the next window the program creates is attached to `window`.
-class WindowCreationHook {
-public:
-    explicit WindowCreationHook(CWnd* window);
-    ~WindowCreationHook();
-    WindowCreationHook(const WindowCreationHook&) = delete;
-    WindowCreationHook& operator=(const WindowCreationHook&) = delete;
-};
+// The dialog procedure's first message for a window attaches the window being created to
+// its object: from then on the window's messages go through the framework.
+void attach_window_in_creation(HWND hWnd);
 
 } // namespace platform

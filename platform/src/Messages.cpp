@@ -1,4 +1,5 @@
 #include "TracedCall.h"
+#include "WindowProcedures.h"
 
 #include "device/MessageNames.h"
 
@@ -74,6 +75,21 @@ LRESULT DispatchMessageW(const MSG* lpMsg) {
 LRESULT DefWindowProcW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
     return static_cast<LRESULT>(
         window_system().default_procedure({value_of(hWnd), Msg, wParam, lParam}));
+}
+
+LRESULT CallWindowProcW(WNDPROC lpPrevWndFunc, HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
+    TracedCall call("CallWindowProcW",
+                    {{"lpPrevWndFunc", pointer_value(reinterpret_cast<const void*>(lpPrevWndFunc))},
+                     {"hWnd", window_value(hWnd)},
+                     {"Msg", message_id_value(Msg)},
+                     {"wParam", hex_value(static_cast<DWORD>(wParam))},
+                     {"lParam", hex_value(static_cast<DWORD>(lParam))}});
+    LRESULT result = 0;
+    if (const device::WindowProcedure* procedure = stood_for(lpPrevWndFunc))
+        result = static_cast<LRESULT>((*procedure)({value_of(hWnd), Msg, wParam, lParam}));
+    else if (lpPrevWndFunc)
+        result = lpPrevWndFunc(hWnd, Msg, wParam, lParam);
+    return call.returns(result, int_value(result));
 }
 
 UINT_PTR SetTimer(HWND hWnd, UINT_PTR nIDEvent, UINT uElapse, TIMERPROC lpTimerFunc) {

@@ -1,4 +1,5 @@
 #include "TracedCall.h"
+#include "WindowProcedures.h"
 
 #include <winbase.h>
 #include <winuser.h>
@@ -136,3 +137,54 @@ BOOL DestroyWindow(HWND hWnd) {
     }
     return call.returns<BOOL>(TRUE, bool_value(TRUE));
 }
+
+HWND GetParent(HWND hWnd) {
+    TracedCall call("GetParent", {{"hWnd", window_value(hWnd)}});
+    device::Window* window = find_window(hWnd);
+    if (!window)
+        return call.fails<HWND>(nullptr, window_value(nullptr), ERROR_INVALID_WINDOW_HANDLE);
+    HWND parent = native_from<HWND>(window->parent);
+    return call.returns(parent, window_value(parent));
+}
+
+namespace {
+
+// Only the window procedure is kept among a window's data here.
+template <typename Long>
+Long set_window_long(TracedCall& call, HWND hWnd, int nIndex, Long dwNewLong) {
+    if (nIndex != GWLP_WNDPROC)
+        return call.fails<Long>(0, int_value(0), ERROR_INVALID_PARAMETER);
+    if (!find_window(hWnd) || !dwNewLong)
+        return call.fails<Long>(0, int_value(0),
+                                dwNewLong ? ERROR_INVALID_WINDOW_HANDLE : ERROR_INVALID_PARAMETER);
+    auto procedure = reinterpret_cast<WNDPROC>(static_cast<std::intptr_t>(dwNewLong));
+    WNDPROC previous =
+        program_procedure(window_system().subclass(value_of(hWnd), device_procedure(procedure)));
+    return call.returns(static_cast<Long>(reinterpret_cast<std::intptr_t>(previous)),
+                        pointer_value(reinterpret_cast<const void*>(previous)));
+}
+
+Value index_value(int nIndex, const char* name) {
+    return nIndex == GWLP_WNDPROC ? Value::symbol(name, static_cast<std::uint32_t>(nIndex))
+                                  : int_value(nIndex);
+}
+
+} // namespace
+
+#if UINTPTR_MAX > 0xFFFFFFFFu
+LONG_PTR SetWindowLongPtrW(HWND hWnd, int nIndex, LONG_PTR dwNewLong) {
+    TracedCall call("SetWindowLongPtrW",
+                    {{"hWnd", window_value(hWnd)},
+                     {"nIndex", index_value(nIndex, "GWLP_WNDPROC")},
+                     {"dwNewLong", pointer_value(reinterpret_cast<const void*>(dwNewLong))}});
+    return set_window_long(call, hWnd, nIndex, dwNewLong);
+}
+#else
+LONG SetWindowLongW(HWND hWnd, int nIndex, LONG dwNewLong) {
+    TracedCall call("SetWindowLongW", {{"hWnd", window_value(hWnd)},
+                                       {"nIndex", index_value(nIndex, "GWL_WNDPROC")},
+                                       {"dwNewLong", pointer_value(reinterpret_cast<const void*>(
+                                                         static_cast<std::intptr_t>(dwNewLong)))}});
+    return set_window_long(call, hWnd, nIndex, dwNewLong);
+}
+#endif
