@@ -1,6 +1,5 @@
 // The window operations of CWnd: each calls the platform on the object's window.
 #include "FrameworkState.h"
-#include "PlatformContext.h"
 
 using namespace platform;
 
