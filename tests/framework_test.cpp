@@ -197,6 +197,91 @@ TEST(Framework, TheWindowWrappersActOnTheObjectsWindow) {
                       {"SendMessageW", "*, WM_SETICON, 0x00000001, 0x*", std::nullopt, 0}}));
 }
 
+// A procedure of the test's own in front of the button class: what it does not handle it
+// passes on to the procedure it replaced.
+WNDPROC g_previous_button_procedure = nullptr;
+int g_messages_seen = 0;
+
+LRESULT CALLBACK CountingProcedure(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    ++g_messages_seen;
+    return ::CallWindowProcW(g_previous_button_procedure, hWnd, message, wParam, lParam);
+}
+
+class ProcedureDialog : public CDialog {
+public:
+    ProcedureDialog() : CDialog(102) {}
+
+    HWND m_hWndSelf = NULL;
+    HWND m_hWndParentOfButton = NULL;
+    HWND m_hWndParentOfDialog = reinterpret_cast<HWND>(1);
+    int m_nLengthThroughOwn = 0;
+    int m_nLengthThroughPrevious = 0;
+    int m_nSeenAfterRestoring = 0;
+    LONG_PTR m_nRestoredReturned = 0;
+
+protected:
+    BOOL OnInitDialog() override {
+        HWND button = ::GetDlgItem(m_hWnd, 1000);
+        m_hWndSelf = m_hWnd;
+        m_hWndParentOfButton = ::GetParent(button);
+        m_hWndParentOfDialog = ::GetParent(m_hWnd);
+        g_messages_seen = 0;
+        g_previous_button_procedure = reinterpret_cast<WNDPROC>(::SetWindowLongPtrW(
+            button, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CountingProcedure)));
+        m_nLengthThroughOwn = ::GetWindowTextLengthW(button);
+        m_nLengthThroughPrevious = static_cast<int>(
+            ::CallWindowProcW(g_previous_button_procedure, button, WM_GETTEXTLENGTH, 0, 0));
+        m_nRestoredReturned = ::SetWindowLongPtrW(
+            button, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_previous_button_procedure));
+        m_nSeenAfterRestoring = g_messages_seen;
+        ::GetWindowTextLengthW(button);
+        EndDialog(IDOK);
+        return TRUE;
+    }
+};
+
+TEST(Framework, AWindowProcedureReplacedWithSetWindowLongPtrChainsToTheOneBefore) {
+    ProcedureDialog dlg;
+    auto run = run_app("", [&](TestApp&) { dlg.DoModal(); });
+    EXPECT_NE(dlg.m_hWndSelf, nullptr);
+    EXPECT_EQ(dlg.m_hWndParentOfButton, dlg.m_hWndSelf);
+    EXPECT_EQ(dlg.m_hWndParentOfDialog, nullptr);
+    EXPECT_EQ(dlg.m_nLengthThroughOwn, 9) << "\"Abbrechen\", through the button class";
+    EXPECT_EQ(dlg.m_nLengthThroughPrevious, 9);
+    EXPECT_EQ(dlg.m_nRestoredReturned, reinterpret_cast<LONG_PTR>(&CountingProcedure));
+    EXPECT_EQ(dlg.m_nSeenAfterRestoring, 1) << "only the message sent while it was in front";
+    EXPECT_EQ(g_messages_seen, 1);
+}
+
+// A 32-bit build names the call after its 32-bit form.
+constexpr const char* kSetWindowLong = sizeof(void*) == 8 ? "SetWindowLongPtrW" : "SetWindowLongW";
+
+TEST(Framework, WindowProcedureCallsRefuseWhatTheyCannotDo) {
+    auto run = run_app("", [&](TestApp&) {
+        HWND nowhere = reinterpret_cast<HWND>(0x00012345);
+        ::GetParent(nowhere);
+        ::SetWindowLongPtrW(nowhere, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CountingProcedure));
+        class Refusing : public CDialog {
+        public:
+            Refusing() : CDialog(102) {}
+            BOOL OnInitDialog() override {
+                ::SetWindowLongPtrW(m_hWnd, -16, 0);
+                ::SetWindowLongPtrW(m_hWnd, GWLP_WNDPROC, 0);
+                EndDialog(IDOK);
+                return TRUE;
+            }
+        } refusing;
+        refusing.DoModal();
+    });
+    EXPECT_TRUE(testing_support::matches_sequence(
+        run.trace(), {{"GetParent", "*12345", "NULL (error 1400)", 0},
+                      {kSetWindowLong, "*12345, GWL*_WNDPROC, &", "0 (error 1400)", 0},
+                      {kSetWindowLong, "*, GWL*_WNDPROC, &", "&", 0}, // the framework's own
+                      {kSetWindowLong, "*, -16, NULL", "0 (error 87)", 0},
+                      {kSetWindowLong, "*, GWL*_WNDPROC, NULL", "0 (error 87)", 0},
+                      {kSetWindowLong, "*, GWL*_WNDPROC, &", "&", 0}})); // and given back
+}
+
 // Destroying the main window posts the quit message and clears the pointer; the start-up
 // then ends with the parameter of the last message retrieved, here the Escape key's.
 TEST(Framework, TheMainWindowsEndPostsQuitAndGivesTheExitCode) {
