@@ -128,7 +128,7 @@ private:
     WindowManager m_window_tree;
     Gdi m_gdi{m_window_tree, m_graphics};
     WindowSystem m_windows{m_window_tree, m_messages, m_clock, m_trace, m_gdi, facts_for_windows()};
-    DialogManager m_dialogs{m_windows, m_graphics};
+    DialogManager m_dialogs{m_windows, m_gdi, m_graphics};
     std::vector<Program> m_programs;
     std::vector<std::shared_ptr<Process>> m_processes;
     std::shared_ptr<Process> m_system;

@@ -26,7 +26,7 @@ Window& WindowSystem::create_window(WindowManager::NewWindow request) {
         window.procedure = button_procedure(*this, m_gdi, handle);
         window.double_clicks = true;
     } else if (equal_ignoring_case(window.class_name, kDialogClass)) {
-        window.procedure = dialog_procedure(*this, handle);
+        window.procedure = m_dialog_class->dialog_created(handle);
         window.background = SystemColor::Face;
     } else {
         window.procedure = [this](const Message& message) { return default_procedure(message); };
@@ -71,9 +71,7 @@ bool WindowSystem::destroy_window(WindowHandle handle) {
     send(handle, MessageId::NcDestroy);
 
     m_messages.kill_timers_of(handle);
-    // The font the dialog manager made for a dialog's template goes with the dialog.
-    if (window->dialog.font)
-        m_gdi.delete_object(window->dialog.font);
+    m_dialog_class->window_destroyed(handle);
     m_windows.remove(handle);
     if (!window->parent)
         note_screen();
@@ -230,12 +228,7 @@ WindowHandle WindowSystem::set_focus(WindowHandle handle) {
     if (handle && !m_windows.find(handle))
         return 0;
     m_focus = handle;
-    for (Window* w = m_windows.find(handle); w; w = m_windows.find(w->parent)) {
-        if (w->handle != handle && equal_ignoring_case(w->class_name, kDialogClass)) {
-            w->dialog.saved_focus = handle;
-            break;
-        }
-    }
+    m_dialog_class->focus_moved(handle);
     if (previous)
         send(previous, MessageId::KillFocus, handle);
     if (handle)

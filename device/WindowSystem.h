@@ -2,6 +2,7 @@
 
 #include "Clock.h"
 #include "DeviceFacts.h"
+#include "DialogClass.h"
 #include "Gdi.h"
 #include "MessageQueue.h"
 #include "Trace.h"
@@ -33,6 +34,8 @@ public:
 
     WindowManager& windows() { return m_windows; }
     const WindowManager& windows() const { return m_windows; }
+    // Set once, by the dialog manager as the device is made, before any window exists.
+    void set_dialog_class(DialogClass& dialogs) { m_dialog_class = &dialogs; }
 
     // Creating and destroying. The creation hook sees every window the system's
     // process creates before any message reaches it.
@@ -105,6 +108,7 @@ private:
     Trace& m_trace;
     Gdi& m_gdi;
     DeviceFacts m_device_facts;
+    DialogClass* m_dialog_class = nullptr;
     std::function<void(WindowHandle)> m_creation_hook;
     WindowHandle m_active = 0;
     WindowHandle m_focus = 0;
@@ -120,9 +124,8 @@ private:
     std::vector<std::pair<WindowHandle, bool>> m_last_screen;
 };
 
-// The procedures of the predefined classes.
+// The procedure of the predefined button class.
 WindowProcedure button_procedure(WindowSystem& system, Gdi& gdi, WindowHandle handle);
-WindowProcedure dialog_procedure(WindowSystem& system, WindowHandle handle);
 
 inline constexpr char16_t kButtonClass[] = u"Button";
 inline constexpr char16_t kDialogClass[] = u"Dialog";
