@@ -2,8 +2,6 @@
 // inside it) to its parent.
 #include "WindowSystem.h"
 
-#include "Device.h"
-
 namespace device {
 
 namespace {
@@ -71,8 +69,8 @@ void paint(WindowSystem& system, Gdi& gdi, WindowHandle handle) {
 
 } // namespace
 
-WindowProcedure button_procedure(WindowSystem& system, WindowHandle handle) {
-    return [&system, handle](const Message& message) -> std::int64_t {
+WindowProcedure button_procedure(WindowSystem& system, Gdi& gdi, WindowHandle handle) {
+    return [&system, &gdi, handle](const Message& message) -> std::int64_t {
         Window* button = system.windows().find(handle);
         if (!button)
             return 0;
@@ -109,7 +107,7 @@ WindowProcedure button_procedure(WindowSystem& system, WindowHandle handle) {
             }
             return 0;
         case MessageId::Paint:
-            paint(system, system.device().gdi(), handle);
+            paint(system, gdi, handle);
             return 0;
         case MessageId::Enable:
             system.invalidate(handle);

@@ -1,8 +1,6 @@
 // What a window does with a message its own procedure leaves to the system.
 #include "WindowSystem.h"
 
-#include "Device.h"
-
 #include <algorithm>
 
 namespace device {
@@ -56,8 +54,8 @@ std::int64_t WindowSystem::default_procedure(const Message& message) {
     case MessageId::EraseBackground:
         if (!window->background)
             return 0;
-        m_device.gdi().fill(static_cast<std::uint32_t>(message.wparam),
-                            {0, 0, window->rect.width, window->rect.height}, *window->background);
+        m_gdi.fill(static_cast<std::uint32_t>(message.wparam),
+                   {0, 0, window->rect.width, window->rect.height}, *window->background);
         return 1;
     case MessageId::Close:
         destroy_window(window->handle);

@@ -10,6 +10,13 @@ Device::Device(ClockMode mode) : m_clock(mode) {
     m_clock.set_on_time_moving([this] { m_trace.time_moves(); });
 }
 
+// Called while the device is being made: the answers are looked up when they are asked for.
+DeviceFacts Device::facts_for_windows() {
+    return {[this] { return m_system ? m_system->id() : ProcessId{0}; },
+            [this](ProcessId id) -> const Process* { return find_process(id).get(); },
+            [this] { return m_screen_on; }};
+}
+
 void Device::note(std::string_view event, Trace::Arguments facts) {
     m_trace.record(TraceKind::World, now(), event, facts);
 }

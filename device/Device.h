@@ -15,8 +15,8 @@
 #include "WindowSystem.h"
 
 #include <cstdint>
-#include <map>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <span>
@@ -113,6 +113,7 @@ public:
 
 private:
     [[noreturn]] void reach_time_limit();
+    DeviceFacts facts_for_windows();
 
     void schedule_behaviour(const std::shared_ptr<Process>& process);
     void create_main_window(Process& process);
@@ -123,9 +124,11 @@ private:
     Faults m_faults;
     GraphicsObjectTable m_graphics;
     MessageQueue m_messages;
-    WindowSystem m_windows{*this};
-    Gdi m_gdi{m_windows, m_graphics};
-    DialogManager m_dialogs{m_windows, m_graphics};
+    // The window system changes the tree; the graphics draw into the windows it holds.
+    WindowManager m_window_tree;
+    Gdi m_gdi{m_window_tree, m_graphics};
+    WindowSystem m_windows{m_window_tree, m_messages, m_clock, m_trace, m_gdi, facts_for_windows()};
+    DialogManager m_dialogs{m_windows, m_gdi, m_graphics};
     std::vector<Program> m_programs;
     std::vector<std::shared_ptr<Process>> m_processes;
     std::shared_ptr<Process> m_system;

@@ -1,7 +1,6 @@
 #include "DialogManager.h"
 
 #include "Font.h"
-#include "Text.h"
 
 #include <algorithm>
 
@@ -11,7 +10,6 @@ namespace {
 
 inline constexpr std::int64_t kWantAllKeys = 0x0004;
 inline constexpr std::int64_t kWantTab = 0x0002;
-inline constexpr std::uint32_t kHasDefaultId = 0x534B;
 // Dialog base units of the system font, for a template without DS_SETFONT.
 inline constexpr DialogManager::BaseUnits kSystemFontUnits{8, 16};
 
@@ -24,8 +22,10 @@ int mul_div(int number, int numerator, int denominator) {
 
 } // namespace
 
-DialogManager::DialogManager(WindowSystem& windows, GraphicsObjectTable& graphics)
-    : m_windows(windows), m_graphics(graphics) {}
+DialogManager::DialogManager(WindowSystem& windows, Gdi& gdi, GraphicsObjectTable& graphics)
+    : m_windows(windows), m_gdi(gdi), m_graphics(graphics) {
+    m_windows.set_dialog_class(*this);
+}
 
 DialogManager::BaseUnits DialogManager::base_units(const DialogTemplate& dialog) {
     if (!(dialog.style & Style::DialogSetFont))
@@ -68,9 +68,9 @@ WindowHandle DialogManager::create(ProcessId owner, std::span<const std::uint8_t
     request.rect = to_pixels(units, dialog->x, dialog->y, dialog->width, dialog->height);
     WindowHandle handle = m_windows.create_window(std::move(request)).handle;
     {
-        Window* window = m_windows.windows().find(handle);
-        window->dialog.dialog_procedure = std::move(dialog_procedure);
-        window->dialog.font = font;
+        DialogState& state = m_dialogs.at(handle); // made with the window
+        state.dialog_procedure = std::move(dialog_procedure);
+        state.font = font;
     }
     if (font)
         m_windows.send(handle, MessageId::SetFont, font);
@@ -143,12 +143,27 @@ bool DialogManager::is_dialog_message(WindowHandle dialog, const Message& messag
 }
 
 bool DialogManager::end_dialog(WindowHandle dialog, std::int64_t result) {
-    Window* window = m_windows.windows().find(dialog);
-    if (!window || !equal_ignoring_case(window->class_name, kDialogClass))
+    DialogState* state = find(dialog);
+    if (!state)
         return false;
-    window->dialog.ended = true;
-    window->dialog.result = result;
+    state->ended = true;
+    state->result = result;
     return true;
+}
+
+bool DialogManager::ended(WindowHandle dialog) const {
+    const DialogState* state = find(dialog);
+    return state && state->ended;
+}
+
+std::int64_t DialogManager::result(WindowHandle dialog) const {
+    const DialogState* state = find(dialog);
+    return state ? state->result : 0;
+}
+
+std::uint32_t DialogManager::font(WindowHandle dialog) const {
+    const DialogState* state = find(dialog);
+    return state ? state->font : 0;
 }
 
 WindowHandle DialogManager::item(WindowHandle dialog, std::uint32_t id) const {
@@ -179,49 +194,6 @@ WindowHandle next_tab_stop(const WindowManager& windows, WindowHandle dialog, Wi
             return control->handle;
     }
     return 0;
-}
-
-// The dialog class: the program's dialog procedure first, then the dialog manager's
-// own handling, which keeps the focus inside the dialog across activations.
-WindowProcedure dialog_procedure(WindowSystem& system, WindowHandle handle) {
-    return [&system, handle](const Message& message) -> std::int64_t {
-        Window* window = system.windows().find(handle);
-        if (!window)
-            return 0;
-        if (window->dialog.dialog_procedure) {
-            WindowProcedure procedure = window->dialog.dialog_procedure;
-            if (std::int64_t handled = procedure(message))
-                return handled;
-            window = system.windows().find(handle);
-            if (!window)
-                return 0;
-        }
-        WindowHandle saved = window->dialog.saved_focus;
-        const Window* saved_window = system.windows().find(saved);
-        bool saved_usable = saved_window && saved_window->is_enabled() &&
-                            system.windows().is_descendant(saved, handle);
-        switch (message.id) {
-        case MessageId::Activate:
-            // An activation gives back the focus the dialog had; it does not choose one.
-            if (low_word(message.wparam) != ActivateState::Inactive && saved_usable)
-                system.set_focus(saved);
-            return 0;
-        case MessageId::SetFocus: {
-            WindowHandle target =
-                saved_usable ? saved : next_tab_stop(system.windows(), handle, 0, false);
-            system.set_focus(target ? target : handle);
-            return 0;
-        }
-        case MessageId::DialogGetDefId:
-            return static_cast<std::int64_t>((kHasDefaultId << 16) | kIdOk);
-        case MessageId::Close:
-            system.send(handle, MessageId::Command,
-                        make_wparam(kIdCancel, ButtonNotification::Clicked), 0);
-            return 0;
-        default:
-            return system.default_procedure(message);
-        }
-    };
 }
 
 } // namespace device

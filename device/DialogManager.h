@@ -1,24 +1,32 @@
 #pragma once
 
+#include "DialogClass.h"
 #include "DialogTemplate.h"
+#include "Gdi.h"
 #include "GraphicsObject.h"
 #include "WindowSystem.h"
 
 #include <span>
 #include <string>
+#include <unordered_map>
 
 namespace device {
 
 // Dialogs from templates: the dialog window and its controls, the dialog keys, the tab
-// order and the end of a dialog.
-class DialogManager {
+// order and the end of a dialog. It provides the dialog class, and keeps what each dialog
+// has (the program's dialog procedure, the focus it had, its end and the font made for its
+// template) from the dialog's creation to its destruction.
+class DialogManager final : private DialogClass {
 public:
     struct BaseUnits {
         int x = 0;
         int y = 0;
     };
 
-    DialogManager(WindowSystem& windows, GraphicsObjectTable& graphics);
+    DialogManager(WindowSystem& windows, Gdi& gdi, GraphicsObjectTable& graphics);
+    // The window system holds on to it as the dialog class.
+    DialogManager(const DialogManager&) = delete;
+    DialogManager& operator=(const DialogManager&) = delete;
 
     // The dialog base units a template's font gives.
     static BaseUnits base_units(const DialogTemplate& dialog);
@@ -35,9 +43,35 @@ public:
     bool end_dialog(WindowHandle dialog, std::int64_t result);
     WindowHandle item(WindowHandle dialog, std::uint32_t id) const;
 
+    // A dialog's end as EndDialog left it; false and 0 for any other window.
+    bool ended(WindowHandle dialog) const;
+    std::int64_t result(WindowHandle dialog) const;
+    // The font made for the dialog's template, 0 when it asks for none.
+    std::uint32_t font(WindowHandle dialog) const;
+
 private:
+    // The high word of a DM_GETDEFID answer that carries an id.
+    static constexpr std::uint32_t kHasDefaultId = 0x534B;
+
+    struct DialogState {
+        WindowProcedure dialog_procedure; // the program's dialog procedure, asked first
+        WindowHandle saved_focus = 0;
+        bool ended = false;
+        std::int64_t result = 0;
+        std::uint32_t font = 0;
+    };
+
+    WindowProcedure dialog_created(WindowHandle dialog) override;
+    void focus_moved(WindowHandle focus) override;
+    void window_destroyed(WindowHandle window) override;
+    std::int64_t dialog_class_procedure(WindowHandle dialog, const Message& message);
+    DialogState* find(WindowHandle dialog);
+    const DialogState* find(WindowHandle dialog) const;
+
     WindowSystem& m_windows;
+    Gdi& m_gdi;
     GraphicsObjectTable& m_graphics;
+    std::unordered_map<WindowHandle, DialogState> m_dialogs;
 };
 
 // The next enabled, visible tab-stop control after `from` in creation order (before it

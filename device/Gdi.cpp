@@ -1,10 +1,10 @@
 #include "Gdi.h"
 
-#include "WindowSystem.h"
+#include "WindowManager.h"
 
 namespace device {
 
-Gdi::Gdi(WindowSystem& windows, GraphicsObjectTable& objects)
+Gdi::Gdi(const WindowManager& windows, GraphicsObjectTable& objects)
     : m_windows(windows), m_objects(objects) {}
 
 DeviceContext* Gdi::context(std::uint32_t dc) const {
@@ -16,7 +16,7 @@ BitmapObject* Gdi::bitmap(std::uint32_t handle) const {
 }
 
 std::uint32_t Gdi::create_window_dc(WindowHandle window) {
-    const Window* target = m_windows.windows().find(window);
+    const Window* target = m_windows.find(window);
     if (!target)
         return 0;
     auto context = std::make_unique<DeviceContext>();
@@ -105,15 +105,15 @@ int Gdi::font_height(const DeviceContext& context) const {
 // clipped to it and to every window it lies in.
 std::optional<Painter> Gdi::painter(const DeviceContext& context) const {
     if (context.window) {
-        const WindowManager& tree = m_windows.windows();
-        const Window* window = tree.find(context.window);
-        const Window* top = tree.top_level_of(context.window);
+        const Window* window = m_windows.find(context.window);
+        const Window* top = m_windows.top_level_of(context.window);
         if (!window || !top || !top->surface)
             return std::nullopt;
-        Rect place = tree.screen_rect(*window).translated(-top->rect.x, -top->rect.y);
+        Rect place = m_windows.screen_rect(*window).translated(-top->rect.x, -top->rect.y);
         Rect clip = place;
-        for (const Window* w = tree.find(window->parent); w; w = tree.find(w->parent))
-            clip = clip.intersected(tree.screen_rect(*w).translated(-top->rect.x, -top->rect.y));
+        for (const Window* w = m_windows.find(window->parent); w; w = m_windows.find(w->parent))
+            clip =
+                clip.intersected(m_windows.screen_rect(*w).translated(-top->rect.x, -top->rect.y));
         return Painter(*top->surface, {place.x, place.y}, clip);
     }
     BitmapObject* selected = bitmap(context.bitmap);

@@ -9,7 +9,7 @@
 
 namespace device {
 
-class WindowSystem;
+class WindowManager;
 
 namespace EdgeFlags {
 inline constexpr std::uint32_t RaisedOuter = 0x0001;
@@ -38,7 +38,7 @@ class Gdi {
 public:
     static constexpr int kSystemFontHeight = 16;
 
-    Gdi(WindowSystem& windows, GraphicsObjectTable& objects);
+    Gdi(const WindowManager& windows, GraphicsObjectTable& objects);
 
     std::uint32_t create_window_dc(WindowHandle window);
     // A memory context with the one-pixel stock bitmap selected; `like` may be 0.
@@ -74,7 +74,7 @@ private:
     // The font a context has before another is selected into it.
     std::uint32_t system_font();
 
-    WindowSystem& m_windows;
+    const WindowManager& m_windows;
     GraphicsObjectTable& m_objects;
     std::uint32_t m_stock_bitmap = 0;
     std::uint32_t m_system_font = 0;

@@ -45,15 +45,6 @@ struct ButtonState {
     bool tracking = false; // the pointer went down on it and has not come up yet
 };
 
-// What the dialog manager keeps for each dialog.
-struct DialogState {
-    WindowProcedure dialog_procedure; // the program's dialog procedure, asked first
-    WindowHandle saved_focus = 0;
-    bool ended = false;
-    std::int64_t result = 0;
-    std::uint32_t font = 0;
-};
-
 // A window on the device: its class, text, styles, place in the window tree and
 // geometry (relative to its parent's corner, or to the screen for a top-level window).
 struct Window {
@@ -73,7 +64,6 @@ struct Window {
     std::uint32_t big_icon = 0;
     std::uint32_t small_icon = 0;
     ButtonState button;
-    DialogState dialog;
     // Painting: a top-level window's pixels, what its class erases the background with, and
     // whether it waits to be painted (and erased).
     std::shared_ptr<Bitmap> surface;

@@ -2,8 +2,6 @@
 // window of the system's thread it is for when the thread takes it.
 #include "WindowSystem.h"
 
-#include "Device.h"
-
 namespace device {
 
 namespace {
@@ -22,7 +20,7 @@ std::int64_t key_lparam(std::uint32_t scan_code, bool up) {
 void WindowSystem::key_event(std::uint32_t virtual_key, std::uint32_t scan_code, bool up) {
     Window* front = m_windows.find(m_active);
     if (!front) {
-        m_device.note("key_reached_no_window");
+        note("key_reached_no_window");
         return;
     }
     if (!is_system_window(*front)) {
@@ -34,8 +32,8 @@ void WindowSystem::key_event(std::uint32_t virtual_key, std::uint32_t scan_code,
     event.kind = up ? InputEvent::Kind::KeyUp : InputEvent::Kind::KeyDown;
     event.key = virtual_key;
     event.scan_code = scan_code;
-    event.time = m_device.now();
-    m_device.messages().post_input(event);
+    event.time = m_clock.now();
+    m_messages.post_input(event);
 }
 
 // A tap on a window that is not in front brings it there.
@@ -52,13 +50,13 @@ void WindowSystem::pointer_event(Point point, bool up) {
     if (!target)
         target = m_windows.top_level_at(point);
     if (!target) {
-        m_device.note("tap_reached_no_window",
-                      {{"x", Value::integer(point.x)}, {"y", Value::integer(point.y)}});
+        note("tap_reached_no_window",
+             {{"x", Value::integer(point.x)}, {"y", Value::integer(point.y)}});
         return;
     }
     if (!is_system_window(*target)) {
         if (!target->is_enabled()) {
-            m_device.note("tap_ignored_by_disabled_window", {{"window", window_facts(*target)}});
+            note("tap_ignored_by_disabled_window", {{"window", window_facts(*target)}});
             return;
         }
         if (!up)
@@ -71,8 +69,8 @@ void WindowSystem::pointer_event(Point point, bool up) {
     InputEvent event;
     event.kind = up ? InputEvent::Kind::PointerUp : InputEvent::Kind::PointerDown;
     event.point = point;
-    event.time = m_device.now();
-    m_device.messages().post_input(event);
+    event.time = m_clock.now();
+    m_messages.post_input(event);
 }
 
 std::optional<Message> WindowSystem::translate(const InputEvent& event) {

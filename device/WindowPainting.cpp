@@ -1,7 +1,7 @@
 // Invalidation, WM_PAINT, the other programs' placeholder windows and the screen.
 #include "WindowSystem.h"
 
-#include "Device.h"
+#include "Font.h"
 #include "Text.h"
 
 namespace device {
@@ -65,14 +65,14 @@ std::uint32_t WindowSystem::begin_paint(WindowHandle handle) {
     bool erase = window->needs_erase;
     window->needs_paint = false;
     window->needs_erase = false;
-    std::uint32_t dc = m_device.gdi().create_window_dc(handle);
+    std::uint32_t dc = m_gdi.create_window_dc(handle);
     if (erase)
         send(handle, MessageId::EraseBackground, dc);
     return dc;
 }
 
 void WindowSystem::end_paint(WindowHandle, std::uint32_t dc) {
-    m_device.gdi().delete_dc(dc);
+    m_gdi.delete_dc(dc);
 }
 
 // Another program's window as a plain labelled panel: its class, and whether it takes
@@ -105,7 +105,7 @@ void WindowSystem::paint_placeholder(Window& window) {
 }
 
 Bitmap WindowSystem::compose_screen() const {
-    if (!m_device.screen_on())
+    if (!m_device_facts.screen_on())
         return Bitmap(kScreen.width, kScreen.height, Color{0, 0, 0});
     Bitmap screen(kScreen.width, kScreen.height, SystemColor::Desktop);
     Painter paint(screen, {0, 0}, screen.rect());

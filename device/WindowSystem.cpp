@@ -1,26 +1,32 @@
 #include "WindowSystem.h"
 
-#include "Device.h"
 #include "MessageNames.h"
 #include "Text.h"
 
 namespace device {
 
-WindowSystem::WindowSystem(Device& device) : m_device(device) {}
+WindowSystem::WindowSystem(WindowManager& windows, MessageQueue& messages, const Clock& clock,
+                           Trace& trace, Gdi& gdi, DeviceFacts device_facts)
+    : m_windows(windows), m_messages(messages), m_clock(clock), m_trace(trace), m_gdi(gdi),
+      m_device_facts(std::move(device_facts)) {}
 
 bool WindowSystem::is_system_window(const Window& window) const {
-    const Process* system = m_device.system_process();
-    return system && window.owner == system->id();
+    ProcessId system = m_device_facts.system_process();
+    return system && window.owner == system;
+}
+
+void WindowSystem::note(std::string_view event, std::vector<Field> facts) {
+    m_trace.record(TraceKind::World, m_clock.now(), event, std::move(facts));
 }
 
 Window& WindowSystem::create_window(WindowManager::NewWindow request) {
     Window& window = m_windows.create(std::move(request));
     WindowHandle handle = window.handle;
     if (equal_ignoring_case(window.class_name, kButtonClass)) {
-        window.procedure = button_procedure(*this, handle);
+        window.procedure = button_procedure(*this, m_gdi, handle);
         window.double_clicks = true;
     } else if (equal_ignoring_case(window.class_name, kDialogClass)) {
-        window.procedure = dialog_procedure(*this, handle);
+        window.procedure = m_dialog_class->dialog_created(handle);
         window.background = SystemColor::Face;
     } else {
         window.procedure = [this](const Message& message) { return default_procedure(message); };
@@ -64,10 +70,8 @@ bool WindowSystem::destroy_window(WindowHandle handle) {
         destroy_window(child);
     send(handle, MessageId::NcDestroy);
 
-    m_device.messages().kill_timers_of(handle);
-    // The font the dialog manager made for a dialog's template goes with the dialog.
-    if (window->dialog.font)
-        m_device.gdi().delete_object(window->dialog.font);
+    m_messages.kill_timers_of(handle);
+    m_dialog_class->window_destroyed(handle);
     m_windows.remove(handle);
     if (!window->parent)
         note_screen();
@@ -85,8 +89,8 @@ std::int64_t WindowSystem::send(WindowHandle handle, std::uint32_t id, std::uint
     if (!window)
         return 0;
     Message message{handle, id, wparam, lparam};
-    if (is_system_window(*window) && m_device.clock().in_action()) {
-        m_device.messages().send_from_outside(message);
+    if (is_system_window(*window) && m_clock.in_action()) {
+        m_messages.send_from_outside(message);
         return 0;
     }
     return deliver(*window, message);
@@ -107,13 +111,12 @@ std::int64_t WindowSystem::deliver(Window& window, const Message& message) {
         std::vector<Field> facts{{"window", window_facts(window)},
                                  {"message", Value::string(message_name(message.id))}};
         decode_message(message, facts);
-        m_device.note("window_message", std::move(facts));
+        note("window_message", std::move(facts));
         WindowProcedure procedure = window.procedure;
         return procedure(message);
     }
-    Trace& trace = m_device.trace();
     const char* name = known_message_name(message.id);
-    TraceEntry& entry = trace.open(TraceKind::Message, m_device.now(), name ? name : "", {});
+    TraceEntry& entry = m_trace.open(TraceKind::Message, m_clock.now(), name ? name : "", {});
     if (!name)
         entry.own_name(message_name(message.id));
     decode_message(message, entry.args);
@@ -124,11 +127,11 @@ std::int64_t WindowSystem::deliver(Window& window, const Message& message) {
     } catch (...) {
         // The run ended while the message was being handled.
         entry.returned = false;
-        trace.finish(entry, m_device.now());
+        m_trace.finish(entry, m_clock.now());
         throw;
     }
     entry.result = Value::integer(result);
-    trace.finish(entry, m_device.now());
+    m_trace.finish(entry, m_clock.now());
     return result;
 }
 
@@ -140,28 +143,27 @@ bool WindowSystem::post(const Message& message) {
         dispatch(message);
         return true;
     }
-    m_device.messages().post(message);
+    m_messages.post(message);
     return true;
 }
 
 std::optional<Message> WindowSystem::take_ready_message() {
-    MessageQueue& queue = m_device.messages();
-    while (auto sent = queue.take_sent())
+    while (auto sent = m_messages.take_sent())
         dispatch(*sent);
-    if (auto posted = queue.take_posted())
+    if (auto posted = m_messages.take_posted())
         return posted;
-    while (auto input = queue.take_input()) {
+    while (auto input = m_messages.take_input()) {
         if (auto message = translate(*input))
             return message;
     }
-    if (auto quit = queue.take_quit())
+    if (auto quit = m_messages.take_quit())
         return quit;
     if (m_paint_pending) {
         if (auto paint = next_paint())
             return paint;
         m_paint_pending = false;
     }
-    return queue.take_due_timer(m_device.now());
+    return m_messages.take_due_timer(m_clock.now());
 }
 
 bool WindowSystem::set_foreground(WindowHandle handle) {
@@ -226,12 +228,7 @@ WindowHandle WindowSystem::set_focus(WindowHandle handle) {
     if (handle && !m_windows.find(handle))
         return 0;
     m_focus = handle;
-    for (Window* w = m_windows.find(handle); w; w = m_windows.find(w->parent)) {
-        if (w->handle != handle && equal_ignoring_case(w->class_name, kDialogClass)) {
-            w->dialog.saved_focus = handle;
-            break;
-        }
-    }
+    m_dialog_class->focus_moved(handle);
     if (previous)
         send(previous, MessageId::KillFocus, handle);
     if (handle)
@@ -267,7 +264,7 @@ void WindowSystem::activate_next(WindowHandle leaving) {
 
 Value WindowSystem::window_facts(const Window& window) const {
     std::string owner;
-    if (auto process = m_device.find_process(window.owner))
+    if (const Process* process = m_device_facts.running_process(window.owner))
         owner = to_utf8(process->exe_name());
     return Value::structure("window", {{"hWnd", Value::handle(window.handle, HandleKind::Window)},
                                        {"class", Value::string(to_utf8(window.class_name))},
@@ -292,8 +289,8 @@ void WindowSystem::note_screen() {
     std::vector<Value> shown;
     for (std::size_t i = 1; i < m_last_screen.size(); ++i)
         shown.push_back(window_facts(*m_windows.find(m_last_screen[i].first)));
-    m_device.note("screen", {{"front", active ? window_facts(*active) : Value::pointer(false)},
-                             {"shown", Value::list(std::move(shown))}});
+    note("screen", {{"front", active ? window_facts(*active) : Value::pointer(false)},
+                    {"shown", Value::list(std::move(shown))}});
 }
 
 } // namespace device

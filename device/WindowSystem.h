@@ -1,16 +1,21 @@
 #pragma once
 
+#include "Clock.h"
+#include "DeviceFacts.h"
+#include "DialogClass.h"
+#include "Gdi.h"
 #include "MessageQueue.h"
+#include "Trace.h"
 #include "TraceValue.h"
 #include "WindowManager.h"
 
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace device {
-
-class Device;
 
 // The device's window system: window classes and procedures, sent and posted messages,
 // activation and the foreground window, keyboard focus, visibility, enabled state, and
@@ -22,10 +27,15 @@ public:
     static constexpr Rect kScreen{0, 0, 320, 480};
     static constexpr TimeMs kDoubleClickTime = 500;
 
-    explicit WindowSystem(Device& device);
+    // The window tree, the system thread's queue, the clock, the trace and the graphics are
+    // the device's; the window system works on them and keeps only its own state.
+    WindowSystem(WindowManager& windows, MessageQueue& messages, const Clock& clock, Trace& trace,
+                 Gdi& gdi, DeviceFacts device_facts);
 
     WindowManager& windows() { return m_windows; }
     const WindowManager& windows() const { return m_windows; }
+    // Set once, by the dialog manager as the device is made, before any window exists.
+    void set_dialog_class(DialogClass& dialogs) { m_dialog_class = &dialogs; }
 
     // Creating and destroying. The creation hook sees every window the system's
     // process creates before any message reaches it.
@@ -61,7 +71,6 @@ public:
     void set_capture(WindowHandle handle) { m_capture = handle; }
     void release_capture() { m_capture = 0; }
     bool is_system_window(const Window& window) const;
-    Device& device() { return m_device; }
 
     // Input from the keyboard (also injected keys) and the user's pointer.
     void key_event(std::uint32_t virtual_key, std::uint32_t scan_code, bool up);
@@ -90,9 +99,16 @@ private:
     void paint_placeholder(Window& window);
     // Records a screen event when the window in front or the shown windows changed.
     void note_screen();
+    // Something the world outside the system did, as its event and facts.
+    void note(std::string_view event, std::vector<Field> facts = {});
 
-    Device& m_device;
-    WindowManager m_windows;
+    WindowManager& m_windows;
+    MessageQueue& m_messages;
+    const Clock& m_clock;
+    Trace& m_trace;
+    Gdi& m_gdi;
+    DeviceFacts m_device_facts;
+    DialogClass* m_dialog_class = nullptr;
     std::function<void(WindowHandle)> m_creation_hook;
     WindowHandle m_active = 0;
     WindowHandle m_focus = 0;
@@ -108,9 +124,8 @@ private:
     std::vector<std::pair<WindowHandle, bool>> m_last_screen;
 };
 
-// The procedures of the predefined classes.
-WindowProcedure button_procedure(WindowSystem& system, WindowHandle handle);
-WindowProcedure dialog_procedure(WindowSystem& system, WindowHandle handle);
+// The procedure of the predefined button class.
+WindowProcedure button_procedure(WindowSystem& system, Gdi& gdi, WindowHandle handle);
 
 inline constexpr char16_t kButtonClass[] = u"Button";
 inline constexpr char16_t kDialogClass[] = u"Dialog";

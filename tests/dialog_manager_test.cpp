@@ -230,7 +230,7 @@ TEST_F(DialogManagerTest, TheDialogFitsTheScreen) {
 // Initialisation.
 
 TEST_F(DialogManagerTest, SetsTheFontEverywhereThenInitialisesWithTheFirstTabStop) {
-    const std::uint32_t font = window(dialog).dialog.font;
+    const std::uint32_t font = device.dialogs().font(dialog);
     ASSERT_NE(font, 0u);
 
     std::vector<Got> expected{{dialog, MessageId::SetFont, font, 0}};
@@ -452,13 +452,23 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(DialogManagerTest, EndDialogMarksTheDialogOnly) {
     EXPECT_TRUE(device.dialogs().end_dialog(dialog, 27));
-    EXPECT_TRUE(window(dialog).dialog.ended);
-    EXPECT_EQ(window(dialog).dialog.result, 27);
+    EXPECT_TRUE(device.dialogs().ended(dialog));
+    EXPECT_EQ(device.dialogs().result(dialog), 27);
     EXPECT_TRUE(window(dialog).is_visible()) << "ending does not destroy or hide it";
 
     EXPECT_FALSE(device.dialogs().end_dialog(item(1000), 1)) << "a button is no dialog";
-    EXPECT_FALSE(window(item(1000)).dialog.ended);
+    EXPECT_FALSE(device.dialogs().ended(item(1000)));
     EXPECT_FALSE(device.dialogs().end_dialog(0, 1));
+}
+
+TEST_F(DialogManagerTest, WhatADialogKeepsGoesWithIt) {
+    const std::uint32_t font = device.dialogs().font(dialog);
+    ASSERT_NE(device.graphics().get(font), nullptr);
+
+    ASSERT_TRUE(windows().destroy_window(dialog));
+    EXPECT_EQ(device.graphics().get(font), nullptr) << "the template's font is deleted";
+    EXPECT_EQ(device.dialogs().font(dialog), 0u);
+    EXPECT_FALSE(device.dialogs().end_dialog(dialog, 1)) << "a destroyed dialog cannot end";
 }
 
 } // namespace
