@@ -7,9 +7,9 @@
 
 #include "platform/host/SystemHost.h"
 
-#include <ctime>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <functional>
 
 namespace bench {
@@ -25,15 +25,15 @@ inline emulator::Scenario scenario_or_exit(const char* text, const char* name) {
 }
 
 // A sink that hands each finished entry to a function and keeps nothing.
-class CountingSink final : public device::TraceSink {
+class CountingSink final : public trace::TraceSink {
 public:
-    explicit CountingSink(std::function<void(const device::TraceEntry&)> count)
+    explicit CountingSink(std::function<void(const trace::TraceEntry&)> count)
         : m_count(std::move(count)) {}
-    void begun(const device::TraceEntry&) override {}
-    void finished(const device::TraceEntry& entry) override { m_count(entry); }
+    void begun(const trace::TraceEntry&) override {}
+    void finished(const trace::TraceEntry& entry) override { m_count(entry); }
 
 private:
-    std::function<void(const device::TraceEntry&)> m_count;
+    std::function<void(const trace::TraceEntry&)> m_count;
 };
 
 // The CPU time this process has used, in milliseconds.
@@ -46,7 +46,7 @@ inline double cpu_ms() {
 // Runs the system until `time_limit` and gives the CPU time in milliseconds; `count` sees
 // every trace entry, `prepare` the device before the system starts.
 inline double timed_run(const emulator::Scenario& scenario, device::TimeMs time_limit,
-                        const std::function<void(const device::TraceEntry&)>& count,
+                        const std::function<void(const trace::TraceEntry&)>& count,
                         const std::function<void(device::Device&)>& prepare) {
     emulator::World world(scenario, device::ClockMode::Virtual);
     device::Device& device = world.device();

@@ -29,8 +29,8 @@ struct Run {
 
 Run run_menu(const emulator::Scenario& scenario, bool repaint) {
     Run run;
-    auto count = [&run](const device::TraceEntry& entry) {
-        if (entry.kind == device::TraceKind::Message && entry.name == "WM_DRAWITEM")
+    auto count = [&run](const trace::TraceEntry& entry) {
+        if (entry.kind == trace::TraceKind::Message && entry.name == "WM_DRAWITEM")
             ++run.paints;
     };
     auto prepare = [repaint](device::Device& device) {

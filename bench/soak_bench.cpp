@@ -91,7 +91,7 @@ std::vector<emulator::SystemResources> held_each_hour(const std::string& text) {
     emulator::Scenario scenario = bench::scenario_or_exit(text.c_str(), "soak");
     std::vector<emulator::SystemResources> held;
     bench::timed_run(
-        scenario, scenario.time_limit, [](const device::TraceEntry&) {},
+        scenario, scenario.time_limit, [](const trace::TraceEntry&) {},
         [&held](device::Device& device) {
             for (long hour = 1; hour <= kMinutes / 60; ++hour)
                 device.clock().schedule_at(kFirstMenu + hour * 60 * kMinute, [&held, &device] {

@@ -53,8 +53,8 @@ struct HourRun {
 
 HourRun run_one_hour(const emulator::Scenario& scenario) {
     HourRun run;
-    auto count = [&run](const device::TraceEntry& entry) {
-        if (entry.kind == device::TraceKind::Message && entry.name == "WM_TIMER" &&
+    auto count = [&run](const trace::TraceEntry& entry) {
+        if (entry.kind == trace::TraceKind::Message && entry.name == "WM_TIMER" &&
             entry.args.back().value.as_unsigned() == 1)
             ++run.ticks;
     };

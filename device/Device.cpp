@@ -17,12 +17,12 @@ DeviceFacts Device::facts_for_windows() {
             [this] { return m_screen_on; }};
 }
 
-void Device::note(std::string_view event, Trace::Arguments facts) {
-    m_trace.record(TraceKind::World, now(), event, facts);
+void Device::note(std::string_view event, trace::Trace::Arguments facts) {
+    m_trace.record(trace::TraceKind::World, now(), event, facts);
 }
 
-void Device::note(std::string_view event, std::vector<Field>&& facts) {
-    m_trace.record(TraceKind::World, now(), event, std::move(facts));
+void Device::note(std::string_view event, std::vector<trace::Field>&& facts) {
+    m_trace.record(trace::TraceKind::World, now(), event, std::move(facts));
 }
 
 void Device::install(Program program) {
@@ -56,8 +56,8 @@ std::shared_ptr<Process> Device::start_process(const Program& program, ProcessId
     auto process = std::make_shared<Process>(m_next_pid, parent, program);
     m_next_pid += 0x20;
     m_processes.push_back(process);
-    note("process_started", {{"exe", Value::string(to_utf8(process->exe_name()))},
-                             {"pid", Value::number(process->id())}});
+    note("process_started", {{"exe", trace::Value::string(to_utf8(process->exe_name()))},
+                             {"pid", trace::Value::number(process->id())}});
     schedule_behaviour(process);
     return process;
 }
@@ -97,9 +97,9 @@ void Device::create_main_window(Process& process) {
     window.owner = process.id();
     window.rect = plan.rect.value_or(WindowSystem::kScreen);
     WindowHandle handle = m_windows.create_window(std::move(window)).handle;
-    note("window_created", {{"hWnd", Value::handle(handle, HandleKind::Window)},
-                            {"class", Value::string(to_utf8(plan.class_name))},
-                            {"exe", Value::string(to_utf8(process.exe_name()))}});
+    note("window_created", {{"hWnd", trace::Value::handle(handle, trace::HandleKind::Window)},
+                            {"class", trace::Value::string(to_utf8(plan.class_name))},
+                            {"exe", trace::Value::string(to_utf8(process.exe_name()))}});
     m_windows.set_foreground(handle);
 }
 
@@ -135,9 +135,9 @@ bool Device::terminate(Process& process, std::uint32_t exit_code, std::string_vi
         return true;
     if (process.program().refuses_termination) {
         note("process_refused_to_end",
-             {{"exe", Value::string(to_utf8(process.exe_name()))},
-              {"pid", Value::number(process.id())},
-              {"requested_by", Value::string(std::string(requested_by))}});
+             {{"exe", trace::Value::string(to_utf8(process.exe_name()))},
+              {"pid", trace::Value::number(process.id())},
+              {"requested_by", trace::Value::string(std::string(requested_by))}});
         return false;
     }
     end_process(process, exit_code, "terminated");
@@ -149,10 +149,10 @@ void Device::end_process(Process& process, std::uint32_t exit_code, std::string_
         return;
     process.end(exit_code);
     m_windows.destroy_windows_of(process.id());
-    note("process_ended", {{"exe", Value::string(to_utf8(process.exe_name()))},
-                           {"pid", Value::number(process.id())},
-                           {"exit_code", Value::number(exit_code)},
-                           {"how", Value::string(std::string(how))}});
+    note("process_ended", {{"exe", trace::Value::string(to_utf8(process.exe_name()))},
+                           {"pid", trace::Value::number(process.id())},
+                           {"exit_code", trace::Value::number(exit_code)},
+                           {"how", trace::Value::string(std::string(how))}});
 }
 
 std::vector<ProcessRecord> Device::running_processes() const {

@@ -11,8 +11,8 @@
 #include "Module.h"
 #include "Process.h"
 #include "Program.h"
-#include "Trace.h"
 #include "WindowSystem.h"
+#include "trace/Trace.h"
 
 #include <cstdint>
 #include <functional>
@@ -58,7 +58,7 @@ public:
 
     Clock& clock() { return m_clock; }
     TimeMs now() const { return m_clock.now(); }
-    Trace& trace() { return m_trace; }
+    trace::Trace& trace() { return m_trace; }
     HandleTable& handles() { return m_handles; }
     Faults& faults() { return m_faults; }
     WindowSystem& windows() { return m_windows; }
@@ -71,8 +71,8 @@ public:
     void set_screen_on(bool on) { m_screen_on = on; }
 
     // Something the world outside the system did: the event's name and its facts.
-    void note(std::string_view event, Trace::Arguments facts = {});
-    void note(std::string_view event, std::vector<Field>&& facts);
+    void note(std::string_view event, trace::Trace::Arguments facts = {});
+    void note(std::string_view event, std::vector<trace::Field>&& facts);
 
     // Programs and processes.
     void install(Program program);
@@ -119,7 +119,7 @@ private:
     void create_main_window(Process& process);
 
     Clock m_clock;
-    Trace m_trace;
+    trace::Trace m_trace;
     HandleTable m_handles;
     Faults m_faults;
     GraphicsObjectTable m_graphics;

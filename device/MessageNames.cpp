@@ -7,51 +7,51 @@ namespace device {
 
 namespace {
 
-Value activate_state(std::uint32_t state) {
+trace::Value activate_state(std::uint32_t state) {
     switch (state) {
     case ActivateState::Inactive:
-        return Value::symbol("WA_INACTIVE", state);
+        return trace::Value::symbol("WA_INACTIVE", state);
     case ActivateState::Active:
-        return Value::symbol("WA_ACTIVE", state);
+        return trace::Value::symbol("WA_ACTIVE", state);
     case ActivateState::ClickActive:
-        return Value::symbol("WA_CLICKACTIVE", state);
+        return trace::Value::symbol("WA_CLICKACTIVE", state);
     default:
-        return Value::number(state);
+        return trace::Value::number(state);
     }
 }
 
-Value notification(std::uint32_t code) {
+trace::Value notification(std::uint32_t code) {
     switch (code) {
     case ButtonNotification::Clicked:
-        return Value::symbol("BN_CLICKED", code);
+        return trace::Value::symbol("BN_CLICKED", code);
     case ButtonNotification::DoubleClicked:
-        return Value::symbol("BN_DBLCLK", code);
+        return trace::Value::symbol("BN_DBLCLK", code);
     case ButtonNotification::SetFocus:
-        return Value::symbol("BN_SETFOCUS", code);
+        return trace::Value::symbol("BN_SETFOCUS", code);
     case ButtonNotification::KillFocus:
-        return Value::symbol("BN_KILLFOCUS", code);
+        return trace::Value::symbol("BN_KILLFOCUS", code);
     default:
-        return Value::number(code);
+        return trace::Value::number(code);
     }
 }
 
-Value virtual_key(std::uint64_t key) {
+trace::Value virtual_key(std::uint64_t key) {
     switch (key) {
     case VirtualKey::Tab:
-        return Value::symbol("VK_TAB", static_cast<std::int64_t>(key));
+        return trace::Value::symbol("VK_TAB", static_cast<std::int64_t>(key));
     case VirtualKey::Return:
-        return Value::symbol("VK_RETURN", static_cast<std::int64_t>(key));
+        return trace::Value::symbol("VK_RETURN", static_cast<std::int64_t>(key));
     case VirtualKey::Shift:
-        return Value::symbol("VK_SHIFT", static_cast<std::int64_t>(key));
+        return trace::Value::symbol("VK_SHIFT", static_cast<std::int64_t>(key));
     case VirtualKey::Escape:
-        return Value::symbol("VK_ESCAPE", static_cast<std::int64_t>(key));
+        return trace::Value::symbol("VK_ESCAPE", static_cast<std::int64_t>(key));
     default:
-        return Value::number(key, Base::Hex8);
+        return trace::Value::number(key, trace::Base::Hex8);
     }
 }
 
 // The owner-draw states the system's buttons look at, each combination a literal.
-Value item_state(std::uint32_t state) {
+trace::Value item_state(std::uint32_t state) {
     static constexpr std::array<const char*, 8> kNames{
         "0",
         "ODS_SELECTED",
@@ -65,25 +65,26 @@ Value item_state(std::uint32_t state) {
     std::size_t index = ((state & OwnerDraw::Selected) ? 1 : 0) |
                         ((state & OwnerDraw::Disabled) ? 2 : 0) |
                         ((state & OwnerDraw::Focus) ? 4 : 0);
-    return Value::symbol(kNames[index], state);
+    return trace::Value::symbol(kNames[index], state);
 }
 
-Value window(std::uint64_t handle) {
-    return Value::handle(static_cast<WindowHandle>(handle), HandleKind::Window);
+trace::Value window(std::uint64_t handle) {
+    return trace::Value::handle(static_cast<WindowHandle>(handle), trace::HandleKind::Window);
 }
 
-Value lparam_window(std::int64_t lparam) {
+trace::Value lparam_window(std::int64_t lparam) {
     return window(static_cast<std::uint64_t>(lparam));
 }
 
-Value draw_item(const DrawItemData& item) {
-    return Value::structure(
+trace::Value draw_item(const DrawItemData& item) {
+    return trace::Value::structure(
         "DRAWITEMSTRUCT",
-        {{"CtlID", Value::number(item.control_id)},
+        {{"CtlID", trace::Value::number(item.control_id)},
          {"itemState", item_state(item.item_state)},
          {"hwndItem", window(item.item_window)},
-         {"hDC", Value::handle(static_cast<std::uint32_t>(item.dc), HandleKind::DeviceContext)},
-         {"rcItem", Value::rect(item.left, item.top, item.right, item.bottom)}});
+         {"hDC", trace::Value::handle(static_cast<std::uint32_t>(item.dc),
+                                      trace::HandleKind::DeviceContext)},
+         {"rcItem", trace::Value::rect(item.left, item.top, item.right, item.bottom)}});
 }
 
 } // namespace
@@ -168,7 +169,7 @@ std::string message_name(std::uint32_t id) {
     return text;
 }
 
-void decode_message(const Message& message, std::vector<Field>& into, bool follow_pointers) {
+void decode_message(const Message& message, std::vector<trace::Field>& into, bool follow_pointers) {
     into.push_back({"hWnd", window(message.window)});
     auto wparam = message.wparam;
     auto lparam = message.lparam;
@@ -178,31 +179,33 @@ void decode_message(const Message& message, std::vector<Field>& into, bool follo
         into.push_back({"hwndPrevious", lparam_window(lparam)});
         break;
     case MessageId::Command:
-        into.push_back({"wID", Value::number(low_word(wparam))});
+        into.push_back({"wID", trace::Value::number(low_word(wparam))});
         into.push_back({"wNotifyCode", notification(high_word(wparam))});
         into.push_back({"hwndCtl", lparam_window(lparam)});
         break;
     case MessageId::Timer:
-        into.push_back({"wTimerID", Value::number(wparam)});
+        into.push_back({"wTimerID", trace::Value::number(wparam)});
         break;
     case MessageId::Enable:
-        into.push_back({"fEnabled", Value::boolean(wparam != 0)});
+        into.push_back({"fEnabled", trace::Value::boolean(wparam != 0)});
         break;
     case MessageId::ButtonSetState:
-        into.push_back({"fState", Value::boolean(wparam != 0)});
+        into.push_back({"fState", trace::Value::boolean(wparam != 0)});
         break;
     case MessageId::KeyDown:
     case MessageId::KeyUp:
         into.push_back({"nVirtKey", virtual_key(wparam)});
-        into.push_back({"scanCode", Value::number((static_cast<std::uint64_t>(lparam) >> 16) & 0xFF,
-                                                  Base::Hex2)});
+        into.push_back(
+            {"scanCode", trace::Value::number((static_cast<std::uint64_t>(lparam) >> 16) & 0xFF,
+                                              trace::Base::Hex2)});
         break;
     case MessageId::LButtonDown:
     case MessageId::LButtonUp:
     case MessageId::LButtonDblClk: {
         auto value = static_cast<std::uint64_t>(lparam);
-        into.push_back({"xPos", Value::integer(static_cast<std::int16_t>(low_word(value)))});
-        into.push_back({"yPos", Value::integer(static_cast<std::int16_t>(high_word(value)))});
+        into.push_back({"xPos", trace::Value::integer(static_cast<std::int16_t>(low_word(value)))});
+        into.push_back(
+            {"yPos", trace::Value::integer(static_cast<std::int16_t>(high_word(value)))});
         break;
     }
     case MessageId::SetFocus:
@@ -215,31 +218,32 @@ void decode_message(const Message& message, std::vector<Field>& into, bool follo
         into.push_back({"hwndFocus", window(wparam)});
         break;
     case MessageId::SetFont:
-        into.push_back(
-            {"hFont", Value::handle(static_cast<std::uint32_t>(wparam), HandleKind::Font)});
+        into.push_back({"hFont", trace::Value::handle(static_cast<std::uint32_t>(wparam),
+                                                      trace::HandleKind::Font)});
         break;
     case MessageId::DrawItem: {
-        into.push_back({"idCtl", Value::number(wparam)});
+        into.push_back({"idCtl", trace::Value::number(wparam)});
         const auto* item = reinterpret_cast<const DrawItemData*>(lparam);
         into.push_back({"lpdis", item && follow_pointers ? draw_item(*item)
-                                                         : Value::pointer(item != nullptr)});
+                                                         : trace::Value::pointer(item != nullptr)});
         break;
     }
     case MessageId::SetIcon:
-        into.push_back(
-            {"fType", wparam == 1 ? Value::symbol("ICON_BIG", 1) : Value::symbol("ICON_SMALL", 0)});
-        into.push_back(
-            {"hIcon", Value::handle(static_cast<std::uint32_t>(lparam), HandleKind::Icon)});
+        into.push_back({"fType", wparam == 1 ? trace::Value::symbol("ICON_BIG", 1)
+                                             : trace::Value::symbol("ICON_SMALL", 0)});
+        into.push_back({"hIcon", trace::Value::handle(static_cast<std::uint32_t>(lparam),
+                                                      trace::HandleKind::Icon)});
         break;
     default:
         break;
     }
 }
 
-std::vector<Field> message_fields(const MessageBits& message) {
+std::vector<trace::Field> message_fields(const trace::MessageBits& message) {
     const char* name = known_message_name(message.id);
-    std::vector<Field> fields{{"message", name ? Value::symbol(name, message.id)
-                                               : Value::number(message.id, Base::Hex8)}};
+    std::vector<trace::Field> fields{
+        {"message", name ? trace::Value::symbol(name, message.id)
+                         : trace::Value::number(message.id, trace::Base::Hex8)}};
     decode_message({message.window, message.id, message.wparam, message.lparam}, fields, false);
     return fields;
 }

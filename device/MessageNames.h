@@ -1,7 +1,7 @@
 #pragma once
 
-#include "TraceValue.h"
 #include "Window.h"
+#include "trace/TraceValue.h"
 
 #include <string>
 #include <vector>
@@ -14,9 +14,10 @@ const char* known_message_name(std::uint32_t id);
 // A message's window and its parameters as typed, named values, appended to `into`. The
 // structure a parameter points to is read only when `follow_pointers` is set: only while
 // the message is being handled is it sure to be there.
-void decode_message(const Message& message, std::vector<Field>& into, bool follow_pointers = true);
+void decode_message(const Message& message, std::vector<trace::Field>& into,
+                    bool follow_pointers = true);
 
 // A message recorded as a value: its name, then its window and parameters.
-std::vector<Field> message_fields(const MessageBits& message);
+std::vector<trace::Field> message_fields(const trace::MessageBits& message);
 
 } // namespace device

@@ -1,12 +1,13 @@
 #pragma once
 
-#include <cstdint>
+#include "trace/Trace.h"
+
 #include <limits>
 
 namespace device {
 
-// Device time in milliseconds since the device was switched on.
-using TimeMs = std::uint64_t;
+// Device time in milliseconds since the device was switched on, as the trace records it.
+using TimeMs = trace::TimeMs;
 
 inline constexpr TimeMs kForever = std::numeric_limits<TimeMs>::max();
 

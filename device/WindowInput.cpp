@@ -51,7 +51,7 @@ void WindowSystem::pointer_event(Point point, bool up) {
         target = m_windows.top_level_at(point);
     if (!target) {
         note("tap_reached_no_window",
-             {{"x", Value::integer(point.x)}, {"y", Value::integer(point.y)}});
+             {{"x", trace::Value::integer(point.x)}, {"y", trace::Value::integer(point.y)}});
         return;
     }
     if (!is_system_window(*target)) {

@@ -6,7 +6,7 @@
 namespace device {
 
 WindowSystem::WindowSystem(WindowManager& windows, MessageQueue& messages, const Clock& clock,
-                           Trace& trace, Gdi& gdi, DeviceFacts device_facts)
+                           trace::Trace& trace, Gdi& gdi, DeviceFacts device_facts)
     : m_windows(windows), m_messages(messages), m_clock(clock), m_trace(trace), m_gdi(gdi),
       m_device_facts(std::move(device_facts)) {}
 
@@ -15,8 +15,8 @@ bool WindowSystem::is_system_window(const Window& window) const {
     return system && window.owner == system;
 }
 
-void WindowSystem::note(std::string_view event, std::vector<Field> facts) {
-    m_trace.record(TraceKind::World, m_clock.now(), event, std::move(facts));
+void WindowSystem::note(std::string_view event, std::vector<trace::Field> facts) {
+    m_trace.record(trace::TraceKind::World, m_clock.now(), event, std::move(facts));
 }
 
 Window& WindowSystem::create_window(WindowManager::NewWindow request) {
@@ -108,15 +108,17 @@ std::int64_t WindowSystem::dispatch(const Message& message) {
 // before it runs: it may destroy its window.
 std::int64_t WindowSystem::deliver(Window& window, const Message& message) {
     if (!is_system_window(window)) {
-        std::vector<Field> facts{{"window", window_facts(window)},
-                                 {"message", Value::string(message_name(message.id))}};
+        std::vector<trace::Field> facts{
+            {"window", window_facts(window)},
+            {"message", trace::Value::string(message_name(message.id))}};
         decode_message(message, facts);
         note("window_message", std::move(facts));
         WindowProcedure procedure = window.procedure;
         return procedure(message);
     }
     const char* name = known_message_name(message.id);
-    TraceEntry& entry = m_trace.open(TraceKind::Message, m_clock.now(), name ? name : "", {});
+    trace::TraceEntry& entry =
+        m_trace.open(trace::TraceKind::Message, m_clock.now(), name ? name : "", {});
     if (!name)
         entry.own_name(message_name(message.id));
     decode_message(message, entry.args);
@@ -130,7 +132,7 @@ std::int64_t WindowSystem::deliver(Window& window, const Message& message) {
         m_trace.finish(entry, m_clock.now());
         throw;
     }
-    entry.result = Value::integer(result);
+    entry.result = trace::Value::integer(result);
     m_trace.finish(entry, m_clock.now());
     return result;
 }
@@ -262,16 +264,17 @@ void WindowSystem::activate_next(WindowHandle leaving) {
     activate(0, ActivateState::Inactive);
 }
 
-Value WindowSystem::window_facts(const Window& window) const {
+trace::Value WindowSystem::window_facts(const Window& window) const {
     std::string owner;
     if (const Process* process = m_device_facts.running_process(window.owner))
         owner = to_utf8(process->exe_name());
-    return Value::structure("window", {{"hWnd", Value::handle(window.handle, HandleKind::Window)},
-                                       {"class", Value::string(to_utf8(window.class_name))},
-                                       {"process", Value::string(std::move(owner))},
-                                       {"id", Value::number(window.id)},
-                                       {"enabled", Value::boolean(window.is_enabled())},
-                                       {"system", Value::boolean(is_system_window(window))}});
+    return trace::Value::structure(
+        "window", {{"hWnd", trace::Value::handle(window.handle, trace::HandleKind::Window)},
+                   {"class", trace::Value::string(to_utf8(window.class_name))},
+                   {"process", trace::Value::string(std::move(owner))},
+                   {"id", trace::Value::number(window.id)},
+                   {"enabled", trace::Value::boolean(window.is_enabled())},
+                   {"system", trace::Value::boolean(is_system_window(window))}});
 }
 
 void WindowSystem::note_screen() {
@@ -286,11 +289,11 @@ void WindowSystem::note_screen() {
     if (screen == m_last_screen)
         return;
     m_last_screen = std::move(screen);
-    std::vector<Value> shown;
+    std::vector<trace::Value> shown;
     for (std::size_t i = 1; i < m_last_screen.size(); ++i)
         shown.push_back(window_facts(*m_windows.find(m_last_screen[i].first)));
-    note("screen", {{"front", active ? window_facts(*active) : Value::pointer(false)},
-                    {"shown", Value::list(std::move(shown))}});
+    note("screen", {{"front", active ? window_facts(*active) : trace::Value::pointer(false)},
+                    {"shown", trace::Value::list(std::move(shown))}});
 }
 
 } // namespace device

@@ -5,9 +5,9 @@
 #include "DialogClass.h"
 #include "Gdi.h"
 #include "MessageQueue.h"
-#include "Trace.h"
-#include "TraceValue.h"
 #include "WindowManager.h"
+#include "trace/Trace.h"
+#include "trace/TraceValue.h"
 
 #include <functional>
 #include <optional>
@@ -29,8 +29,8 @@ public:
 
     // The window tree, the system thread's queue, the clock, the trace and the graphics are
     // the device's; the window system works on them and keeps only its own state.
-    WindowSystem(WindowManager& windows, MessageQueue& messages, const Clock& clock, Trace& trace,
-                 Gdi& gdi, DeviceFacts device_facts);
+    WindowSystem(WindowManager& windows, MessageQueue& messages, const Clock& clock,
+                 trace::Trace& trace, Gdi& gdi, DeviceFacts device_facts);
 
     WindowManager& windows() { return m_windows; }
     const WindowManager& windows() const { return m_windows; }
@@ -79,7 +79,7 @@ public:
 
     // A window as the trace tells of it: its handle, class, owner, id and whether it is
     // enabled.
-    Value window_facts(const Window& window) const;
+    trace::Value window_facts(const Window& window) const;
 
     // Painting. An invalid window and its children get WM_PAINT when the system's thread
     // has nothing else to do but timers; the other programs' windows paint themselves.
@@ -100,12 +100,12 @@ private:
     // Records a screen event when the window in front or the shown windows changed.
     void note_screen();
     // Something the world outside the system did, as its event and facts.
-    void note(std::string_view event, std::vector<Field> facts = {});
+    void note(std::string_view event, std::vector<trace::Field> facts = {});
 
     WindowManager& m_windows;
     MessageQueue& m_messages;
     const Clock& m_clock;
-    Trace& m_trace;
+    trace::Trace& m_trace;
     Gdi& m_gdi;
     DeviceFacts m_device_facts;
     DialogClass* m_dialog_class = nullptr;

@@ -28,16 +28,16 @@ void write_thread_name(JsonWriter& json, int thread, const char* name) {
     json.EndObject();
 }
 
-void write_args(JsonWriter& json, const device::TraceEntry& entry) {
+void write_args(JsonWriter& json, const trace::TraceEntry& entry) {
     json.Key("args");
     json.StartObject();
     json.Key("id");
     json.Uint64(entry.id);
-    if (entry.parent != device::kNoEntry) {
+    if (entry.parent != trace::kNoEntry) {
         json.Key("parent");
         json.Uint64(entry.parent);
     }
-    for (const device::Field& field : entry.args) {
+    for (const trace::Field& field : entry.args) {
         json.Key(field.name);
         write_value(json, field.value);
     }
@@ -53,7 +53,7 @@ void write_args(JsonWriter& json, const device::TraceEntry& entry) {
         json.Key("error");
         json.Uint(*entry.error);
     }
-    for (const device::Field& field : entry.out) {
+    for (const trace::Field& field : entry.out) {
         json.Key(field.name);
         write_value(json, field.value);
     }
@@ -84,7 +84,7 @@ void ChromeTraceWriter::close() {
     m_out.write("\n]}\n");
 }
 
-double ChromeTraceWriter::next_tick(device::TimeMs time) {
+double ChromeTraceWriter::next_tick(trace::TimeMs time) {
     if (time != m_tick_ms) {
         m_tick_ms = time;
         m_tick_in_ms = 0;
@@ -99,15 +99,14 @@ void ChromeTraceWriter::write_event(const std::string& event) {
     m_out.write(event);
 }
 
-void ChromeTraceWriter::begun(const device::TraceEntry& entry) {
+void ChromeTraceWriter::begun(const trace::TraceEntry& entry) {
     m_starts.push_back(next_tick(entry.time));
 }
 
-void ChromeTraceWriter::finished(const device::TraceEntry& entry) {
+void ChromeTraceWriter::finished(const trace::TraceEntry& entry) {
     JsonBuffer buffer;
     JsonWriter json(buffer);
-    bool instant =
-        entry.kind == device::TraceKind::World || entry.kind == device::TraceKind::Output;
+    bool instant = entry.kind == trace::TraceKind::World || entry.kind == trace::TraceKind::Output;
     double start = 0;
     if (entry.announced && !m_starts.empty()) {
         start = m_starts.back();
@@ -119,7 +118,7 @@ void ChromeTraceWriter::finished(const device::TraceEntry& entry) {
     json.Key("name");
     write_string(json, entry.name);
     json.Key("cat");
-    json.String(device::trace_kind_name(entry.kind));
+    json.String(trace::trace_kind_name(entry.kind));
     json.Key("ph");
     json.String(instant ? "i" : "X");
     json.Key("ts");
@@ -134,7 +133,7 @@ void ChromeTraceWriter::finished(const device::TraceEntry& entry) {
     json.Key("pid");
     json.Int(kProcess);
     json.Key("tid");
-    json.Int(entry.kind == device::TraceKind::World ? kWorldTrack : kSystemThread);
+    json.Int(entry.kind == trace::TraceKind::World ? kWorldTrack : kSystemThread);
     write_args(json, entry);
     json.EndObject();
     write_event(std::string(buffer.GetString(), buffer.GetSize()));

@@ -5,33 +5,33 @@
 
 #include "OutputStream.h"
 
-#include "device/Trace.h"
+#include "trace/Trace.h"
 
 #include <cstdint>
 #include <vector>
 
 namespace emulator {
 
-class ChromeTraceWriter final : public device::TraceSink {
+class ChromeTraceWriter final : public trace::TraceSink {
 public:
     explicit ChromeTraceWriter(OutputStream& out);
     ~ChromeTraceWriter() override;
 
-    void begun(const device::TraceEntry& entry) override;
-    void finished(const device::TraceEntry& entry) override;
+    void begun(const trace::TraceEntry& entry) override;
+    void finished(const trace::TraceEntry& entry) override;
     // Closes the event list; done at destruction if not before.
     void close();
 
 private:
     // Device time is in milliseconds; within one millisecond each beginning and end takes
     // the next nanosecond, so that nesting stays unambiguous for the viewers.
-    double next_tick(device::TimeMs time);
+    double next_tick(trace::TimeMs time);
     void write_event(const std::string& event);
 
     OutputStream& m_out;
     bool m_first = true;
     bool m_closed = false;
-    device::TimeMs m_tick_ms = 0;
+    trace::TimeMs m_tick_ms = 0;
     std::uint64_t m_tick_in_ms = 0;
     // The start ticks of the open entries that were announced, outermost first.
     std::vector<double> m_starts;

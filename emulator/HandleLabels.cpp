@@ -24,8 +24,8 @@ std::string process_label(const device::Process& process) {
 
 } // namespace
 
-std::string HandleLabels::look_up(device::HandleKind kind, std::uint32_t value) const {
-    using device::HandleKind;
+std::string HandleLabels::look_up(trace::HandleKind kind, std::uint32_t value) const {
+    using trace::HandleKind;
     if (kind == HandleKind::Window) {
         const device::Window* window = m_device.windows().windows().find(value);
         if (!window)
@@ -61,13 +61,13 @@ std::string HandleLabels::look_up(device::HandleKind kind, std::uint32_t value) 
     return {};
 }
 
-std::string HandleLabels::label(const device::Value& handle) {
+std::string HandleLabels::label(const trace::Value& handle) {
     switch (handle.handle_kind()) {
-    case device::HandleKind::Window:
-    case device::HandleKind::Process:
-    case device::HandleKind::Thread:
-    case device::HandleKind::Event:
-    case device::HandleKind::Snapshot:
+    case trace::HandleKind::Window:
+    case trace::HandleKind::Process:
+    case trace::HandleKind::Thread:
+    case trace::HandleKind::Event:
+    case trace::HandleKind::Snapshot:
         break;
     default:
         return {};

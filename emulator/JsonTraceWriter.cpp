@@ -6,7 +6,7 @@ namespace emulator {
 
 namespace {
 
-void write_record(JsonWriter& json, const device::TraceEntry& entry, const char* phase) {
+void write_record(JsonWriter& json, const trace::TraceEntry& entry, const char* phase) {
     bool begins = phase[0] != 'e';
     bool ends = phase[0] != 'b';
     json.StartObject();
@@ -16,13 +16,13 @@ void write_record(JsonWriter& json, const device::TraceEntry& entry, const char*
     json.Uint64(entry.id);
     if (begins) {
         json.Key("parent");
-        if (entry.parent == device::kNoEntry)
+        if (entry.parent == trace::kNoEntry)
             json.Null();
         else
             json.Uint64(entry.parent);
     }
     json.Key("kind");
-    json.String(device::trace_kind_name(entry.kind));
+    json.String(trace::trace_kind_name(entry.kind));
     json.Key("name");
     write_string(json, entry.name);
     if (begins) {
@@ -35,7 +35,7 @@ void write_record(JsonWriter& json, const device::TraceEntry& entry, const char*
         json.Key("end_ms");
         json.Uint64(entry.end);
         bool has_result =
-            entry.kind == device::TraceKind::Call || entry.kind == device::TraceKind::Message;
+            entry.kind == trace::TraceKind::Call || entry.kind == trace::TraceKind::Message;
         if (has_result && !entry.returned) {
             json.Key("returned");
             json.Bool(false);
@@ -57,7 +57,7 @@ void write_record(JsonWriter& json, const device::TraceEntry& entry, const char*
 
 } // namespace
 
-std::string json_record(const device::TraceEntry& entry, const char* phase) {
+std::string json_record(const trace::TraceEntry& entry, const char* phase) {
     JsonBuffer buffer;
     JsonWriter json(buffer);
     write_record(json, entry, phase);
@@ -75,7 +75,7 @@ JsonTraceWriter::JsonTraceWriter(OutputStream& out) : m_out(out) {
     m_out.write(std::string_view(m_buffer.GetString(), m_buffer.GetSize()));
 }
 
-void JsonTraceWriter::write(const device::TraceEntry& entry, const char* phase) {
+void JsonTraceWriter::write(const trace::TraceEntry& entry, const char* phase) {
     m_buffer.Clear();
     m_json.Reset(m_buffer);
     write_record(m_json, entry, phase);
@@ -83,11 +83,11 @@ void JsonTraceWriter::write(const device::TraceEntry& entry, const char* phase) 
     m_out.write(std::string_view(m_buffer.GetString(), m_buffer.GetSize()));
 }
 
-void JsonTraceWriter::begun(const device::TraceEntry& entry) {
+void JsonTraceWriter::begun(const trace::TraceEntry& entry) {
     write(entry, "begin");
 }
 
-void JsonTraceWriter::finished(const device::TraceEntry& entry) {
+void JsonTraceWriter::finished(const trace::TraceEntry& entry) {
     write(entry, entry.announced ? "end" : "complete");
 }
 

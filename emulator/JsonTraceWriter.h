@@ -4,7 +4,7 @@
 #include "JsonValues.h"
 #include "OutputStream.h"
 
-#include "device/Trace.h"
+#include "trace/Trace.h"
 
 #include <string>
 
@@ -12,15 +12,15 @@ namespace emulator {
 
 inline constexpr int kTraceSchemaVersion = 1;
 
-class JsonTraceWriter final : public device::TraceSink {
+class JsonTraceWriter final : public trace::TraceSink {
 public:
     explicit JsonTraceWriter(OutputStream& out);
 
-    void begun(const device::TraceEntry& entry) override;
-    void finished(const device::TraceEntry& entry) override;
+    void begun(const trace::TraceEntry& entry) override;
+    void finished(const trace::TraceEntry& entry) override;
 
 private:
-    void write(const device::TraceEntry& entry, const char* phase);
+    void write(const trace::TraceEntry& entry, const char* phase);
 
     OutputStream& m_out;
     // Kept between records, so that their memory is reused.
@@ -29,6 +29,6 @@ private:
 };
 
 // One record as its line (without the newline): "begin", "end" or "complete".
-std::string json_record(const device::TraceEntry& entry, const char* phase);
+std::string json_record(const trace::TraceEntry& entry, const char* phase);
 
 } // namespace emulator

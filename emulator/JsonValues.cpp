@@ -6,8 +6,8 @@
 
 namespace emulator {
 
-using device::Value;
-using device::ValueType;
+using trace::Value;
+using trace::ValueType;
 
 void write_string(JsonWriter& json, std::string_view text) {
     if (is_well_formed_utf8(text)) {
@@ -18,9 +18,9 @@ void write_string(JsonWriter& json, std::string_view text) {
     json.String(valid.data(), static_cast<rapidjson::SizeType>(valid.size()));
 }
 
-void write_fields(JsonWriter& json, const std::vector<device::Field>& fields) {
+void write_fields(JsonWriter& json, const std::vector<trace::Field>& fields) {
     json.StartObject();
-    for (const device::Field& field : fields) {
+    for (const trace::Field& field : fields) {
         json.Key(field.name);
         write_value(json, field.value);
     }
@@ -49,7 +49,7 @@ void write_value(JsonWriter& json, const Value& value) {
         json.Key("handle");
         json.Uint(value.as_handle());
         json.Key("kind");
-        json.String(device::handle_kind_name(value.handle_kind()));
+        json.String(trace::handle_kind_name(value.handle_kind()));
         json.EndObject();
         break;
     case ValueType::Rect:
@@ -96,7 +96,7 @@ void write_value(JsonWriter& json, const Value& value) {
         json.StartObject();
         json.Key("struct");
         json.String(value.name() ? value.name() : "");
-        for (const device::Field& field : value.fields()) {
+        for (const trace::Field& field : value.fields()) {
             json.Key(field.name);
             write_value(json, field.value);
         }
@@ -106,7 +106,7 @@ void write_value(JsonWriter& json, const Value& value) {
         json.StartObject();
         json.Key("struct");
         json.String("MSG");
-        for (const device::Field& field : device::message_fields(value.as_message())) {
+        for (const trace::Field& field : device::message_fields(value.as_message())) {
             json.Key(field.name);
             write_value(json, field.value);
         }

@@ -8,10 +8,10 @@ KeypadDriver::KeypadDriver(device::Device& device, const KeypadSetup& setup) : m
     m_event = device.create_event(kKeypadEventName, setup.reset_mode, setup.initially_set).event;
     device.note(
         "event_created",
-        {{"owner", device::Value::string("keypad driver")},
-         {"name", device::Value::string(device::to_utf8(kKeypadEventName))},
-         {"manual_reset", device::Value::boolean(setup.reset_mode == device::ResetMode::Manual)},
-         {"set", device::Value::boolean(setup.initially_set)}});
+        {{"owner", trace::Value::string("keypad driver")},
+         {"name", trace::Value::string(device::to_utf8(kKeypadEventName))},
+         {"manual_reset", trace::Value::boolean(setup.reset_mode == device::ResetMode::Manual)},
+         {"set", trace::Value::boolean(setup.initially_set)}});
     for (const KeyPress& key : setup.presses)
         device.clock().schedule_at(key.at, [this, key] { press(key); });
 }
@@ -19,8 +19,7 @@ KeypadDriver::KeypadDriver(device::Device& device, const KeypadSetup& setup) : m
 void KeypadDriver::press(const KeyPress& key) {
     m_event->set_data(key.data);
     m_event->set();
-    m_device.note("keypad_pressed",
-                  {{"data", device::Value::number(key.data, device::Base::Hex8)}});
+    m_device.note("keypad_pressed", {{"data", trace::Value::number(key.data, trace::Base::Hex8)}});
     if (key.hold && m_event->reset_mode() == device::ResetMode::Manual) {
         m_device.clock().schedule_in(*key.hold, [this] {
             m_event->reset();

@@ -39,10 +39,10 @@ std::vector<std::string> split_list(const std::string& text) {
     return parts;
 }
 
-std::optional<device::TraceKind> kind_named(const std::string& name) {
-    for (auto kind : {device::TraceKind::Call, device::TraceKind::Message,
-                      device::TraceKind::Output, device::TraceKind::World}) {
-        if (name == device::trace_kind_name(kind))
+std::optional<trace::TraceKind> kind_named(const std::string& name) {
+    for (auto kind : {trace::TraceKind::Call, trace::TraceKind::Message, trace::TraceKind::Output,
+                      trace::TraceKind::World}) {
+        if (name == trace::trace_kind_name(kind))
             return kind;
     }
     return std::nullopt;
@@ -57,8 +57,8 @@ ParsedCommandLine parse_command_line(const std::vector<std::string>& args) {
     std::string kinds;
     std::string calls;
     std::string excluded;
-    device::TimeMs from = 0;
-    device::TimeMs to = 0;
+    trace::TimeMs from = 0;
+    trace::TimeMs to = 0;
 
     CLI::App app(kDescription, "trelvane-emu");
     app.footer(kFooter);

@@ -15,10 +15,10 @@ PowerOffHandler::PowerOffHandler(device::Device& device) : m_device(device) {
     // The handler runs on a thread of its own: it wakes when the system next lets time pass.
     m_event->set_waiter([this] { m_device.clock().schedule_in(0, [this] { handle(); }); });
     device.note("event_created",
-                {{"owner", device::Value::string("power-off handler")},
-                 {"name", device::Value::string(device::to_utf8(kPowerOffEventName))},
-                 {"manual_reset", device::Value::boolean(true)},
-                 {"set", device::Value::boolean(false)}});
+                {{"owner", trace::Value::string("power-off handler")},
+                 {"name", trace::Value::string(device::to_utf8(kPowerOffEventName))},
+                 {"manual_reset", trace::Value::boolean(true)},
+                 {"set", trace::Value::boolean(false)}});
 }
 
 PowerOffHandler::~PowerOffHandler() {
@@ -32,11 +32,10 @@ void PowerOffHandler::handle() {
     m_event->reset();
     if (data != kSwitchOff) {
         m_device.note("power_off_ignored",
-                      {{"data", device::Value::number(data, device::Base::Hex8)}});
+                      {{"data", trace::Value::number(data, trace::Base::Hex8)}});
         return;
     }
-    m_device.note("power_off_requested",
-                  {{"data", device::Value::number(data, device::Base::Hex8)}});
+    m_device.note("power_off_requested", {{"data", trace::Value::number(data, trace::Base::Hex8)}});
     if (m_device.screen_on()) {
         m_device.set_screen_on(false);
         m_device.note("screen_switched_off");

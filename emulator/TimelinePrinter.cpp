@@ -8,7 +8,7 @@ namespace {
 
 constexpr std::size_t kIndent = 2;
 
-void append_time(std::string& line, device::TimeMs time) {
+void append_time(std::string& line, trace::TimeMs time) {
     std::string digits;
     append_number(digits, time);
     if (digits.size() < 8)
@@ -22,13 +22,13 @@ void append_time(std::string& line, device::TimeMs time) {
 TimelinePrinter::TimelinePrinter(OutputStream& out, TraceFilter filter, ValueText values, bool live)
     : m_out(out), m_filter(std::move(filter)), m_values(std::move(values)), m_live(live) {}
 
-void TimelinePrinter::append_head(std::string& line, device::TimeMs time, std::size_t depth) const {
+void TimelinePrinter::append_head(std::string& line, trace::TimeMs time, std::size_t depth) const {
     append_time(line, time);
     line.append(depth * kIndent, ' ');
 }
 
-void TimelinePrinter::append_call(std::string& line, const device::TraceEntry& entry) const {
-    if (entry.kind == device::TraceKind::Message)
+void TimelinePrinter::append_call(std::string& line, const trace::TraceEntry& entry) const {
+    if (entry.kind == trace::TraceKind::Message)
         line += "=> ";
     line += entry.name;
     line += '(';
@@ -54,7 +54,7 @@ void TimelinePrinter::print_pending() {
     emit(m_line);
 }
 
-void TimelinePrinter::begun(const device::TraceEntry& entry) {
+void TimelinePrinter::begun(const trace::TraceEntry& entry) {
     if (!m_filter.shows(entry))
         return;
     print_pending();
@@ -70,7 +70,7 @@ void TimelinePrinter::begun(const device::TraceEntry& entry) {
     emit(m_line);
 }
 
-void TimelinePrinter::finished(const device::TraceEntry& entry) {
+void TimelinePrinter::finished(const trace::TraceEntry& entry) {
     if (!m_filter.shows(entry))
         return;
     bool ends_pending = m_pending && m_pending->id == entry.id;
@@ -88,14 +88,14 @@ void TimelinePrinter::finished(const device::TraceEntry& entry) {
         m_line += entry.name;
     } else {
         append_head(m_line, entry.time, m_open.size());
-        if (entry.kind == device::TraceKind::Output) {
+        if (entry.kind == trace::TraceKind::Output) {
             m_line += "stdout: ";
-            if (const device::Value* text = entry.arg("line"))
+            if (const trace::Value* text = entry.arg("line"))
                 m_line += text->text();
             emit(m_line);
             return;
         }
-        if (entry.kind == device::TraceKind::World) {
+        if (entry.kind == trace::TraceKind::World) {
             m_line += "-- ";
             append_world_event(m_line, entry, m_values);
             emit(m_line);

@@ -5,28 +5,28 @@
 #include "TraceFilter.h"
 #include "ValueText.h"
 
-#include "device/Trace.h"
+#include "trace/Trace.h"
 
 #include <string>
 
 namespace emulator {
 
-class TimelinePrinter final : public device::TraceSink {
+class TimelinePrinter final : public trace::TraceSink {
 public:
     // Live, every line goes out as soon as it is known; otherwise the beginning of an
     // entry that ends with nothing in between is held back and printed with its end.
     TimelinePrinter(OutputStream& out, TraceFilter filter, ValueText values, bool live);
 
-    void begun(const device::TraceEntry& entry) override;
-    void finished(const device::TraceEntry& entry) override;
+    void begun(const trace::TraceEntry& entry) override;
+    void finished(const trace::TraceEntry& entry) override;
     // Prints what is held back.
     void flush();
 
 private:
     void print_pending();
     void emit(std::string& line);
-    void append_head(std::string& line, device::TimeMs time, std::size_t depth) const;
-    void append_call(std::string& line, const device::TraceEntry& entry) const;
+    void append_head(std::string& line, trace::TimeMs time, std::size_t depth) const;
+    void append_call(std::string& line, const trace::TraceEntry& entry) const;
 
     OutputStream& m_out;
     TraceFilter m_filter;
@@ -34,10 +34,10 @@ private:
     bool m_live;
     // The shown entries still open, outermost first: whatever comes now happens inside
     // all of them, and is indented by their number.
-    std::vector<device::EntryId> m_open;
+    std::vector<trace::EntryId> m_open;
     // An entry begun with nothing printed since, held back to be printed with its end; it
     // stays where it is until it is finished.
-    const device::TraceEntry* m_pending = nullptr;
+    const trace::TraceEntry* m_pending = nullptr;
     std::string m_line;
 };
 

@@ -60,26 +60,25 @@ bool glob_matches(std::string_view pattern, std::string_view text) {
     return p == pattern.size();
 }
 
-bool tells_the_story(const device::TraceEntry& entry) {
+bool tells_the_story(const trace::TraceEntry& entry) {
     switch (entry.kind) {
-    case device::TraceKind::World:
-    case device::TraceKind::Output:
+    case trace::TraceKind::World:
+    case trace::TraceKind::Output:
         return true;
-    case device::TraceKind::Call:
+    case trace::TraceKind::Call:
         return listed(kStoryCalls, entry.name);
-    case device::TraceKind::Message:
+    case trace::TraceKind::Message:
         return listed(kStoryMessages, entry.name);
     }
     return false;
 }
 
-bool TraceFilter::shows(const device::TraceEntry& entry) const {
+bool TraceFilter::shows(const trace::TraceEntry& entry) const {
     if (quiet && !tells_the_story(entry))
         return false;
     if (!kinds.empty() && std::find(kinds.begin(), kinds.end(), entry.kind) == kinds.end())
         return false;
-    bool is_call =
-        entry.kind == device::TraceKind::Call || entry.kind == device::TraceKind::Message;
+    bool is_call = entry.kind == trace::TraceKind::Call || entry.kind == trace::TraceKind::Message;
     if (is_call && !calls.empty() && !any_matches(calls, entry.name))
         return false;
     if (!excluded.empty() && any_matches(excluded, entry.name))

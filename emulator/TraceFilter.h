@@ -1,7 +1,7 @@
 // Which entries the timeline shows: by kind, by name and by time, as tracing tools filter.
 #pragma once
 
-#include "device/Trace.h"
+#include "trace/Trace.h"
 
 #include <optional>
 #include <string>
@@ -10,14 +10,14 @@
 namespace emulator {
 
 struct TraceFilter {
-    bool quiet = false;                   // the story only
-    std::vector<device::TraceKind> kinds; // empty: every kind
-    std::vector<std::string> calls;       // globs on the names of calls and messages; empty: all
-    std::vector<std::string> excluded;    // globs on names of any kind
-    std::optional<device::TimeMs> from;
-    std::optional<device::TimeMs> to;
+    bool quiet = false;                  // the story only
+    std::vector<trace::TraceKind> kinds; // empty: every kind
+    std::vector<std::string> calls;      // globs on the names of calls and messages; empty: all
+    std::vector<std::string> excluded;   // globs on names of any kind
+    std::optional<trace::TimeMs> from;
+    std::optional<trace::TimeMs> to;
 
-    bool shows(const device::TraceEntry& entry) const;
+    bool shows(const trace::TraceEntry& entry) const;
 };
 
 // '*' stands for any run of characters, '?' for one.
@@ -26,6 +26,6 @@ bool glob_matches(std::string_view pattern, std::string_view text);
 // Whether an entry belongs to the story of a run: what the world did, what the system
 // printed, and the calls and messages that change something, without the message loop's
 // plumbing, the painting and the lookups.
-bool tells_the_story(const device::TraceEntry& entry);
+bool tells_the_story(const trace::TraceEntry& entry);
 
 } // namespace emulator

@@ -10,11 +10,11 @@ inline constexpr std::uint32_t kShiftKey = 0x10;
 inline constexpr std::uint32_t kShiftScanCode = 0x2A;
 
 // What the scenario aimed at: a control by id or by text, or a point.
-std::vector<device::Field> target_facts(const Tap& tap) {
+std::vector<trace::Field> target_facts(const Tap& tap) {
     if (tap.control_id)
-        return {{"control", device::Value::number(*tap.control_id)}};
+        return {{"control", trace::Value::number(*tap.control_id)}};
     if (tap.control_text)
-        return {{"text", device::Value::string(device::to_utf8(*tap.control_text))}};
+        return {{"text", trace::Value::string(device::to_utf8(*tap.control_text))}};
     return {};
 }
 
@@ -61,9 +61,9 @@ void UserHand::tap_down(const Tap& tap) {
     if (!m_device.windows().windows().top_level_at(*point))
         m_warn("the tap at " + std::to_string(tap.at) + " ms at " + std::to_string(point->x) +
                ", " + std::to_string(point->y) + " reached no window");
-    std::vector<device::Field> facts = target_facts(tap);
-    facts.push_back({"x", device::Value::integer(point->x)});
-    facts.push_back({"y", device::Value::integer(point->y)});
+    std::vector<trace::Field> facts = target_facts(tap);
+    facts.push_back({"x", trace::Value::integer(point->x)});
+    facts.push_back({"y", trace::Value::integer(point->y)});
     m_device.note("tap", std::move(facts));
     m_device.windows().pointer_event(*point, false);
     device::Point up = *point;
@@ -75,8 +75,8 @@ void UserHand::tap_down(const Tap& tap) {
 
 void UserHand::stroke(const KeyStroke& key) {
     m_device.note("key_stroke",
-                  {{"virtual_key", device::Value::number(key.virtual_key, device::Base::Hex2)},
-                   {"shift", device::Value::boolean(key.shift)}});
+                  {{"virtual_key", trace::Value::number(key.virtual_key, trace::Base::Hex2)},
+                   {"shift", trace::Value::boolean(key.shift)}});
     if (key.shift)
         m_device.windows().key_event(kShiftKey, kShiftScanCode, false);
     m_device.windows().key_event(key.virtual_key, key.scan_code, false);

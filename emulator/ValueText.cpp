@@ -7,8 +7,8 @@
 
 namespace emulator {
 
-using device::Value;
-using device::ValueType;
+using trace::Value;
+using trace::ValueType;
 
 void append_number(std::string& out, std::uint64_t value) {
     char text[24];
@@ -42,7 +42,7 @@ std::string ValueText::text(const Value& value) const {
 }
 
 void ValueText::append_handle(std::string& out, const Value& value) const {
-    if (value.handle_kind() == device::HandleKind::Invalid) {
+    if (value.handle_kind() == trace::HandleKind::Invalid) {
         out += "INVALID_HANDLE_VALUE";
         return;
     }
@@ -96,13 +96,13 @@ void ValueText::append(std::string& out, const Value& value) const {
         break;
     case ValueType::Unsigned:
         switch (value.base()) {
-        case device::Base::Decimal:
+        case trace::Base::Decimal:
             append_number(out, value.as_unsigned());
             break;
-        case device::Base::Hex8:
+        case trace::Base::Hex8:
             append_hex(out, value.as_unsigned(), 8);
             break;
-        case device::Base::Hex2:
+        case trace::Base::Hex2:
             append_hex(out, value.as_unsigned(), 2);
             break;
         }
@@ -148,7 +148,7 @@ void ValueText::append(std::string& out, const Value& value) const {
         append_structure(out, value);
         break;
     case ValueType::Message: {
-        std::vector<device::Field> fields = device::message_fields(value.as_message());
+        std::vector<trace::Field> fields = device::message_fields(value.as_message());
         append(out, fields.front().value);
         out += '(';
         for (std::size_t i = 1; i < fields.size(); ++i) {
@@ -169,7 +169,7 @@ void ValueText::append(std::string& out, const Value& value) const {
     }
 }
 
-void ValueText::append_fields(std::string& out, const std::vector<device::Field>& fields,
+void ValueText::append_fields(std::string& out, const std::vector<trace::Field>& fields,
                               bool with_names) const {
     for (std::size_t i = 0; i < fields.size(); ++i) {
         if (i)
@@ -182,7 +182,7 @@ void ValueText::append_fields(std::string& out, const std::vector<device::Field>
     }
 }
 
-void ValueText::append_result(std::string& out, const device::TraceEntry& entry) const {
+void ValueText::append_result(std::string& out, const trace::TraceEntry& entry) const {
     append(out, entry.result);
     if (!entry.error && entry.out.empty())
         return;

@@ -30,7 +30,7 @@ void World::start() {
     for (const Screenshot& screenshot : scenario.screenshots)
         device.clock().schedule_at(screenshot.at, [this, file = screenshot.file] {
             if (take_screenshot(file))
-                m_device->note("screenshot", {{"file", device::Value::string(file)}});
+                m_device->note("screenshot", {{"file", trace::Value::string(file)}});
         });
     for (const ProgramExit& exit : scenario.exits) {
         device.clock().schedule_at(exit.at, [this, &device, exit] {

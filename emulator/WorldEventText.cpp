@@ -32,16 +32,16 @@ constexpr std::array kSentences{
     Sentence{"time_limit_reached", "time limit reached: {limit_ms} ms"},
 };
 
-void append_fact(std::string& out, const device::Value* fact, const ValueText& values) {
+void append_fact(std::string& out, const trace::Value* fact, const ValueText& values) {
     if (!fact)
         out += '?';
-    else if (fact->type() == device::ValueType::String)
+    else if (fact->type() == trace::ValueType::String)
         out += fact->text();
     else
         values.append(out, *fact);
 }
 
-void fill(std::string& out, std::string_view words, const device::TraceEntry& event,
+void fill(std::string& out, std::string_view words, const trace::TraceEntry& event,
           const ValueText& values) {
     while (!words.empty()) {
         std::size_t open = words.find('{');
@@ -57,24 +57,24 @@ void fill(std::string& out, std::string_view words, const device::TraceEntry& ev
 }
 
 // What a tap aimed at: a control by its id or its text, or the point itself.
-void append_tap_target(std::string& out, const device::TraceEntry& event) {
-    if (const device::Value* control = event.arg("control")) {
+void append_tap_target(std::string& out, const trace::TraceEntry& event) {
+    if (const trace::Value* control = event.arg("control")) {
         out += "control ";
         append_number(out, control->as_unsigned());
-    } else if (const device::Value* text = event.arg("text")) {
+    } else if (const trace::Value* text = event.arg("text")) {
         out += "control \"" + text->text() + "\"";
     }
 }
 
-void append_screen(std::string& out, const device::TraceEntry& event, const ValueText& values) {
+void append_screen(std::string& out, const trace::TraceEntry& event, const ValueText& values) {
     out += "screen: in front: ";
-    const device::Value* front = event.arg("front");
-    if (front && front->type() == device::ValueType::Structure)
+    const trace::Value* front = event.arg("front");
+    if (front && front->type() == trace::ValueType::Structure)
         values.append(out, *front);
     else
         out += "nothing";
     out += "; shown: ";
-    const device::Value* shown = event.arg("shown");
+    const trace::Value* shown = event.arg("shown");
     if (shown && !shown->items().empty())
         values.append(out, *shown);
     else
@@ -83,8 +83,7 @@ void append_screen(std::string& out, const device::TraceEntry& event, const Valu
 
 } // namespace
 
-void append_world_event(std::string& out, const device::TraceEntry& event,
-                        const ValueText& values) {
+void append_world_event(std::string& out, const trace::TraceEntry& event, const ValueText& values) {
     for (const Sentence& sentence : kSentences) {
         if (sentence.event == event.name) {
             fill(out, sentence.words, event, values);
@@ -114,8 +113,8 @@ void append_world_event(std::string& out, const device::TraceEntry& event,
         out += "tap found nothing to tap: ";
         append_tap_target(out, event);
     } else if (event.name == "event_created") {
-        const device::Value* manual = event.arg("manual_reset");
-        const device::Value* set = event.arg("set");
+        const trace::Value* manual = event.arg("manual_reset");
+        const trace::Value* set = event.arg("set");
         fill(out, "{owner} created its event \"{name}\": ", event, values);
         out += manual && manual->as_boolean() ? "manual reset, " : "automatic reset, ";
         out += set && set->as_boolean() ? "set" : "not set";

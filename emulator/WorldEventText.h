@@ -3,12 +3,12 @@
 
 #include "ValueText.h"
 
-#include "device/Trace.h"
+#include "trace/Trace.h"
 
 #include <string>
 
 namespace emulator {
 
-void append_world_event(std::string& out, const device::TraceEntry& event, const ValueText& values);
+void append_world_event(std::string& out, const trace::TraceEntry& event, const ValueText& values);
 
 } // namespace emulator

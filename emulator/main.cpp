@@ -40,13 +40,13 @@ std::string summary(const Scenario& scenario, const platform::SystemRun& run, de
 
 // Ends the run at the next blocking call once an output has failed: nothing more that
 // happens could be written.
-class StopWhenOutputFails final : public device::TraceSink {
+class StopWhenOutputFails final : public trace::TraceSink {
 public:
     StopWhenOutputFails(device::Device& device, std::vector<const OutputStream*> outputs)
         : m_device(device), m_outputs(std::move(outputs)) {}
 
-    void begun(const device::TraceEntry&) override { check(); }
-    void finished(const device::TraceEntry&) override { check(); }
+    void begun(const trace::TraceEntry&) override { check(); }
+    void finished(const trace::TraceEntry&) override { check(); }
 
 private:
     void check() {
@@ -125,12 +125,12 @@ int main(int argc, char** argv) {
                 options.realtime ? device::ClockMode::RealTime : device::ClockMode::Virtual);
     device::Device& device = world.device();
     HandleLabels labels(device);
-    TimelinePrinter timeline(out, options.filter, ValueText([&labels](const device::Value& handle) {
+    TimelinePrinter timeline(out, options.filter, ValueText([&labels](const trace::Value& handle) {
                                  return labels.label(handle);
                              }),
                              options.realtime);
     device.trace().add_sink(&timeline);
-    std::unique_ptr<device::TraceSink> trace_writer;
+    std::unique_ptr<trace::TraceSink> trace_writer;
     if (trace_file && options.trace_format == TraceFormat::Chrome)
         trace_writer = std::make_unique<ChromeTraceWriter>(*trace_file);
     else if (trace_file)

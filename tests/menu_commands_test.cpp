@@ -219,7 +219,7 @@ TEST(MenuFocus, StartsOnCancelAndMovesInTemplateOrder) {
     const device::WindowManager& windows = run.device().windows().windows();
     std::vector<std::uint32_t> focused;
     for (const auto& entry : testing_support::between(run.trace(), 6040, 8000)) {
-        if (entry.kind != device::TraceKind::Message || entry.name != "WM_SETFOCUS")
+        if (entry.kind != trace::TraceKind::Message || entry.name != "WM_SETFOCUS")
             continue;
         auto handle = entry.arg("hWnd")->as_handle();
         focused.push_back(windows.find(handle)->id);

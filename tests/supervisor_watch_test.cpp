@@ -154,12 +154,10 @@ std::vector<WatchCase> watch_cases() {
          6000,
          6200,
          {{"keybd_event", "0x1B, 0x81, 0, 0", std::nullopt, 6040},
-          {"window got WM_KEYDOWN", "AerivoMain (Aerivo.exe), VK_ESCAPE, 0x81",
-           std::nullopt, 6040},
+          {"window got WM_KEYDOWN", "AerivoMain (Aerivo.exe), VK_ESCAPE, 0x81", std::nullopt, 6040},
           {"Sleep", "10", std::nullopt, 6040},
           {"keybd_event", "0x1B, 0x81, KEYEVENTF_KEYUP, 0", std::nullopt, 6050},
-          {"window got WM_KEYUP", "AerivoMain (Aerivo.exe), VK_ESCAPE, 0x81", std::nullopt,
-           6050},
+          {"window got WM_KEYUP", "AerivoMain (Aerivo.exe), VK_ESCAPE, 0x81", std::nullopt, 6050},
           absent("EndDialog")},
          Ends::AtTheTimeLimit},
         {"BackCodeOnTheMenu: the dialog ends with IDCANCEL, the navigator is not started",
@@ -301,7 +299,7 @@ TEST(SupervisorWatchKeypad, APollTickBlocksForAtMost40msOr50msWithTheEscapeKey) 
             with("time_limit_ms = 8000\n", presses.empty() ? "" : keypad(presses)));
         device::TimeMs longest = 0;
         for (const auto& entry : testing_support::between(run.trace(), 4200, 7900)) {
-            if (entry.kind == device::TraceKind::Message && entry.name == "WM_TIMER")
+            if (entry.kind == trace::TraceKind::Message && entry.name == "WM_TIMER")
                 longest = std::max(longest, entry.end - entry.time);
         }
         EXPECT_EQ(longest, longest_expected);

@@ -21,11 +21,11 @@
 
 namespace {
 
-using device::Field;
-using device::TraceEntry;
-using device::TraceKind;
-using device::Value;
 using testing_support::PrintTo;
+using trace::Field;
+using trace::TraceEntry;
+using trace::TraceKind;
+using trace::Value;
 
 const std::string kPrograms = R"(
 [[program]]
@@ -77,7 +77,7 @@ TEST(TraceJson, ACallCarriesNamedTypedArgumentsItsResultItsErrorAndWhatItGaveBac
     call.out.push_back(
         {"pProcInfo",
          Value::structure("PROCESS_INFORMATION",
-                          {{"hProcess", Value::handle(0x11C, device::HandleKind::Process)},
+                          {{"hProcess", Value::handle(0x11C, trace::HandleKind::Process)},
                            {"dwProcessId", Value::number(4198)}})});
     rapidjson::Document json = parsed(emulator::json_record(call, "complete"));
     EXPECT_STREQ(json["phase"].GetString(), "complete");
@@ -105,11 +105,11 @@ TEST(TraceJson, ACallCarriesNamedTypedArgumentsItsResultItsErrorAndWhatItGaveBac
 TEST(TraceJson, EveryKindOfValueIsAJsonValueOfItsOwn) {
     TraceEntry call = entry(TraceKind::Call, "Values",
                             {{"integer", Value::integer(-1)},
-                             {"hex", Value::number(0x800000C6, device::Base::Hex8)},
+                             {"hex", Value::number(0x800000C6, trace::Base::Hex8)},
                              {"rect", Value::rect(0, 0, 239, 50)},
                              {"colour", Value::colour(0x00C0C0C0)},
                              {"symbol", Value::symbol("SW_HIDE", 0)},
-                             {"window", Value::handle(0x80032, device::HandleKind::Window)},
+                             {"window", Value::handle(0x80032, trace::HandleKind::Window)},
                              {"list", Value::list({Value::number(1), Value::number(2)})},
                              {"message", Value::message(0x0113, 0x80032, 1, 0)},
                              {"bad_utf8", Value::string("a\xFF"
@@ -144,7 +144,7 @@ TEST(TraceJson, MessagesWorldEventsAndOutputAreTypedToo) {
         "[[running]]\npath = '\\ResidentFlash\\Pelorin\\program\\Pelorin.exe'\n");
     std::map<std::string, rapidjson::Document> first;
     for (const auto& e : run.trace()) {
-        std::string key = std::string(device::trace_kind_name(e.kind)) + " " + std::string(e.name);
+        std::string key = std::string(trace::trace_kind_name(e.kind)) + " " + std::string(e.name);
         if (!first.count(key))
             first[key] = parsed(emulator::json_record(e, "complete"));
     }
@@ -169,11 +169,11 @@ TEST(TraceJson, MessagesWorldEventsAndOutputAreTypedToo) {
 // The ancestors of an entry, innermost first, by name.
 std::vector<std::string> ancestors(const std::vector<testing_support::Recorded>& trace,
                                    const testing_support::Recorded& of) {
-    std::map<device::EntryId, const testing_support::Recorded*> by_id;
+    std::map<trace::EntryId, const testing_support::Recorded*> by_id;
     for (const auto& e : trace)
         by_id[e.id] = &e;
     std::vector<std::string> names;
-    for (auto id = of.parent; id != device::kNoEntry; id = by_id.at(id)->parent)
+    for (auto id = of.parent; id != trace::kNoEntry; id = by_id.at(id)->parent)
         names.push_back(std::string(by_id.at(id)->name));
     return names;
 }
@@ -197,12 +197,12 @@ TEST(TraceNesting, DrawItemStandsInsideTheDispatchAndItsDrawingCallsInsideIt) {
     for (const char* name : {"DrawEdge", "StretchBlt", "DrawTextW"})
         EXPECT_NE(std::find(inside.begin(), inside.end(), name), inside.end()) << name;
     // Every entry began no later than it ended, and inside its parent's span.
-    std::map<device::EntryId, const testing_support::Recorded*> by_id;
+    std::map<trace::EntryId, const testing_support::Recorded*> by_id;
     for (const auto& e : trace)
         by_id[e.id] = &e;
     for (const auto& e : trace) {
         EXPECT_LE(e.time, e.end) << e.name;
-        if (e.parent != device::kNoEntry) {
+        if (e.parent != trace::kNoEntry) {
             EXPECT_GE(e.time, by_id.at(e.parent)->time) << e.name;
             EXPECT_LE(e.end, by_id.at(e.parent)->end) << e.name;
         }
@@ -210,7 +210,7 @@ TEST(TraceNesting, DrawItemStandsInsideTheDispatchAndItsDrawingCallsInsideIt) {
 }
 
 // What a sink is told, in order: "begin NAME", "end NAME" or "NAME".
-class StreamRecorder final : public device::TraceSink {
+class StreamRecorder final : public trace::TraceSink {
 public:
     void begun(const TraceEntry& e) override { events.push_back("begin " + std::string(e.name)); }
     void finished(const TraceEntry& e) override {

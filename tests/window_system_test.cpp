@@ -114,7 +114,7 @@ protected:
     bool world_got(const std::string& message) {
         const auto& entries = trace.entries();
         return std::any_of(entries.begin(), entries.end(), [&](const auto& entry) {
-            return entry.kind == device::TraceKind::World && entry.name == "window_message" &&
+            return entry.kind == trace::TraceKind::World && entry.name == "window_message" &&
                    entry.arg_text("message") == "\"" + message + "\"";
         });
     }

@@ -14,8 +14,8 @@ SystemRun run_system(device::Device& device, std::span<const std::uint8_t> resou
     bind_device(&device);
     device::Process& process = device.start_system_process(std::move(image_path), resources);
     device.note("process_started",
-                {{"exe", device::Value::string(device::to_utf8(process.exe_name()))},
-                 {"pid", device::Value::number(process.id())}});
+                {{"exe", trace::Value::string(device::to_utf8(process.exe_name()))},
+                 {"pid", trace::Value::number(process.id())}});
     WCHAR command_line[] = u"";
     try {
         int exit_code = WinMain(native_from<HINSTANCE>(device.system_module()->handle()), nullptr,
@@ -24,7 +24,7 @@ SystemRun run_system(device::Device& device, std::span<const std::uint8_t> resou
         bind_device(nullptr);
         return {RunOutcome::Exited, exit_code};
     } catch (const device::TimeLimitReached&) {
-        device.note("time_limit_reached", {{"limit_ms", device::Value::number(device.now())}});
+        device.note("time_limit_reached", {{"limit_ms", trace::Value::number(device.now())}});
         bind_device(nullptr);
         return {RunOutcome::TimeLimit, 0};
     }

@@ -30,8 +30,8 @@ int printf(const char* format, ...) {
     device::Process& process = platform::current_process();
     process.write_output(std::string_view(text.data(), static_cast<std::size_t>(length)));
     for (std::string& line : process.take_new_output_lines())
-        device.trace().record(device::TraceKind::Output, device.now(), "stdout",
-                              {{"line", device::Value::string(std::move(line))}});
+        device.trace().record(trace::TraceKind::Output, device.now(), "stdout",
+                              {{"line", trace::Value::string(std::move(line))}});
     return length;
 }
 } // namespace cecrt

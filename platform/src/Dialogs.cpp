@@ -17,7 +17,7 @@ device::DialogManager& dialogs() {
 HWND CreateDialogIndirectParamW(HINSTANCE hInstance, LPCDLGTEMPLATEW lpTemplate, HWND hWndParent,
                                 DLGPROC lpDialogFunc, LPARAM dwInitParam) {
     TracedCall call("CreateDialogIndirectParamW",
-                    {{"hInstance", object_value(hInstance, device::HandleKind::Module)},
+                    {{"hInstance", object_value(hInstance, trace::HandleKind::Module)},
                      {"lpTemplate", pointer_value(lpTemplate)},
                      {"hWndParent", window_value(hWndParent)},
                      {"lpDialogFunc", Value::pointer(lpDialogFunc != nullptr)},

@@ -35,7 +35,7 @@ std::uint32_t object_of(const void* handle) {
 }
 
 Value dc_value(HDC hdc) {
-    return object_value(hdc, device::HandleKind::DeviceContext);
+    return object_value(hdc, trace::HandleKind::DeviceContext);
 }
 
 device::Rect to_rect(const RECT& rect) {
@@ -46,26 +46,26 @@ device::Rect to_rect(const RECT& rect) {
 
 HBITMAP LoadBitmapW(HINSTANCE hInstance, LPCWSTR lpBitmapName) {
     TracedCall call("LoadBitmapW",
-                    {{"hInstance", object_value(hInstance, device::HandleKind::Module)},
+                    {{"hInstance", object_value(hInstance, trace::HandleKind::Module)},
                      {"lpBitmapName", resource_value(lpBitmapName)}});
     device::Device& device = current_device();
     const device::Module* module = device.system_module();
     if (!module || module->handle() != value_of(hInstance) || !IS_INTRESOURCE(lpBitmapName))
-        return call.fails<HBITMAP>(nullptr, object_value(nullptr, device::HandleKind::Bitmap),
+        return call.fails<HBITMAP>(nullptr, object_value(nullptr, trace::HandleKind::Bitmap),
                                    ERROR_RESOURCE_NAME_NOT_FOUND);
     const device::ResourceEntry* entry =
         device.find_system_resource(device::ResourceType::Bitmap, LOWORD(lpBitmapName));
     std::optional<device::DecodedDib> dib = entry ? device::decode_dib(entry->data) : std::nullopt;
     if (!dib)
-        return call.fails<HBITMAP>(nullptr, object_value(nullptr, device::HandleKind::Bitmap),
+        return call.fails<HBITMAP>(nullptr, object_value(nullptr, trace::HandleKind::Bitmap),
                                    entry ? ERROR_INVALID_PARAMETER : ERROR_RESOURCE_NAME_NOT_FOUND);
     HBITMAP bitmap = native_from<HBITMAP>(gdi().create_bitmap(std::move(*dib)));
-    return call.returns(bitmap, object_value(bitmap, device::HandleKind::Bitmap));
+    return call.returns(bitmap, object_value(bitmap, trace::HandleKind::Bitmap));
 }
 
 int GetObjectW(HGDIOBJ hgdiobj, int cbBuffer, LPVOID lpvObject) {
     TracedCall call("GetObjectW",
-                    {{"hgdiobj", object_value(hgdiobj, device::HandleKind::GraphicsObject)},
+                    {{"hgdiobj", object_value(hgdiobj, trace::HandleKind::GraphicsObject)},
                      {"cbBuffer", int_value(cbBuffer)},
                      {"lpvObject", pointer_value(lpvObject)}});
     const device::BitmapObject* bitmap = gdi().bitmap(object_of(hgdiobj));
@@ -105,19 +105,19 @@ BOOL DeleteDC(HDC hdc) {
 HGDIOBJ SelectObject(HDC hdc, HGDIOBJ hgdiobj) {
     TracedCall call("SelectObject",
                     {{"hdc", dc_value(hdc)},
-                     {"hgdiobj", object_value(hgdiobj, device::HandleKind::GraphicsObject)}});
+                     {"hgdiobj", object_value(hgdiobj, trace::HandleKind::GraphicsObject)}});
     std::optional<std::uint32_t> previous = gdi().select(object_of(hdc), object_of(hgdiobj));
     if (!previous)
         return call.fails<HGDIOBJ>(nullptr,
-                                   object_value(nullptr, device::HandleKind::GraphicsObject),
+                                   object_value(nullptr, trace::HandleKind::GraphicsObject),
                                    ERROR_INVALID_HANDLE);
     auto selected = native_from<HGDIOBJ>(*previous);
-    return call.returns(selected, object_value(selected, device::HandleKind::GraphicsObject));
+    return call.returns(selected, object_value(selected, trace::HandleKind::GraphicsObject));
 }
 
 BOOL DeleteObject(HGDIOBJ hObject) {
     TracedCall call("DeleteObject",
-                    {{"hObject", object_value(hObject, device::HandleKind::GraphicsObject)}});
+                    {{"hObject", object_value(hObject, trace::HandleKind::GraphicsObject)}});
     if (!gdi().delete_object(object_of(hObject)))
         return fail(call, ERROR_INVALID_HANDLE);
     return call.returns<BOOL>(TRUE, bool_value(TRUE));

@@ -43,9 +43,8 @@ std::vector<device::IconImage> load_icon_images(const device::Module& module,
 } // namespace
 
 HICON LoadIconW(HINSTANCE hInstance, LPCWSTR lpIconName) {
-    TracedCall call("LoadIconW",
-                    {{"hInstance", object_value(hInstance, device::HandleKind::Module)},
-                     {"lpIconName", resource_value(lpIconName)}});
+    TracedCall call("LoadIconW", {{"hInstance", object_value(hInstance, trace::HandleKind::Module)},
+                                  {"lpIconName", resource_value(lpIconName)}});
     const device::Module* module = module_of(hInstance);
     const device::ResourceEntry* group =
         module && IS_INTRESOURCE(lpIconName)
@@ -54,10 +53,10 @@ HICON LoadIconW(HINSTANCE hInstance, LPCWSTR lpIconName) {
     std::vector<device::IconImage> images =
         group ? load_icon_images(*module, group->data) : std::vector<device::IconImage>{};
     if (images.empty())
-        return call.fails<HICON>(nullptr, object_value(nullptr, device::HandleKind::Icon),
+        return call.fails<HICON>(nullptr, object_value(nullptr, trace::HandleKind::Icon),
                                  kErrorResourceNotFound);
     std::uint32_t handle =
         current_device().graphics().add(std::make_unique<device::Icon>(std::move(images)));
     auto icon = native_from<HICON>(handle);
-    return call.returns(icon, object_value(icon, device::HandleKind::Icon));
+    return call.returns(icon, object_value(icon, trace::HandleKind::Icon));
 }

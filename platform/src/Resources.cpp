@@ -7,10 +7,9 @@ using namespace platform;
 
 // A resource handle is the device's entry for it; its loaded form is its data.
 HRSRC FindResourceW(HMODULE hModule, LPCWSTR lpName, LPCWSTR lpType) {
-    TracedCall call("FindResourceW",
-                    {{"hModule", object_value(hModule, device::HandleKind::Module)},
-                     {"lpName", resource_value(lpName)},
-                     {"lpType", resource_value(lpType)}});
+    TracedCall call("FindResourceW", {{"hModule", object_value(hModule, trace::HandleKind::Module)},
+                                      {"lpName", resource_value(lpName)},
+                                      {"lpType", resource_value(lpType)}});
     device::Device& device = current_device();
     const device::Module* module = device.system_module();
     if (!module || module->handle() != value_of(hModule))
@@ -27,7 +26,7 @@ HRSRC FindResourceW(HMODULE hModule, LPCWSTR lpName, LPCWSTR lpType) {
 }
 
 HGLOBAL LoadResource(HMODULE hModule, HRSRC hResInfo) {
-    TracedCall call("LoadResource", {{"hModule", object_value(hModule, device::HandleKind::Module)},
+    TracedCall call("LoadResource", {{"hModule", object_value(hModule, trace::HandleKind::Module)},
                                      {"hResInfo", pointer_value(hResInfo)}});
     if (!hResInfo)
         return call.returns<HGLOBAL>(nullptr, pointer_value(nullptr));

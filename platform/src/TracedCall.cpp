@@ -4,9 +4,9 @@
 
 namespace platform {
 
-TracedCall::TracedCall(std::string_view name, device::Trace::Arguments args) {
+TracedCall::TracedCall(std::string_view name, trace::Trace::Arguments args) {
     device::Device& device = current_device();
-    m_entry = &device.trace().open(device::TraceKind::Call, device.now(), name, args);
+    m_entry = &device.trace().open(trace::TraceKind::Call, device.now(), name, args);
 }
 
 // A call that does not return normally was cut short by the end of the run.
@@ -49,11 +49,11 @@ Value number_value(DWORD value) {
 }
 
 Value hex_value(DWORD value) {
-    return Value::number(value, device::Base::Hex8);
+    return Value::number(value, trace::Base::Hex8);
 }
 
 Value byte_value(unsigned value) {
-    return Value::number(value & 0xFF, device::Base::Hex2);
+    return Value::number(value & 0xFF, trace::Base::Hex2);
 }
 
 Value int_value(long long value) {
@@ -73,18 +73,18 @@ Value resource_value(LPCWSTR name) {
 
 namespace {
 
-device::HandleKind kind_of(device::ObjectType type) {
+trace::HandleKind kind_of(device::ObjectType type) {
     switch (type) {
     case device::ObjectType::Event:
-        return device::HandleKind::Event;
+        return trace::HandleKind::Event;
     case device::ObjectType::Process:
-        return device::HandleKind::Process;
+        return trace::HandleKind::Process;
     case device::ObjectType::Thread:
-        return device::HandleKind::Thread;
+        return trace::HandleKind::Thread;
     case device::ObjectType::Snapshot:
-        return device::HandleKind::Snapshot;
+        return trace::HandleKind::Snapshot;
     }
-    return device::HandleKind::Unknown;
+    return trace::HandleKind::Unknown;
 }
 
 } // namespace
@@ -96,15 +96,15 @@ Value handle_value(HANDLE handle) {
 Value handle_value(HANDLE handle, const device::KernelObject* object) {
     device::Handle value = to_device_handle(handle);
     if (value == device::kInvalidHandle)
-        return Value::handle(value, device::HandleKind::Invalid);
-    return Value::handle(value, object ? kind_of(object->type()) : device::HandleKind::Unknown);
+        return Value::handle(value, trace::HandleKind::Invalid);
+    return Value::handle(value, object ? kind_of(object->type()) : trace::HandleKind::Unknown);
 }
 
 Value window_value(HWND window) {
-    return Value::handle(value_of(window), device::HandleKind::Window);
+    return Value::handle(value_of(window), trace::HandleKind::Window);
 }
 
-Value object_value(const void* handle, device::HandleKind kind) {
+Value object_value(const void* handle, trace::HandleKind kind) {
     return Value::handle(value_of(handle), kind);
 }
 

@@ -8,13 +8,13 @@
 
 namespace platform {
 
-using device::Field;
-using device::Value;
+using trace::Field;
+using trace::Value;
 
 class TracedCall {
 public:
     // `name` is a literal: its length is known where the call is made.
-    TracedCall(std::string_view name, device::Trace::Arguments args);
+    TracedCall(std::string_view name, trace::Trace::Arguments args);
     ~TracedCall();
     TracedCall(const TracedCall&) = delete;
     TracedCall& operator=(const TracedCall&) = delete;
@@ -42,7 +42,7 @@ public:
 private:
     void finish(Value&& result, bool with_error);
 
-    device::TraceEntry* m_entry;
+    trace::TraceEntry* m_entry;
 };
 
 // Fails with FALSE and the last error.
@@ -61,7 +61,7 @@ Value handle_value(HANDLE handle);  // a kernel handle, of the kind its object i
 // The same, for a handle whose object the caller has looked up already.
 Value handle_value(HANDLE handle, const device::KernelObject* object);
 Value window_value(HWND window);
-Value object_value(const void* handle, device::HandleKind kind);
+Value object_value(const void* handle, trace::HandleKind kind);
 Value rect_value(const RECT* rect);
 Value colour_value(COLORREF colour);
 

@@ -2,6 +2,8 @@
 
 #include "TraceFilter.h"
 
+#include "device/Time.h"
+
 #include <set>
 #include <sstream>
 
@@ -68,8 +70,8 @@ bool matches(const Recorded& entry, const Expected& expected) {
     return ::testing::AssertionSuccess();
 }
 
-std::vector<Recorded> between(const std::vector<Recorded>& trace, device::TimeMs from,
-                              device::TimeMs to) {
+std::vector<Recorded> between(const std::vector<Recorded>& trace, trace::TimeMs from,
+                              trace::TimeMs to) {
     std::vector<Recorded> part;
     for (const auto& entry : trace) {
         if (entry.time >= from && entry.time <= to)
@@ -82,8 +84,8 @@ Expected absent(const std::string& name) {
     return {name, std::nullopt, std::nullopt, std::nullopt};
 }
 
-::testing::AssertionResult matches_stretch(const std::vector<Recorded>& trace, device::TimeMs from,
-                                           device::TimeMs to, const std::vector<Expected>& table) {
+::testing::AssertionResult matches_stretch(const std::vector<Recorded>& trace, trace::TimeMs from,
+                                           trace::TimeMs to, const std::vector<Expected>& table) {
     std::vector<Expected> sequence;
     for (const auto& entry : table) {
         if (entry.args || entry.result || entry.at) {

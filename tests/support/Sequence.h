@@ -17,7 +17,7 @@ struct Expected {
     std::string name;
     std::optional<std::string> args;
     std::optional<std::string> result;
-    std::optional<device::TimeMs> at;
+    std::optional<trace::TimeMs> at;
 };
 
 // Compares, in order, the trace entries whose names appear in the table with the table.
@@ -33,11 +33,11 @@ Expected absent(const std::string& name);
 // The entries of the table with arguments, result or time match, in order, the entries
 // that began in [from, to]; for those with only a name there is no entry of that name from
 // `from` to the end of the trace.
-::testing::AssertionResult matches_stretch(const std::vector<Recorded>& trace, device::TimeMs from,
-                                           device::TimeMs to, const std::vector<Expected>& table);
+::testing::AssertionResult matches_stretch(const std::vector<Recorded>& trace, trace::TimeMs from,
+                                           trace::TimeMs to, const std::vector<Expected>& table);
 
 // The entries that began in [from, to].
-std::vector<Recorded> between(const std::vector<Recorded>& trace, device::TimeMs from,
-                              device::TimeMs to);
+std::vector<Recorded> between(const std::vector<Recorded>& trace, trace::TimeMs from,
+                              trace::TimeMs to);
 
 } // namespace testing_support

@@ -12,22 +12,22 @@ std::string Recorded::arg_text(std::string_view name) const {
     return {};
 }
 
-Recorded recorded(const device::TraceEntry& entry, const emulator::ValueText& values) {
+Recorded recorded(const trace::TraceEntry& entry, const emulator::ValueText& values) {
     Recorded r;
-    static_cast<device::TraceEntry&>(r) = entry;
-    for (const device::Field& field : entry.args)
+    static_cast<trace::TraceEntry&>(r) = entry;
+    for (const trace::Field& field : entry.args)
         r.arg_texts.push_back(values.text(field.value));
-    if (entry.kind == device::TraceKind::Output) {
-        const device::Value* line = entry.arg("line");
+    if (entry.kind == trace::TraceKind::Output) {
+        const trace::Value* line = entry.arg("line");
         r.result_text = line ? line->text() : std::string();
-    } else if (entry.kind == device::TraceKind::World) {
+    } else if (entry.kind == trace::TraceKind::World) {
         emulator::append_world_event(r.result_text, entry, values);
     } else if (!entry.returned) {
         r.result_text = "(not returned: the run ended)";
     } else {
         values.append_result(r.result_text, entry);
     }
-    if (entry.kind == device::TraceKind::World) {
+    if (entry.kind == trace::TraceKind::World) {
         std::size_t colon = r.result_text.find(": ");
         r.matched_name = r.result_text.substr(0, colon);
         r.matched_args = colon == std::string::npos ? "" : r.result_text.substr(colon + 2);
@@ -39,12 +39,12 @@ Recorded recorded(const device::TraceEntry& entry, const emulator::ValueText& va
     return r;
 }
 
-void TraceRecorder::begun(const device::TraceEntry& entry) {
+void TraceRecorder::begun(const trace::TraceEntry& entry) {
     m_open.push_back(m_entries.size());
     m_entries.push_back(recorded(entry, m_values));
 }
 
-void TraceRecorder::finished(const device::TraceEntry& entry) {
+void TraceRecorder::finished(const trace::TraceEntry& entry) {
     if (entry.announced && !m_open.empty()) {
         m_entries[m_open.back()] = recorded(entry, m_values);
         m_open.pop_back();

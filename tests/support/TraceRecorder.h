@@ -2,7 +2,7 @@
 
 #include "ValueText.h"
 
-#include "device/Trace.h"
+#include "trace/Trace.h"
 
 #include <string>
 #include <vector>
@@ -11,7 +11,7 @@ namespace testing_support {
 
 // An entry of a run as the tests compare it: the typed entry, and its arguments and
 // result as the timeline writes them without handle labels.
-struct Recorded : device::TraceEntry {
+struct Recorded : trace::TraceEntry {
     std::vector<std::string> arg_texts;
     std::string result_text; // the result, the error and the out values; a world event's words
     // What a sequence table compares: for a world event, the words before the first ": "
@@ -24,10 +24,10 @@ struct Recorded : device::TraceEntry {
 };
 
 // Keeps every entry of a run, in the order the entries began.
-class TraceRecorder final : public device::TraceSink {
+class TraceRecorder final : public trace::TraceSink {
 public:
-    void begun(const device::TraceEntry& entry) override;
-    void finished(const device::TraceEntry& entry) override;
+    void begun(const trace::TraceEntry& entry) override;
+    void finished(const trace::TraceEntry& entry) override;
 
     const std::vector<Recorded>& entries() const { return m_entries; }
 
@@ -38,6 +38,6 @@ private:
     emulator::ValueText m_values;
 };
 
-Recorded recorded(const device::TraceEntry& entry, const emulator::ValueText& values);
+Recorded recorded(const trace::TraceEntry& entry, const emulator::ValueText& values);
 
 } // namespace testing_support

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-namespace device {
+namespace trace {
 
 enum class ValueType : std::uint8_t {
     None,      // nothing: a call that returns no value
@@ -160,4 +160,4 @@ inline Value& Value::operator=(const Value& other) {
     return *this;
 }
 
-} // namespace device
+} // namespace trace

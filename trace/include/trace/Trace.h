@@ -1,7 +1,6 @@
 #pragma once
 
-#include "Time.h"
-#include "TraceValue.h"
+#include "trace/TraceValue.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -11,7 +10,10 @@
 #include <string>
 #include <vector>
 
-namespace device {
+namespace trace {
+
+// Milliseconds since the run began: device time, or the time of the platform the run is on.
+using TimeMs = std::uint64_t;
 
 enum class TraceKind : std::uint8_t {
     Call,    // a platform call the system made
@@ -137,4 +139,4 @@ private:
     EntryId m_next_id = 1;
 };
 
-} // namespace device
+} // namespace trace

@@ -1,8 +1,8 @@
-#include "TraceValue.h"
+#include "trace/TraceValue.h"
 
 #include <cstring>
 
-namespace device {
+namespace trace {
 
 const char* handle_kind_name(HandleKind kind) {
     switch (kind) {
@@ -157,4 +157,4 @@ const Value* Value::field(std::string_view name) const {
     return nullptr;
 }
 
-} // namespace device
+} // namespace trace

@@ -1,8 +1,8 @@
-#include "Trace.h"
+#include "trace/Trace.h"
 
 #include <stdexcept>
 
-namespace device {
+namespace trace {
 
 const char* trace_kind_name(TraceKind kind) {
     switch (kind) {
@@ -92,4 +92,4 @@ void Trace::announce_pending() {
     }
 }
 
-} // namespace device
+} // namespace trace
