@@ -104,7 +104,7 @@ CWnd::~CWnd() {
         app->m_pMainWnd = nullptr;
     // A window that outlives its object gets its own procedure back, while it exists.
     if (m_hWnd && FromHandlePermanent(m_hWnd) == this) {
-        if (has_device())
+        if (platform_running())
             UnsubclassWindow();
         else
             super_procedures().erase(Detach());

@@ -1,6 +1,6 @@
 // The C runtime functions of the system. This file does not see the system's view of
 // printf, so it can use the host's formatting.
-#include "TracedCall.h"
+#include "DeviceValues.h"
 
 #include "device/Text.h"
 

@@ -1,5 +1,5 @@
 // The drawing calls over the device's graphics services.
-#include "TracedCall.h"
+#include "DeviceValues.h"
 
 #include "device/Dib.h"
 #include "device/Text.h"

@@ -1,5 +1,5 @@
+#include "DeviceValues.h"
 #include "ResourceData.h"
-#include "TracedCall.h"
 
 #include <winbase.h>
 #include <winuser.h>

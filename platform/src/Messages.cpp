@@ -1,4 +1,4 @@
-#include "TracedCall.h"
+#include "DeviceValues.h"
 #include "WindowProcedures.h"
 
 #include "device/MessageNames.h"

@@ -1,4 +1,5 @@
 #include "PlatformContext.h"
+#include "TracedCall.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -22,7 +23,7 @@ DWORD g_last_error = 0;
 
 using detail::g_device;
 
-bool has_device() {
+bool platform_running() {
     return g_device != nullptr;
 }
 

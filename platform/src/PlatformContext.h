@@ -2,6 +2,8 @@
 // types and the device's 32-bit values.
 #pragma once
 
+#include "platform/tracing/LastError.h"
+
 #include "device/Device.h"
 
 #include <windef.h>
@@ -18,13 +20,9 @@ inline device::Device& current_device() {
         detail::no_device_bound();
     return *detail::g_device;
 }
-bool has_device();
 void bind_device(device::Device* device);
 
 device::Process& current_process();
-
-DWORD last_error();
-void set_last_error(DWORD error);
 
 device::Handle to_device_handle(HANDLE handle);
 HANDLE to_handle(device::Handle handle);

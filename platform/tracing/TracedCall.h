@@ -2,7 +2,9 @@
 // by its parameter name and as a typed value, and finished with its result when it returns.
 #pragma once
 
-#include "PlatformContext.h"
+#include "LastError.h"
+
+#include "trace/Trace.h"
 
 #include <windef.h>
 
@@ -10,6 +12,9 @@ namespace platform {
 
 using trace::Field;
 using trace::Value;
+
+// Whether the program's platform is there: calls can be made, and traced.
+bool platform_running();
 
 class TracedCall {
 public:
@@ -57,9 +62,6 @@ Value byte_value(unsigned value); // 0x and 2 hex digits
 Value int_value(long long value);
 Value pointer_value(const void* pointer);
 Value resource_value(LPCWSTR name); // an ordinal, or a name
-Value handle_value(HANDLE handle);  // a kernel handle, of the kind its object is
-// The same, for a handle whose object the caller has looked up already.
-Value handle_value(HANDLE handle, const device::KernelObject* object);
 Value window_value(HWND window);
 Value object_value(const void* handle, trace::HandleKind kind);
 Value rect_value(const RECT* rect);

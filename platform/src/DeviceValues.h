@@ -1,0 +1,14 @@
+// The trace's view of the platform's types where the device knows more of them: a kernel
+// handle is shown with the kind of the object it refers to.
+#pragma once
+
+#include "PlatformContext.h"
+#include "TracedCall.h"
+
+namespace platform {
+
+Value handle_value(HANDLE handle);
+// The same, for a handle whose object the caller has looked up already.
+Value handle_value(HANDLE handle, const device::KernelObject* object);
+
+} // namespace platform
