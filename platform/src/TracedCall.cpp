@@ -40,30 +40,6 @@ Value string_value(LPCWSTR text) {
     return Value::string(device::to_utf8(std::u16string_view(text)));
 }
 
-Value bool_value(BOOL value) {
-    return Value::boolean(value != FALSE);
-}
-
-Value number_value(DWORD value) {
-    return Value::number(value);
-}
-
-Value hex_value(DWORD value) {
-    return Value::number(value, trace::Base::Hex8);
-}
-
-Value byte_value(unsigned value) {
-    return Value::number(value & 0xFF, trace::Base::Hex2);
-}
-
-Value int_value(long long value) {
-    return Value::integer(value);
-}
-
-Value pointer_value(const void* pointer) {
-    return Value::pointer(pointer != nullptr);
-}
-
 Value resource_value(LPCWSTR name) {
     auto value = reinterpret_cast<std::uintptr_t>(name);
     if ((value >> 16) == 0)
@@ -98,14 +74,6 @@ Value handle_value(HANDLE handle, const device::KernelObject* object) {
     if (value == device::kInvalidHandle)
         return Value::handle(value, trace::HandleKind::Invalid);
     return Value::handle(value, object ? kind_of(object->type()) : trace::HandleKind::Unknown);
-}
-
-Value window_value(HWND window) {
-    return Value::handle(value_of(window), trace::HandleKind::Window);
-}
-
-Value object_value(const void* handle, trace::HandleKind kind) {
-    return Value::handle(value_of(handle), kind);
 }
 
 Value rect_value(const RECT* rect) {

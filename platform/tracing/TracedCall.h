@@ -54,17 +54,37 @@ private:
 BOOL fail(TracedCall& call, DWORD error);
 
 // The trace's view of the platform's types.
-Value string_value(LPCWSTR text); // the text, or a NULL pointer
-Value bool_value(BOOL value);
-Value number_value(DWORD value);  // decimal
-Value hex_value(DWORD value);     // 0x and 8 hex digits
-Value byte_value(unsigned value); // 0x and 2 hex digits
-Value int_value(long long value);
-Value pointer_value(const void* pointer);
+Value string_value(LPCWSTR text);   // the text, or a NULL pointer
 Value resource_value(LPCWSTR name); // an ordinal, or a name
-Value window_value(HWND window);
-Value object_value(const void* handle, trace::HandleKind kind);
 Value rect_value(const RECT* rect);
 Value colour_value(COLORREF colour);
+
+// Every call records a few of these: kept inline.
+inline Value bool_value(BOOL value) {
+    return Value::boolean(value != FALSE);
+}
+inline Value number_value(DWORD value) { // decimal
+    return Value::number(value);
+}
+inline Value hex_value(DWORD value) { // 0x and 8 hex digits
+    return Value::number(value, trace::Base::Hex8);
+}
+inline Value byte_value(unsigned value) { // 0x and 2 hex digits
+    return Value::number(value & 0xFF, trace::Base::Hex2);
+}
+inline Value int_value(long long value) {
+    return Value::integer(value);
+}
+inline Value pointer_value(const void* pointer) {
+    return Value::pointer(pointer != nullptr);
+}
+// Handles are 32-bit values on the target; the trace keeps them so.
+inline Value object_value(const void* handle, trace::HandleKind kind) {
+    return Value::handle(static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(handle)),
+                         kind);
+}
+inline Value window_value(HWND window) {
+    return object_value(window, trace::HandleKind::Window);
+}
 
 } // namespace platform
