@@ -1,0 +1,14 @@
+#include "SystemEntry.h"
+
+#include <windows.h>
+
+int WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPTSTR lpCmdLine, int nCmdShow);
+
+namespace platform {
+
+int run_system(void* module) {
+    WCHAR command_line[] = u"";
+    return WinMain(static_cast<HINSTANCE>(module), nullptr, command_line, SW_SHOW);
+}
+
+} // namespace platform
