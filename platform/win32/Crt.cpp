@@ -3,8 +3,6 @@
 // view of printf, so it can use the C runtime's formatting.
 #include "Win32Context.h"
 
-#include <cecrt.h>
-
 #include <cstdarg>
 #include <cstdio>
 #include <string>
@@ -34,6 +32,7 @@ void trace_lines(std::string_view text) {
 } // namespace
 
 namespace cecrt {
+int printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 int printf(const char* format, ...) {
     va_list args;

@@ -1,6 +1,7 @@
 #include "Win32Context.h"
 
 #include "native/Drawing.h"
+#include "native/Kernel.h"
 
 #include <winbase.h>
 #include <wingdi.h>

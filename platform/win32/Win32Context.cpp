@@ -2,6 +2,8 @@
 
 #include "native/Kernel.h"
 
+#include <winbase.h>
+
 #include <unordered_map>
 
 namespace platform {
