@@ -1,4 +1,5 @@
 #include "SystemEntry.h"
+#include "TraceLines.h"
 
 #include <windows.h>
 
@@ -7,6 +8,7 @@ int WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPTSTR lpCmdLine, int 
 namespace platform {
 
 int run_system(void* module) {
+    trace_to_file_from_environment();
     WCHAR command_line[] = u"";
     return WinMain(static_cast<HINSTANCE>(module), nullptr, command_line, SW_SHOW);
 }
