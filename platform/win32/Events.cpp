@@ -32,9 +32,9 @@ HANDLE CreateEventW(LPSECURITY_ATTRIBUTES lpEventAttributes, BOOL bManualReset, 
     if (lpEventAttributes)
         attributes = {lpEventAttributes->nLength, lpEventAttributes->lpSecurityDescriptor,
                       lpEventAttributes->bInheritHandle};
-    HANDLE handle = win32native::create_event(lpEventAttributes ? &attributes : nullptr,
-                                              bManualReset != FALSE, bInitialState != FALSE,
-                                              lpName);
+    HANDLE handle =
+        win32native::create_event(lpEventAttributes ? &attributes : nullptr, bManualReset != FALSE,
+                                  bInitialState != FALSE, lpName);
     if (!handle)
         return failed<HANDLE>(call, nullptr, handle_value(nullptr));
     remember_handle(handle, trace::HandleKind::Event);
@@ -51,8 +51,8 @@ BOOL EventModify(HANDLE hEvent, DWORD func) {
                      {"func", function ? Value::symbol(function, func) : number_value(func)}});
     if (!function)
         return fail(call, ERROR_INVALID_PARAMETER);
-    bool done = func == EVENT_SET ? win32native::set_event(hEvent)
-                                  : win32native::reset_event(hEvent);
+    bool done =
+        func == EVENT_SET ? win32native::set_event(hEvent) : win32native::reset_event(hEvent);
     if (!done)
         return failed(call);
     return call.returns(TRUE, bool_value(TRUE));

@@ -135,18 +135,17 @@ COLORREF SetTextColor(HDC hdc, COLORREF crColor) {
 
 BOOL ExtTextOutW(HDC hdc, int X, int Y, UINT fuOptions, const RECT* lprc, LPCWSTR lpString,
                  UINT cbCount, const int* lpDx) {
-    TracedCall call(
-        "ExtTextOutW",
-        {{"hdc", dc_value(hdc)},
-         {"X", int_value(X)},
-         {"Y", int_value(Y)},
-         {"fuOptions",
-          (fuOptions & ETO_OPAQUE) ? Value::symbol("ETO_OPAQUE", fuOptions) : hex_value(fuOptions)},
-         {"lprc", rect_value(lprc)},
-         {"lpString", lpString ? Value::string(win32native::to_utf8(lpString, cbCount))
-                               : pointer_value(nullptr)},
-         {"cbCount", number_value(cbCount)},
-         {"lpDx", pointer_value(lpDx)}});
+    TracedCall call("ExtTextOutW",
+                    {{"hdc", dc_value(hdc)},
+                     {"X", int_value(X)},
+                     {"Y", int_value(Y)},
+                     {"fuOptions", (fuOptions & ETO_OPAQUE) ? Value::symbol("ETO_OPAQUE", fuOptions)
+                                                            : hex_value(fuOptions)},
+                     {"lprc", rect_value(lprc)},
+                     {"lpString", lpString ? Value::string(win32native::to_utf8(lpString, cbCount))
+                                           : pointer_value(nullptr)},
+                     {"cbCount", number_value(cbCount)},
+                     {"lpDx", pointer_value(lpDx)}});
     win32native::Rect rect{};
     if (lprc)
         rect = to_native(*lprc);
@@ -193,11 +192,12 @@ int DrawTextW(HDC hDC, LPCWSTR lpString, int nCount, LPRECT lpRect, UINT uFormat
     if (lpString)
         length = nCount < 0 ? std::char_traits<char16_t>::length(lpString)
                             : static_cast<std::size_t>(nCount);
-    TracedCall call("DrawTextW", {{"hDC", dc_value(hDC)},
-                                  {"lpString", Value::string(win32native::to_utf8(lpString, length))},
-                                  {"nCount", int_value(nCount)},
-                                  {"lpRect", rect_value(lpRect)},
-                                  {"uFormat", hex_value(uFormat)}});
+    TracedCall call("DrawTextW",
+                    {{"hDC", dc_value(hDC)},
+                     {"lpString", Value::string(win32native::to_utf8(lpString, length))},
+                     {"nCount", int_value(nCount)},
+                     {"lpRect", rect_value(lpRect)},
+                     {"uFormat", hex_value(uFormat)}});
     if (!lpRect || !lpString)
         return call.returns(0, int_value(0));
     win32native::Rect rect = to_native(*lpRect);

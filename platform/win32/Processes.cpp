@@ -39,11 +39,10 @@ BOOL CreateProcessW(LPCWSTR pszImageName, LPWSTR pszCmdLine, LPSECURITY_ATTRIBUT
     win32native::SecurityAttributes process_attributes{};
     win32native::SecurityAttributes thread_attributes{};
     win32native::ProcessInformation started{};
-    if (!win32native::create_process(pszImageName, pszCmdLine,
-                                     to_native(psaProcess, process_attributes),
-                                     to_native(psaThread, thread_attributes),
-                                     fInheritHandles != FALSE, fdwCreate, pvEnvironment,
-                                     pszCurDir, &started))
+    if (!win32native::create_process(
+            pszImageName, pszCmdLine, to_native(psaProcess, process_attributes),
+            to_native(psaThread, thread_attributes), fInheritHandles != FALSE, fdwCreate,
+            pvEnvironment, pszCurDir, &started))
         return failed(call);
     pProcInfo->hProcess = started.process;
     pProcInfo->hThread = started.thread;

@@ -18,10 +18,9 @@ int WideCharToMultiByte(UINT CodePage, DWORD dwFlags, LPCWSTR lpWideCharStr, int
                      {"cbMultiByte", int_value(cbMultiByte)},
                      {"lpDefaultChar", pointer_value(lpDefaultChar)},
                      {"lpUsedDefaultChar", pointer_value(lpUsedDefaultChar)}});
-    int result =
-        win32native::wide_char_to_multi_byte(CodePage, dwFlags, lpWideCharStr, cchWideChar,
-                                             lpMultiByteStr, cbMultiByte, lpDefaultChar,
-                                             lpUsedDefaultChar);
+    int result = win32native::wide_char_to_multi_byte(CodePage, dwFlags, lpWideCharStr, cchWideChar,
+                                                      lpMultiByteStr, cbMultiByte, lpDefaultChar,
+                                                      lpUsedDefaultChar);
     if (result == 0)
         return failed(call, 0, int_value(0));
     return call.returns(result, int_value(result));

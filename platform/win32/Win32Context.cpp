@@ -50,8 +50,8 @@ void forget_handle(HANDLE handle) {
 
 Value handle_value(HANDLE handle) {
     auto found = handle_kinds().find(reinterpret_cast<std::uintptr_t>(handle));
-    return handle_value(handle, found == handle_kinds().end() ? trace::HandleKind::Unknown
-                                                              : found->second);
+    return handle_value(handle,
+                        found == handle_kinds().end() ? trace::HandleKind::Unknown : found->second);
 }
 
 Value handle_value(HANDLE handle, trace::HandleKind kind) {

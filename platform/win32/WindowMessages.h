@@ -12,12 +12,9 @@ inline win32native::Message to_native(const MSG& msg) {
 }
 
 inline MSG from_native(const win32native::Message& message) {
-    return MSG{static_cast<HWND>(message.window),
-               message.id,
-               message.wparam,
-               message.lparam,
-               message.time,
-               POINT{message.x, message.y}};
+    return MSG{
+        static_cast<HWND>(message.window), message.id, message.wparam, message.lparam, message.time,
+        POINT{message.x, message.y}};
 }
 
 } // namespace platform

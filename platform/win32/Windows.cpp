@@ -116,9 +116,8 @@ HWND GetParent(HWND hWnd) {
 LONG_PTR SetWindowLongPtrW(HWND hWnd, int nIndex, LONG_PTR dwNewLong) {
     TracedCall call("SetWindowLongPtrW",
                     {{"hWnd", window_value(hWnd)},
-                     {"nIndex", nIndex == GWLP_WNDPROC
-                                    ? Value::symbol("GWLP_WNDPROC", nIndex)
-                                    : int_value(nIndex)},
+                     {"nIndex", nIndex == GWLP_WNDPROC ? Value::symbol("GWLP_WNDPROC", nIndex)
+                                                       : int_value(nIndex)},
                      {"dwNewLong", pointer_value(reinterpret_cast<const void*>(dwNewLong))}});
     set_last_error(ERROR_SUCCESS);
     LONG_PTR previous = win32native::set_window_long_ptr(hWnd, nIndex, dwNewLong);

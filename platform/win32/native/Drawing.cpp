@@ -54,9 +54,8 @@ bool delete_object(void* object) {
     return DeleteObject(object);
 }
 
-bool stretch_blt(void* destination, int x, int y, int width, int height, void* source,
-                 int source_x, int source_y, int source_width, int source_height,
-                 std::uint32_t rop) {
+bool stretch_blt(void* destination, int x, int y, int width, int height, void* source, int source_x,
+                 int source_y, int source_width, int source_height, std::uint32_t rop) {
     return StretchBlt(dc_of(destination), x, y, width, height, dc_of(source), source_x, source_y,
                       source_width, source_height, rop);
 }

@@ -27,9 +27,8 @@ void* create_compatible_dc(void* dc);
 bool delete_dc(void* dc);
 void* select_object(void* dc, void* object);
 bool delete_object(void* object);
-bool stretch_blt(void* destination, int x, int y, int width, int height, void* source,
-                 int source_x, int source_y, int source_width, int source_height,
-                 std::uint32_t rop);
+bool stretch_blt(void* destination, int x, int y, int width, int height, void* source, int source_x,
+                 int source_y, int source_width, int source_height, std::uint32_t rop);
 std::uint32_t set_bk_color(void* dc, std::uint32_t colour);
 std::uint32_t set_text_color(void* dc, std::uint32_t colour);
 bool ext_text_out(void* dc, int x, int y, std::uint32_t options, const Rect* rect,

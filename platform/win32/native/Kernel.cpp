@@ -134,8 +134,8 @@ bool close_handle(void* handle) {
 void* create_event(const SecurityAttributes* attributes, bool manual_reset, bool initial_state,
                    const char16_t* name) {
     SECURITY_ATTRIBUTES native{};
-    HANDLE event = CreateEventW(to_native(attributes, native), manual_reset, initial_state,
-                                wide(name));
+    HANDLE event =
+        CreateEventW(to_native(attributes, native), manual_reset, initial_state, wide(name));
     if (!event)
         return nullptr;
     DWORD created_error = GetLastError(); // ERROR_ALREADY_EXISTS for an existing name
@@ -236,8 +236,8 @@ std::string to_utf8(const char16_t* text, std::size_t length) {
     if (length == 0)
         return {};
     int wide_length = static_cast<int>(length);
-    int size = WideCharToMultiByte(CP_UTF8, 0, wide(text), wide_length, nullptr, 0, nullptr,
-                                   nullptr);
+    int size =
+        WideCharToMultiByte(CP_UTF8, 0, wide(text), wide_length, nullptr, 0, nullptr, nullptr);
     std::string out(static_cast<std::size_t>(size), '\0');
     WideCharToMultiByte(CP_UTF8, 0, wide(text), wide_length, out.data(), size, nullptr, nullptr);
     return out;

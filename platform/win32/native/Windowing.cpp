@@ -149,16 +149,15 @@ std::intptr_t dispatch_message(const Message& message) {
     return DispatchMessageW(&native);
 }
 
-std::intptr_t default_window_procedure(void* window, std::uint32_t message,
-                                       std::uintptr_t wparam, std::intptr_t lparam) {
+std::intptr_t default_window_procedure(void* window, std::uint32_t message, std::uintptr_t wparam,
+                                       std::intptr_t lparam) {
     return DefWindowProcW(window_of(window), message, wparam, lparam);
 }
 
-std::intptr_t call_window_procedure(WindowProcedure procedure, void* window,
-                                    std::uint32_t message, std::uintptr_t wparam,
-                                    std::intptr_t lparam) {
-    return CallWindowProcW(reinterpret_cast<WNDPROC>(procedure), window_of(window), message,
-                           wparam, lparam);
+std::intptr_t call_window_procedure(WindowProcedure procedure, void* window, std::uint32_t message,
+                                    std::uintptr_t wparam, std::intptr_t lparam) {
+    return CallWindowProcW(reinterpret_cast<WNDPROC>(procedure), window_of(window), message, wparam,
+                           lparam);
 }
 
 std::uintptr_t set_timer(void* window, std::uintptr_t id, std::uint32_t elapse,

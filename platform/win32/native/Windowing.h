@@ -10,8 +10,8 @@ namespace win32native {
 // with a 32-bit BOOL.
 using WindowProcedure = std::intptr_t (*)(void* window, std::uint32_t message,
                                           std::uintptr_t wparam, std::intptr_t lparam);
-using DialogProcedure = std::int32_t (*)(void* window, std::uint32_t message,
-                                         std::uintptr_t wparam, std::intptr_t lparam);
+using DialogProcedure = std::int32_t (*)(void* window, std::uint32_t message, std::uintptr_t wparam,
+                                         std::intptr_t lparam);
 using TimerProcedure = void (*)(void* window, std::uint32_t message, std::uintptr_t id,
                                 std::uint32_t time);
 
@@ -43,15 +43,13 @@ std::intptr_t send_message(void* window, std::uint32_t message, std::uintptr_t w
                            std::intptr_t lparam);
 void post_quit_message(int exit_code);
 // 1 for a message, 0 for the quit message, -1 on failure.
-int get_message(Message* message, void* window, std::uint32_t filter_min,
-                std::uint32_t filter_max);
+int get_message(Message* message, void* window, std::uint32_t filter_min, std::uint32_t filter_max);
 bool translate_message(const Message& message);
 std::intptr_t dispatch_message(const Message& message);
-std::intptr_t default_window_procedure(void* window, std::uint32_t message,
-                                       std::uintptr_t wparam, std::intptr_t lparam);
-std::intptr_t call_window_procedure(WindowProcedure procedure, void* window,
-                                    std::uint32_t message, std::uintptr_t wparam,
-                                    std::intptr_t lparam);
+std::intptr_t default_window_procedure(void* window, std::uint32_t message, std::uintptr_t wparam,
+                                       std::intptr_t lparam);
+std::intptr_t call_window_procedure(WindowProcedure procedure, void* window, std::uint32_t message,
+                                    std::uintptr_t wparam, std::intptr_t lparam);
 std::uintptr_t set_timer(void* window, std::uintptr_t id, std::uint32_t elapse,
                          TimerProcedure procedure);
 bool kill_timer(void* window, std::uintptr_t id);
