@@ -1,12 +1,15 @@
 #!/bin/sh
 # Installs the Debian packages the build needs, only those that are missing.
-# Usage: scripts/install-deps.sh [host|arm|asan]...   (default: host)
+# Usage: scripts/install-deps.sh [host|arm|asan|win32]...   (default: host)
 set -eu
 
 want_host="cmake ninja-build g++ libgtest-dev libbenchmark-dev libtomlplusplus-dev rapidjson-dev libcli11-dev binutils-mingw-w64-x86-64 libfreetype-dev libpng-dev fonts-liberation2"
 want_arm="g++-arm-linux-gnueabihf qemu-user libgtest-dev:armhf libbenchmark-dev:armhf libtomlplusplus-dev:armhf libfreetype-dev:armhf libpng-dev:armhf"
 # clang with its sanitizer runtimes and libFuzzer.
 want_asan="clang libclang-rt-14-dev"
+# The Windows build (64-bit mingw-w64 with POSIX threads) and Wine with a virtual X display to
+# run it; Wine's 64-bit loader is all it needs.
+want_win32="g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64 xvfb"
 
 packages=""
 for preset in "${@:-host}"; do
@@ -14,8 +17,9 @@ for preset in "${@:-host}"; do
     host) packages="$packages $want_host" ;;
     arm) packages="$packages $want_host $want_arm" ;;
     asan) packages="$packages $want_host $want_asan" ;;
+    win32) packages="$packages $want_host $want_win32" ;;
     *)
-        echo "install-deps: unknown preset '$preset' (use host, arm or asan)" >&2
+        echo "install-deps: unknown preset '$preset' (use host, arm, asan or win32)" >&2
         exit 2
         ;;
     esac

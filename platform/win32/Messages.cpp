@@ -1,0 +1,115 @@
+#include "Win32Context.h"
+#include "WindowMessages.h"
+
+#include "native/Windowing.h"
+
+#include <winbase.h>
+#include <winuser.h>
+
+using namespace platform;
+
+namespace {
+
+Value message_value(const MSG& msg) {
+    return Value::message(msg.message, value_of(msg.hwnd), msg.wParam, msg.lParam);
+}
+
+// Our window procedures have the real ones' signature in neutral types.
+win32native::WindowProcedure neutral(WNDPROC procedure) {
+    return reinterpret_cast<win32native::WindowProcedure>(procedure);
+}
+
+} // namespace
+
+LRESULT SendMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
+    TracedCall call("SendMessageW", {{"hWnd", window_value(hWnd)},
+                                     {"Msg", hex_value(Msg)},
+                                     {"wParam", hex_value(static_cast<DWORD>(wParam))},
+                                     {"lParam", hex_value(static_cast<DWORD>(lParam))}});
+    LRESULT result = win32native::send_message(hWnd, Msg, wParam, lParam);
+    return call.returns(result, int_value(result));
+}
+
+void PostQuitMessage(int nExitCode) {
+    TracedCall call("PostQuitMessage", {{"nExitCode", int_value(nExitCode)}});
+    win32native::post_quit_message(nExitCode);
+    call.returns_nothing();
+}
+
+BOOL GetMessageW(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax) {
+    TracedCall call("GetMessageW", {{"lpMsg", pointer_value(lpMsg)},
+                                    {"hWnd", window_value(hWnd)},
+                                    {"wMsgFilterMin", number_value(wMsgFilterMin)},
+                                    {"wMsgFilterMax", number_value(wMsgFilterMax)}});
+    if (!lpMsg)
+        return call.fails<BOOL>(-1, int_value(-1), ERROR_INVALID_PARAMETER);
+    win32native::Message message{};
+    int result = win32native::get_message(&message, hWnd, wMsgFilterMin, wMsgFilterMax);
+    if (result == -1)
+        return failed<BOOL>(call, -1, int_value(-1));
+    *lpMsg = from_native(message);
+    call.gives("lpMsg", message_value(*lpMsg));
+    return call.returns<BOOL>(result, bool_value(result));
+}
+
+BOOL TranslateMessage(const MSG* lpMsg) {
+    TracedCall call("TranslateMessage", {{"lpMsg", pointer_value(lpMsg)}});
+    BOOL translated = lpMsg && win32native::translate_message(to_native(*lpMsg));
+    return call.returns(translated, bool_value(translated));
+}
+
+LRESULT DispatchMessageW(const MSG* lpMsg) {
+    if (!lpMsg) {
+        TracedCall call("DispatchMessageW", {{"lpMsg", pointer_value(nullptr)}});
+        return call.fails<LRESULT>(0, int_value(0), ERROR_INVALID_PARAMETER);
+    }
+    TracedCall call("DispatchMessageW", {{"lpMsg", message_value(*lpMsg)}});
+    LRESULT result = win32native::dispatch_message(to_native(*lpMsg));
+    return call.returns(result, int_value(result));
+}
+
+LRESULT DefWindowProcW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
+    return win32native::default_window_procedure(hWnd, Msg, wParam, lParam);
+}
+
+LRESULT CallWindowProcW(WNDPROC lpPrevWndFunc, HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
+    TracedCall call("CallWindowProcW",
+                    {{"lpPrevWndFunc", pointer_value(reinterpret_cast<const void*>(lpPrevWndFunc))},
+                     {"hWnd", window_value(hWnd)},
+                     {"Msg", hex_value(Msg)},
+                     {"wParam", hex_value(static_cast<DWORD>(wParam))},
+                     {"lParam", hex_value(static_cast<DWORD>(lParam))}});
+    LRESULT result =
+        win32native::call_window_procedure(neutral(lpPrevWndFunc), hWnd, Msg, wParam, lParam);
+    return call.returns(result, int_value(result));
+}
+
+UINT_PTR SetTimer(HWND hWnd, UINT_PTR nIDEvent, UINT uElapse, TIMERPROC lpTimerFunc) {
+    TracedCall call("SetTimer", {{"hWnd", window_value(hWnd)},
+                                 {"nIDEvent", int_value(static_cast<long long>(nIDEvent))},
+                                 {"uElapse", number_value(uElapse)},
+                                 {"lpTimerFunc", Value::pointer(lpTimerFunc != nullptr)}});
+    UINT_PTR timer = win32native::set_timer(
+        hWnd, nIDEvent, uElapse, reinterpret_cast<win32native::TimerProcedure>(lpTimerFunc));
+    if (!timer)
+        return failed<UINT_PTR>(call, 0, int_value(0));
+    return call.returns(timer, int_value(static_cast<long long>(timer)));
+}
+
+BOOL KillTimer(HWND hWnd, UINT_PTR uIDEvent) {
+    TracedCall call("KillTimer", {{"hWnd", window_value(hWnd)},
+                                  {"uIDEvent", int_value(static_cast<long long>(uIDEvent))}});
+    BOOL killed = win32native::kill_timer(hWnd, uIDEvent);
+    return call.returns(killed, bool_value(killed));
+}
+
+void keybd_event(BYTE bVk, BYTE bScan, DWORD dwFlags, DWORD dwExtraInfo) {
+    TracedCall call("keybd_event", {{"bVk", byte_value(bVk)},
+                                    {"bScan", byte_value(bScan)},
+                                    {"dwFlags", dwFlags & KEYEVENTF_KEYUP
+                                                    ? Value::symbol("KEYEVENTF_KEYUP", dwFlags)
+                                                    : number_value(dwFlags)},
+                                    {"dwExtraInfo", number_value(dwExtraInfo)}});
+    win32native::keybd_event(bVk, bScan, dwFlags, dwExtraInfo);
+    call.returns_nothing();
+}

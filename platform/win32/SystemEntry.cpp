@@ -1,0 +1,16 @@
+#include "SystemEntry.h"
+#include "TraceLines.h"
+
+#include <windows.h>
+
+int WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPTSTR lpCmdLine, int nCmdShow);
+
+namespace platform {
+
+int run_system(void* module) {
+    trace_to_file_from_environment();
+    WCHAR command_line[] = u"";
+    return WinMain(static_cast<HINSTANCE>(module), nullptr, command_line, SW_SHOW);
+}
+
+} // namespace platform

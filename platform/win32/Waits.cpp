@@ -1,0 +1,42 @@
+#include "Win32Context.h"
+
+#include "native/Kernel.h"
+
+#include <winbase.h>
+
+using namespace platform;
+
+namespace {
+
+Value wait_result_value(DWORD result) {
+    switch (result) {
+    case WAIT_OBJECT_0:
+        return Value::symbol("WAIT_OBJECT_0", WAIT_OBJECT_0);
+    case WAIT_TIMEOUT:
+        return Value::symbol("WAIT_TIMEOUT", WAIT_TIMEOUT);
+    case WAIT_FAILED:
+        return Value::symbol("WAIT_FAILED", WAIT_FAILED);
+    default:
+        return hex_value(result);
+    }
+}
+
+} // namespace
+
+DWORD WaitForSingleObject(HANDLE hHandle, DWORD dwMilliseconds) {
+    TracedCall call(
+        "WaitForSingleObject",
+        {{"hHandle", handle_value(hHandle)},
+         {"dwMilliseconds", dwMilliseconds == INFINITE ? Value::symbol("INFINITE", INFINITE)
+                                                       : number_value(dwMilliseconds)}});
+    DWORD result = win32native::wait_for_single_object(hHandle, dwMilliseconds);
+    if (result == WAIT_FAILED)
+        return failed<DWORD>(call, WAIT_FAILED, wait_result_value(WAIT_FAILED));
+    return call.returns(result, wait_result_value(result));
+}
+
+void Sleep(DWORD dwMilliseconds) {
+    TracedCall call("Sleep", {{"dwMilliseconds", number_value(dwMilliseconds)}});
+    win32native::sleep(dwMilliseconds);
+    call.returns_nothing();
+}
