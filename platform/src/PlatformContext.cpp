@@ -27,6 +27,14 @@ bool platform_running() {
     return g_device != nullptr;
 }
 
+trace::Trace& program_trace() {
+    return current_device().trace();
+}
+
+trace::TimeMs program_time() {
+    return current_device().now();
+}
+
 void bind_device(device::Device* device) {
     g_device = device;
     g_last_error = 0;

@@ -13,8 +13,11 @@ namespace platform {
 using trace::Field;
 using trace::Value;
 
-// Whether the program's platform is there: calls can be made, and traced.
+// What the platform the program runs on gives every call: whether it is there (calls can be
+// made, and traced), its trace, and its time in milliseconds.
 bool platform_running();
+trace::Trace& program_trace();
+trace::TimeMs program_time();
 
 class TracedCall {
 public:

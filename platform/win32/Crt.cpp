@@ -23,7 +23,7 @@ void trace_lines(std::string_view text) {
             line += c;
             continue;
         }
-        platform::process_trace().record(trace::TraceKind::Output, platform::process_time(),
+        platform::program_trace().record(trace::TraceKind::Output, platform::program_time(),
                                          "stdout", {{"line", trace::Value::string(line)}});
         line.clear();
     }

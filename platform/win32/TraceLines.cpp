@@ -140,7 +140,7 @@ void trace_to_file_from_environment() {
         return;
     }
     static TraceLines sink(file);
-    process_trace().add_sink(&sink);
+    program_trace().add_sink(&sink);
 }
 
 } // namespace platform

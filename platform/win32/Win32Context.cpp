@@ -17,12 +17,13 @@ std::unordered_map<std::uintptr_t, trace::HandleKind>& handle_kinds() {
 
 } // namespace
 
-trace::Trace& process_trace() {
+trace::Trace& program_trace() {
     static trace::Trace trace;
     return trace;
 }
 
-trace::TimeMs process_time() {
+// Milliseconds since the program started.
+trace::TimeMs program_time() {
     static const std::uint64_t start = win32native::tick_count();
     return win32native::tick_count() - start;
 }

@@ -10,10 +10,6 @@
 
 namespace platform {
 
-trace::Trace& process_trace();
-// Milliseconds since the program started.
-trace::TimeMs process_time();
-
 // Kernel handles are shown with the kind of object the call that opened them made.
 void remember_handle(HANDLE handle, trace::HandleKind kind);
 void forget_handle(HANDLE handle);

@@ -1,0 +1,42 @@
+#include "DeviceValues.h"
+
+#include "device/Text.h"
+
+namespace platform {
+
+Value string_value(LPCWSTR text) {
+    if (!text)
+        return Value::pointer(false);
+    return Value::string(device::to_utf8(std::u16string_view(text)));
+}
+
+namespace {
+
+trace::HandleKind kind_of(device::ObjectType type) {
+    switch (type) {
+    case device::ObjectType::Event:
+        return trace::HandleKind::Event;
+    case device::ObjectType::Process:
+        return trace::HandleKind::Process;
+    case device::ObjectType::Thread:
+        return trace::HandleKind::Thread;
+    case device::ObjectType::Snapshot:
+        return trace::HandleKind::Snapshot;
+    }
+    return trace::HandleKind::Unknown;
+}
+
+} // namespace
+
+Value handle_value(HANDLE handle) {
+    return handle_value(handle, current_device().handles().get(to_device_handle(handle)));
+}
+
+Value handle_value(HANDLE handle, const device::KernelObject* object) {
+    device::Handle value = to_device_handle(handle);
+    if (value == device::kInvalidHandle)
+        return Value::handle(value, trace::HandleKind::Invalid);
+    return Value::handle(value, object ? kind_of(object->type()) : trace::HandleKind::Unknown);
+}
+
+} // namespace platform

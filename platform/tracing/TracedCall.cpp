@@ -1,0 +1,54 @@
+// Recording a call: the same on every platform the program runs on, which gives its trace
+// and its time.
+#include "TracedCall.h"
+
+#include <cstdint>
+
+namespace platform {
+
+TracedCall::TracedCall(std::string_view name, trace::Trace::Arguments args) {
+    m_entry = &program_trace().open(trace::TraceKind::Call, program_time(), name, args);
+}
+
+// A call that does not return normally was cut short by the end of the run.
+TracedCall::~TracedCall() {
+    if (!m_entry)
+        return;
+    m_entry->returned = false;
+    finish(Value(), false);
+}
+
+void TracedCall::gives(const char* name, Value value) {
+    m_entry->out.push_back({name, std::move(value)});
+}
+
+void TracedCall::finish(Value&& result, bool with_error) {
+    m_entry->result = std::move(result);
+    if (with_error)
+        m_entry->error = last_error();
+    program_trace().finish(*m_entry, program_time());
+    m_entry = nullptr;
+}
+
+BOOL fail(TracedCall& call, DWORD error) {
+    return call.fails<BOOL>(FALSE, bool_value(FALSE), error);
+}
+
+Value resource_value(LPCWSTR name) {
+    auto value = reinterpret_cast<std::uintptr_t>(name);
+    if ((value >> 16) == 0)
+        return Value::number(value);
+    return string_value(name);
+}
+
+Value rect_value(const RECT* rect) {
+    if (!rect)
+        return Value::pointer(false);
+    return Value::rect(rect->left, rect->top, rect->right, rect->bottom);
+}
+
+Value colour_value(COLORREF colour) {
+    return Value::colour(colour);
+}
+
+} // namespace platform
