@@ -26,18 +26,7 @@ struct Message {
 // A window procedure: takes a message for its window and gives the message's result.
 using WindowProcedure = std::function<std::int64_t(const Message&)>;
 
-// The layout of the platform's owner-draw request, as WM_DRAWITEM points to it.
-struct DrawItemData {
-    std::uint32_t control_type = 0;
-    std::uint32_t control_id = 0;
-    std::uint32_t item_id = 0;
-    std::uint32_t item_action = 0;
-    std::uint32_t item_state = 0;
-    std::uintptr_t item_window = 0;
-    std::uintptr_t dc = 0;
-    std::int32_t left = 0, top = 0, right = 0, bottom = 0;
-    std::uintptr_t item_data = 0;
-};
+using DrawItemData = trace::DrawItemData;
 
 // What the predefined button class keeps for each button.
 struct ButtonState {

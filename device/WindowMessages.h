@@ -1,109 +1,25 @@
-// The window messages, styles and codes the device's window system works with.
+// The window messages, styles and codes the device's window system works with: the
+// platform's, as the trace reads them.
 #pragma once
 
-#include <cstdint>
-#include <string>
+#include "trace/WindowMessages.h"
 
 namespace device {
 
-namespace MessageId {
-inline constexpr std::uint32_t Null = 0x0000;
-inline constexpr std::uint32_t Create = 0x0001;
-inline constexpr std::uint32_t Destroy = 0x0002;
-inline constexpr std::uint32_t Activate = 0x0006;
-inline constexpr std::uint32_t SetFocus = 0x0007;
-inline constexpr std::uint32_t KillFocus = 0x0008;
-inline constexpr std::uint32_t Enable = 0x000A;
-inline constexpr std::uint32_t SetText = 0x000C;
-inline constexpr std::uint32_t GetText = 0x000D;
-inline constexpr std::uint32_t GetTextLength = 0x000E;
-inline constexpr std::uint32_t Paint = 0x000F;
-inline constexpr std::uint32_t Close = 0x0010;
-inline constexpr std::uint32_t EraseBackground = 0x0014;
-inline constexpr std::uint32_t Quit = 0x0012;
-inline constexpr std::uint32_t ShowWindow = 0x0018;
-inline constexpr std::uint32_t SetFont = 0x0030;
-inline constexpr std::uint32_t GetFont = 0x0031;
-inline constexpr std::uint32_t DrawItem = 0x002B;
-inline constexpr std::uint32_t SetIcon = 0x0080;
-inline constexpr std::uint32_t NcDestroy = 0x0082;
-inline constexpr std::uint32_t GetDlgCode = 0x0087;
-inline constexpr std::uint32_t KeyDown = 0x0100;
-inline constexpr std::uint32_t KeyUp = 0x0101;
-inline constexpr std::uint32_t InitDialog = 0x0110;
-inline constexpr std::uint32_t Command = 0x0111;
-inline constexpr std::uint32_t Timer = 0x0113;
-inline constexpr std::uint32_t LButtonDown = 0x0201;
-inline constexpr std::uint32_t LButtonUp = 0x0202;
-inline constexpr std::uint32_t LButtonDblClk = 0x0203;
-inline constexpr std::uint32_t ButtonGetState = 0x00F2;
-inline constexpr std::uint32_t ButtonSetState = 0x00F3;
-inline constexpr std::uint32_t DialogGetDefId = 0x0400;
-} // namespace MessageId
+namespace MessageId = trace::MessageId;
+namespace Style = trace::Style;
+namespace OwnerDraw = trace::OwnerDraw;
+namespace ActivateState = trace::ActivateState;
+namespace VirtualKey = trace::VirtualKey;
+namespace ButtonNotification = trace::ButtonNotification;
+namespace DialogCode = trace::DialogCode;
 
-namespace Style {
-inline constexpr std::uint32_t Popup = 0x80000000;
-inline constexpr std::uint32_t Child = 0x40000000;
-inline constexpr std::uint32_t Visible = 0x10000000;
-inline constexpr std::uint32_t Disabled = 0x08000000;
-inline constexpr std::uint32_t TabStop = 0x00010000;
-inline constexpr std::uint32_t DialogSetFont = 0x0040;
-inline constexpr std::uint32_t DialogSetForeground = 0x0200;
-inline constexpr std::uint32_t ButtonTypeMask = 0x000F;
-inline constexpr std::uint32_t ButtonOwnerDraw = 0x000B;
-inline constexpr std::uint32_t ButtonNotify = 0x4000;
-} // namespace Style
-
-namespace OwnerDraw {
-inline constexpr std::uint32_t TypeButton = 4;
-inline constexpr std::uint32_t DrawEntire = 1;
-inline constexpr std::uint32_t Selected = 0x0001;
-inline constexpr std::uint32_t Disabled = 0x0004;
-inline constexpr std::uint32_t Focus = 0x0010;
-} // namespace OwnerDraw
-
-namespace ActivateState {
-inline constexpr std::uint32_t Inactive = 0;
-inline constexpr std::uint32_t Active = 1;
-inline constexpr std::uint32_t ClickActive = 2;
-} // namespace ActivateState
-
-namespace VirtualKey {
-inline constexpr std::uint32_t Tab = 0x09;
-inline constexpr std::uint32_t Return = 0x0D;
-inline constexpr std::uint32_t Shift = 0x10;
-inline constexpr std::uint32_t Escape = 0x1B;
-} // namespace VirtualKey
-
-namespace ButtonNotification {
-inline constexpr std::uint32_t Clicked = 0;
-inline constexpr std::uint32_t DoubleClicked = 5;
-inline constexpr std::uint32_t SetFocus = 6;
-inline constexpr std::uint32_t KillFocus = 7;
-} // namespace ButtonNotification
-
-namespace DialogCode {
-inline constexpr std::int64_t Button = 0x2000;
-} // namespace DialogCode
-
-inline constexpr std::uint32_t kIdOk = 1;
-inline constexpr std::uint32_t kIdCancel = 2;
-
-inline constexpr std::uint64_t make_wparam(std::uint32_t low, std::uint32_t high) {
-    return (low & 0xFFFF) | (static_cast<std::uint64_t>(high & 0xFFFF) << 16);
-}
-inline constexpr std::int64_t make_lparam(int low, int high) {
-    return static_cast<std::int64_t>((static_cast<std::uint32_t>(low) & 0xFFFF) |
-                                     ((static_cast<std::uint32_t>(high) & 0xFFFF) << 16));
-}
-inline constexpr std::uint32_t low_word(std::uint64_t value) {
-    return value & 0xFFFF;
-}
-inline constexpr std::uint32_t high_word(std::uint64_t value) {
-    return (value >> 16) & 0xFFFF;
-}
-
-// The message's name as the platform's headers spell it, or its number in hex.
-std::string message_name(std::uint32_t id);
+using trace::high_word;
+using trace::kIdCancel;
+using trace::kIdOk;
+using trace::low_word;
+using trace::make_lparam;
+using trace::make_wparam;
+using trace::message_name;
 
 } // namespace device

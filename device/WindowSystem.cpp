@@ -1,9 +1,18 @@
 #include "WindowSystem.h"
 
-#include "MessageNames.h"
 #include "Text.h"
 
+#include "trace/MessageNames.h"
+
 namespace device {
+
+namespace {
+
+trace::MessageBits bits_of(const Message& message) {
+    return {message.id, message.window, message.wparam, message.lparam};
+}
+
+} // namespace
 
 WindowSystem::WindowSystem(WindowManager& windows, MessageQueue& messages, const Clock& clock,
                            trace::Trace& trace, Gdi& gdi, DeviceFacts device_facts)
@@ -111,17 +120,17 @@ std::int64_t WindowSystem::deliver(Window& window, const Message& message) {
         std::vector<trace::Field> facts{
             {"window", window_facts(window)},
             {"message", trace::Value::string(message_name(message.id))}};
-        decode_message(message, facts);
+        trace::decode_message(bits_of(message), facts);
         note("window_message", std::move(facts));
         WindowProcedure procedure = window.procedure;
         return procedure(message);
     }
-    const char* name = known_message_name(message.id);
+    const char* name = trace::known_message_name(message.id);
     trace::TraceEntry& entry =
         m_trace.open(trace::TraceKind::Message, m_clock.now(), name ? name : "", {});
     if (!name)
         entry.own_name(message_name(message.id));
-    decode_message(message, entry.args);
+    trace::decode_message(bits_of(message), entry.args);
     WindowProcedure procedure = window.procedure;
     std::int64_t result = 0;
     try {

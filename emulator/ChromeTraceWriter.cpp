@@ -1,8 +1,13 @@
 #include "ChromeTraceWriter.h"
 
-#include "JsonValues.h"
+#include "trace/JsonValues.h"
 
 namespace emulator {
+
+using trace::JsonBuffer;
+using trace::JsonWriter;
+using trace::write_string;
+using trace::write_value;
 
 namespace {
 

@@ -2,13 +2,15 @@
 // writing fails: a full disk, a closed pipe.
 #pragma once
 
+#include "trace/LineOutput.h"
+
 #include <cstdio>
 #include <string>
 #include <string_view>
 
 namespace emulator {
 
-class OutputStream {
+class OutputStream final : public trace::LineOutput {
 public:
     // Standard output.
     OutputStream();
@@ -21,7 +23,7 @@ public:
     bool is_open() const { return m_file != nullptr; }
     const std::string& name() const { return m_name; }
 
-    void write(std::string_view text);
+    void write(std::string_view text) override;
     // Pushes what is buffered out; for a live view.
     void flush();
     // Flushes and closes a file; false when anything written was lost.

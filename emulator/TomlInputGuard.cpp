@@ -1,6 +1,6 @@
 #include "TomlInputGuard.h"
 
-#include "Utf8.h"
+#include "trace/Utf8.h"
 
 #include <cctype>
 #include <charconv>
@@ -52,7 +52,7 @@ public:
 
     std::optional<TextFault> run() {
         while (m_at < m_text.size()) {
-            std::size_t length = utf8_sequence_length(m_text.substr(m_at));
+            std::size_t length = trace::utf8_sequence_length(m_text.substr(m_at));
             if (length == 0)
                 return fault("the text is not valid UTF-8 here");
             if (auto found = step(length))

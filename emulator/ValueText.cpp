@@ -1,6 +1,6 @@
 #include "ValueText.h"
 
-#include "device/MessageNames.h"
+#include "trace/MessageNames.h"
 
 #include <charconv>
 #include <cstring>
@@ -148,7 +148,7 @@ void ValueText::append(std::string& out, const Value& value) const {
         append_structure(out, value);
         break;
     case ValueType::Message: {
-        std::vector<trace::Field> fields = device::message_fields(value.as_message());
+        std::vector<trace::Field> fields = trace::message_fields(value.as_message());
         append(out, fields.front().value);
         out += '(';
         for (std::size_t i = 1; i < fields.size(); ++i) {

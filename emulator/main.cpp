@@ -1,12 +1,12 @@
 #include "ChromeTraceWriter.h"
 #include "HandleLabels.h"
-#include "JsonTraceWriter.h"
 #include "Options.h"
 #include "OutputStream.h"
 #include "ScenarioParser.h"
 #include "SystemResources.h"
 #include "TimelinePrinter.h"
 #include "World.h"
+#include "trace/JsonTraceWriter.h"
 
 #include "device/Font.h"
 #include "platform/host/SystemHost.h"
@@ -134,7 +134,7 @@ int main(int argc, char** argv) {
     if (trace_file && options.trace_format == TraceFormat::Chrome)
         trace_writer = std::make_unique<ChromeTraceWriter>(*trace_file);
     else if (trace_file)
-        trace_writer = std::make_unique<JsonTraceWriter>(*trace_file);
+        trace_writer = std::make_unique<trace::JsonTraceWriter>(*trace_file);
     if (trace_writer)
         device.trace().add_sink(trace_writer.get());
     std::vector<const OutputStream*> outputs{&out};

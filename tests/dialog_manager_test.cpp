@@ -2,9 +2,9 @@
 // creates and how, the initial focus and activation, the dialog keys and the tab order,
 // the buttons' notifications and the end of a dialog.
 #include "device/Device.h"
-#include "device/MessageNames.h"
 #include "platform/host/SystemHost.h"
 #include "support/Printers.h"
+#include "trace/MessageNames.h"
 
 #include <gtest/gtest.h>
 

@@ -2,10 +2,10 @@
 // blocking calls and of what happens during them, the timeline's filters, the Chrome
 // export and failing outputs.
 #include "ChromeTraceWriter.h"
-#include "JsonTraceWriter.h"
 #include "ScenarioParser.h"
 #include "TimelinePrinter.h"
 #include "World.h"
+#include "trace/JsonTraceWriter.h"
 
 #include "platform/host/SystemHost.h"
 #include "support/Printers.h"
@@ -79,7 +79,7 @@ TEST(TraceJson, ACallCarriesNamedTypedArgumentsItsResultItsErrorAndWhatItGaveBac
          Value::structure("PROCESS_INFORMATION",
                           {{"hProcess", Value::handle(0x11C, trace::HandleKind::Process)},
                            {"dwProcessId", Value::number(4198)}})});
-    rapidjson::Document json = parsed(emulator::json_record(call, "complete"));
+    rapidjson::Document json = parsed(trace::json_record(call, "complete"));
     EXPECT_STREQ(json["phase"].GetString(), "complete");
     EXPECT_EQ(json["id"].GetUint64(), 7u);
     EXPECT_EQ(json["parent"].GetUint64(), 3u);
@@ -114,7 +114,7 @@ TEST(TraceJson, EveryKindOfValueIsAJsonValueOfItsOwn) {
                              {"message", Value::message(0x0113, 0x80032, 1, 0)},
                              {"bad_utf8", Value::string("a\xFF"
                                                         "b")}});
-    rapidjson::Document json = parsed(emulator::json_record(call, "begin"));
+    rapidjson::Document json = parsed(trace::json_record(call, "begin"));
     const auto& args = json["args"];
     EXPECT_EQ(args["integer"].GetInt(), -1);
     EXPECT_EQ(args["hex"].GetUint(), 0x800000C6u);
@@ -133,7 +133,7 @@ TEST(TraceJson, EveryKindOfValueIsAJsonValueOfItsOwn) {
     // A beginning has no end yet; an end repeats only what identifies it.
     EXPECT_FALSE(json.HasMember("end_ms"));
     EXPECT_FALSE(json.HasMember("result"));
-    rapidjson::Document end = parsed(emulator::json_record(call, "end"));
+    rapidjson::Document end = parsed(trace::json_record(call, "end"));
     EXPECT_FALSE(end.HasMember("args"));
     EXPECT_EQ(end["end_ms"].GetUint64(), 4020u);
 }
@@ -146,7 +146,7 @@ TEST(TraceJson, MessagesWorldEventsAndOutputAreTypedToo) {
     for (const auto& e : run.trace()) {
         std::string key = std::string(trace::trace_kind_name(e.kind)) + " " + std::string(e.name);
         if (!first.count(key))
-            first[key] = parsed(emulator::json_record(e, "complete"));
+            first[key] = parsed(trace::json_record(e, "complete"));
     }
     const auto& timer = first.at("message WM_TIMER");
     EXPECT_STREQ(timer["args"]["hWnd"]["kind"].GetString(), "window");

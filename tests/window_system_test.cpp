@@ -2,9 +2,9 @@
 // order, keyboard focus and routing, the enabled state and pointer input, each checked by
 // the messages the windows receive, in order.
 #include "device/Device.h"
-#include "device/MessageNames.h"
 #include "support/Printers.h"
 #include "support/TraceRecorder.h"
+#include "trace/MessageNames.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "DeviceValues.h"
 #include "WindowProcedures.h"
 
-#include "device/MessageNames.h"
+#include "trace/MessageNames.h"
 
 #include <winbase.h>
 #include <winuser.h>
@@ -15,7 +15,7 @@ device::WindowSystem& window_system() {
 }
 
 Value message_id_value(UINT message) {
-    if (const char* name = device::known_message_name(message))
+    if (const char* name = trace::known_message_name(message))
         return Value::symbol(name, message);
     return hex_value(message);
 }

@@ -1,5 +1,6 @@
 #include "SystemEntry.h"
-#include "TraceLines.h"
+#include "MessageTrace.h"
+#include "TraceFile.h"
 
 #include <windows.h>
 
@@ -9,6 +10,7 @@ namespace platform {
 
 int run_system(void* module) {
     trace_to_file_from_environment();
+    trace_messages();
     WCHAR command_line[] = u"";
     return WinMain(static_cast<HINSTANCE>(module), nullptr, command_line, SW_SHOW);
 }

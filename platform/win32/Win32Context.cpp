@@ -4,6 +4,8 @@
 
 #include <winbase.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <unordered_map>
 
 namespace platform {
@@ -15,6 +17,22 @@ std::unordered_map<std::uintptr_t, trace::HandleKind>& handle_kinds() {
     return kinds;
 }
 
+std::uint64_t time_origin() {
+    std::uint64_t now = win32native::tick_count();
+    const char* origin = std::getenv("TRELVANE_TIME_ORIGIN");
+    if (!origin || !*origin)
+        return now;
+    char* end = nullptr;
+    unsigned long long value = std::strtoull(origin, &end, 10);
+    if (*end || value > now) {
+        std::fprintf(stderr,
+                     "Trelvane: TRELVANE_TIME_ORIGIN: '%s' is not a tick count of the past\n",
+                     origin);
+        return now;
+    }
+    return value;
+}
+
 } // namespace
 
 trace::Trace& program_trace() {
@@ -22,10 +40,12 @@ trace::Trace& program_trace() {
     return trace;
 }
 
-// Milliseconds since the program started.
+// Milliseconds since the program started, or since the moment TRELVANE_TIME_ORIGIN gives
+// (a tick count): the world that starts the program times its story from its own start.
 trace::TimeMs program_time() {
-    static const std::uint64_t start = win32native::tick_count();
-    return win32native::tick_count() - start;
+    static const std::uint64_t start = time_origin();
+    std::uint64_t now = win32native::tick_count();
+    return now > start ? now - start : 0;
 }
 
 bool platform_running() {

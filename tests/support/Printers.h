@@ -2,7 +2,8 @@
 #pragma once
 
 #include "device/Color.h"
-#include "device/MessageNames.h"
+#include "device/Window.h"
+#include "trace/MessageNames.h"
 
 #include <ostream>
 #include <string>
@@ -27,7 +28,7 @@ struct Got {
 };
 
 inline void PrintTo(const Got& got, std::ostream* os) {
-    *os << "window " << got.window << " " << device::message_name(got.id) << "(" << got.wparam
+    *os << "window " << got.window << " " << trace::message_name(got.id) << "(" << got.wparam
         << ", " << got.lparam << ")";
 }
 

@@ -1,5 +1,7 @@
 #include "Windowing.h"
 
+#include "WindowWatch.h"
+
 #include <windows.h>
 
 #include <cstddef>
@@ -111,6 +113,9 @@ void* get_parent(void* window) {
 }
 
 std::intptr_t set_window_long_ptr(void* window, int index, std::intptr_t value) {
+    std::intptr_t previous = 0;
+    if (index == GWLP_WNDPROC && replace_watched_procedure(window, value, &previous))
+        return previous;
     return SetWindowLongPtrW(window_of(window), index, value);
 }
 

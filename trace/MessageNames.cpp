@@ -1,9 +1,9 @@
-#include "MessageNames.h"
+#include "trace/MessageNames.h"
 
 #include <array>
 #include <charconv>
 
-namespace device {
+namespace trace {
 
 namespace {
 
@@ -69,7 +69,7 @@ trace::Value item_state(std::uint32_t state) {
 }
 
 trace::Value window(std::uint64_t handle) {
-    return trace::Value::handle(static_cast<WindowHandle>(handle), trace::HandleKind::Window);
+    return trace::Value::handle(static_cast<std::uint32_t>(handle), trace::HandleKind::Window);
 }
 
 trace::Value lparam_window(std::int64_t lparam) {
@@ -169,7 +169,7 @@ std::string message_name(std::uint32_t id) {
     return text;
 }
 
-void decode_message(const Message& message, std::vector<trace::Field>& into, bool follow_pointers) {
+void decode_message(const MessageBits& message, std::vector<Field>& into, bool follow_pointers) {
     into.push_back({"hWnd", window(message.window)});
     auto wparam = message.wparam;
     auto lparam = message.lparam;
@@ -244,8 +244,8 @@ std::vector<trace::Field> message_fields(const trace::MessageBits& message) {
     std::vector<trace::Field> fields{
         {"message", name ? trace::Value::symbol(name, message.id)
                          : trace::Value::number(message.id, trace::Base::Hex8)}};
-    decode_message({message.window, message.id, message.wparam, message.lparam}, fields, false);
+    decode_message(message, fields, false);
     return fields;
 }
 
-} // namespace device
+} // namespace trace

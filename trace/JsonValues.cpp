@@ -1,10 +1,10 @@
-#include "JsonValues.h"
+#include "trace/JsonValues.h"
 
-#include "Utf8.h"
+#include "trace/Utf8.h"
 
-#include "device/MessageNames.h"
+#include "trace/MessageNames.h"
 
-namespace emulator {
+namespace trace {
 
 using trace::Value;
 using trace::ValueType;
@@ -106,7 +106,7 @@ void write_value(JsonWriter& json, const Value& value) {
         json.StartObject();
         json.Key("struct");
         json.String("MSG");
-        for (const trace::Field& field : device::message_fields(value.as_message())) {
+        for (const trace::Field& field : message_fields(value.as_message())) {
             json.Key(field.name);
             write_value(json, field.value);
         }
@@ -121,4 +121,4 @@ void write_value(JsonWriter& json, const Value& value) {
     }
 }
 
-} // namespace emulator
+} // namespace trace

@@ -1,8 +1,8 @@
-#include "JsonTraceWriter.h"
+#include "trace/JsonTraceWriter.h"
 
-#include "JsonValues.h"
+#include "trace/JsonValues.h"
 
-namespace emulator {
+namespace trace {
 
 namespace {
 
@@ -64,7 +64,7 @@ std::string json_record(const trace::TraceEntry& entry, const char* phase) {
     return std::string(buffer.GetString(), buffer.GetSize());
 }
 
-JsonTraceWriter::JsonTraceWriter(OutputStream& out) : m_out(out) {
+JsonTraceWriter::JsonTraceWriter(LineOutput& out) : m_out(out) {
     m_json.StartObject();
     m_json.Key("schema");
     m_json.String("trelvane-trace");
@@ -91,4 +91,4 @@ void JsonTraceWriter::finished(const trace::TraceEntry& entry) {
     write(entry, entry.announced ? "end" : "complete");
 }
 
-} // namespace emulator
+} // namespace trace

@@ -1,6 +1,6 @@
-#include "Utf8.h"
+#include "trace/Utf8.h"
 
-namespace emulator {
+namespace trace {
 
 std::size_t utf8_sequence_length(std::string_view text) {
     if (text.empty())
@@ -50,4 +50,4 @@ std::string well_formed_utf8(std::string_view text) {
     return out;
 }
 
-} // namespace emulator
+} // namespace trace

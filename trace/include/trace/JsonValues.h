@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace emulator {
+namespace trace {
 
 using JsonBuffer = rapidjson::StringBuffer;
 using JsonWriter = rapidjson::Writer<JsonBuffer>;
@@ -21,4 +21,4 @@ void write_value(JsonWriter& json, const trace::Value& value);
 void write_fields(JsonWriter& json, const std::vector<trace::Field>& fields);
 void write_string(JsonWriter& json, std::string_view text);
 
-} // namespace emulator
+} // namespace trace

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-namespace emulator {
+namespace trace {
 
 // The text with every byte that does not belong to a well-formed UTF-8 sequence replaced
 // by U+FFFD; the text itself when it is well formed.
@@ -14,4 +14,4 @@ std::size_t utf8_sequence_length(std::string_view text);
 std::string well_formed_utf8(std::string_view text);
 bool is_well_formed_utf8(std::string_view text);
 
-} // namespace emulator
+} // namespace trace

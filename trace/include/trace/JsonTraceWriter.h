@@ -1,20 +1,19 @@
 // The trace as JSON Lines: a header, then one object per record as entries happen.
 #pragma once
 
-#include "JsonValues.h"
-#include "OutputStream.h"
-
+#include "trace/JsonValues.h"
+#include "trace/LineOutput.h"
 #include "trace/Trace.h"
 
 #include <string>
 
-namespace emulator {
+namespace trace {
 
 inline constexpr int kTraceSchemaVersion = 1;
 
 class JsonTraceWriter final : public trace::TraceSink {
 public:
-    explicit JsonTraceWriter(OutputStream& out);
+    explicit JsonTraceWriter(LineOutput& out);
 
     void begun(const trace::TraceEntry& entry) override;
     void finished(const trace::TraceEntry& entry) override;
@@ -22,7 +21,7 @@ public:
 private:
     void write(const trace::TraceEntry& entry, const char* phase);
 
-    OutputStream& m_out;
+    LineOutput& m_out;
     // Kept between records, so that their memory is reused.
     JsonBuffer m_buffer;
     JsonWriter m_json{m_buffer};
@@ -31,4 +30,4 @@ private:
 // One record as its line (without the newline): "begin", "end" or "complete".
 std::string json_record(const trace::TraceEntry& entry, const char* phase);
 
-} // namespace emulator
+} // namespace trace
