@@ -87,6 +87,77 @@ trace::Value draw_item(const DrawItemData& item) {
          {"rcItem", trace::Value::rect(item.left, item.top, item.right, item.bottom)}});
 }
 
+// Messages the device never sends but a real implementation does, named so that a
+// comparison of the two reads.
+const char* other_message_name(std::uint32_t id) {
+    switch (id) {
+    case 0x0003:
+        return "WM_MOVE";
+    case 0x0005:
+        return "WM_SIZE";
+    case 0x001C:
+        return "WM_ACTIVATEAPP";
+    case 0x001F:
+        return "WM_CANCELMODE";
+    case 0x0020:
+        return "WM_SETCURSOR";
+    case 0x0021:
+        return "WM_MOUSEACTIVATE";
+    case 0x0024:
+        return "WM_GETMINMAXINFO";
+    case 0x0046:
+        return "WM_WINDOWPOSCHANGING";
+    case 0x0047:
+        return "WM_WINDOWPOSCHANGED";
+    case 0x007C:
+        return "WM_STYLECHANGING";
+    case 0x007D:
+        return "WM_STYLECHANGED";
+    case 0x007F:
+        return "WM_GETICON";
+    case 0x0081:
+        return "WM_NCCREATE";
+    case 0x0083:
+        return "WM_NCCALCSIZE";
+    case 0x0084:
+        return "WM_NCHITTEST";
+    case 0x0085:
+        return "WM_NCPAINT";
+    case 0x0086:
+        return "WM_NCACTIVATE";
+    case 0x0088:
+        return "WM_SYNCPAINT";
+    case 0x0102:
+        return "WM_CHAR";
+    case 0x0127:
+        return "WM_CHANGEUISTATE";
+    case 0x0128:
+        return "WM_UPDATEUISTATE";
+    case 0x0129:
+        return "WM_QUERYUISTATE";
+    case 0x0135:
+        return "WM_CTLCOLORBTN";
+    case 0x0136:
+        return "WM_CTLCOLORDLG";
+    case 0x0200:
+        return "WM_MOUSEMOVE";
+    case 0x0210:
+        return "WM_PARENTNOTIFY";
+    case 0x0215:
+        return "WM_CAPTURECHANGED";
+    case 0x0281:
+        return "WM_IME_SETCONTEXT";
+    case 0x0282:
+        return "WM_IME_NOTIFY";
+    case 0x0285:
+        return "WM_IME_SELECT";
+    case 0x030F:
+        return "WM_QUERYNEWPALETTE";
+    default:
+        return nullptr;
+    }
+}
+
 } // namespace
 
 const char* known_message_name(std::uint32_t id) {
@@ -156,7 +227,7 @@ const char* known_message_name(std::uint32_t id) {
     case MessageId::DialogGetDefId:
         return "DM_GETDEFID";
     default:
-        return nullptr;
+        return other_message_name(id);
     }
 }
 
