@@ -1,0 +1,92 @@
+#!/bin/sh
+# Runs one scenario on both sides: on the emulated device, and on Wine with the world's
+# stand-in programs, in real time under a virtual X display. Leaves in OUT:
+#   device.jsonl, wine.jsonl   the system's trace on each side
+#   device.txt, world.log      the emulator's timeline; what the world did on Wine (and
+#                              what the system printed there)
+#   device/                    the device's root on Wine (drive D:), with its programs
+#   *.png / *.bmp              the scenario's screenshots: the device's, and Wine's captures
+# Usage: wine/run-scenario.sh SCENARIO OUT
+# Environment: TRELVANE_HOST_BUILD (default build/host), TRELVANE_WIN32_BUILD (default
+# build/win32), TRELVANE_WINE_PREFIX (default <win32 build>/wine-prefix; made on first use).
+set -eu
+
+usage() {
+    echo "usage: wine/run-scenario.sh SCENARIO OUT" >&2
+    exit 2
+}
+[ $# -eq 2 ] || usage
+root=$(cd "$(dirname "$0")/.." && pwd)
+scenario=$(realpath "$1")
+out=$2
+host_build=$(realpath "${TRELVANE_HOST_BUILD:-$root/build/host}")
+win32_build=$(realpath "${TRELVANE_WIN32_BUILD:-$root/build/win32}")
+prefix=${TRELVANE_WINE_PREFIX:-$win32_build/wine-prefix}
+wine=/usr/lib/wine/wine64
+wineserver=/usr/lib/wine/wineserver64
+
+emulator=$host_build/emulator/trelvane-emu
+planner=$host_build/wine/plan/trelvane-wine-plan
+supervisor=$win32_build/Trelvane.exe
+world=$win32_build/wine/world/World.exe
+stand_in=$win32_build/wine/world/StandIn.exe
+for file in "$scenario" "$emulator" "$planner" "$supervisor" "$world" "$stand_in" "$wine"; do
+    if [ ! -e "$file" ]; then
+        echo "run-scenario: $file is missing (build the host and win32 presets first)" >&2
+        exit 2
+    fi
+done
+
+rm -rf "$out"
+mkdir -p "$out"
+out=$(realpath "$out")
+
+# The plan refuses what the world on Wine cannot have; nothing runs then.
+"$planner" "$scenario" "$out/plan.txt"
+
+# The device's side: virtual time, a fraction of a second.
+(cd "$out" && "$emulator" --trace device.jsonl "$scenario" >device.txt)
+
+"$root/wine/prepare-prefix.sh" "$prefix"
+export WINEPREFIX="$prefix" WINEDEBUG=-all
+
+# The device's root: Trelvane.exe where the device has it, a stand-in at each program's path.
+device="$out/device"
+mkdir -p "$device/Windows"
+cp "$supervisor" "$device/Windows/Trelvane.exe"
+sed -n 's/^program\t[0-9]*\t\([^\t]*\)\t.*/\1/p' "$out/plan.txt" | while IFS= read -r path; do
+    unix_path=$device$(printf '%s' "$path" | tr '\\' '/')
+    mkdir -p "$(dirname "$unix_path")"
+    cp "$stand_in" "$unix_path"
+done
+
+windows_path() {
+    printf 'Z:%s' "$1" | tr '/' '\\'
+}
+
+# One display and one Wine server per run, so that nothing of a run outlives it.
+display=90
+while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do
+    display=$((display + 1))
+done
+Xvfb ":$display" -screen 0 320x480x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+trap 'DISPLAY=:$display "$wineserver" -k 2>/dev/null || true; kill $xvfb 2>/dev/null || true; rm -f "$prefix/dosdevices/d:"' EXIT
+for _ in $(seq 50); do
+    [ -e "/tmp/.X11-unix/X$display" ] && break
+    sleep 0.1
+done
+export DISPLAY=":$display"
+
+ln -sfn "$device" "$prefix/dosdevices/d:"
+limit_ms=$(sed -n 's/^time_limit\t//p' "$out/plan.txt")
+TRELVANE_TRACE=$(windows_path "$out/wine.jsonl") \
+TRELVANE_WORLD_PLAN=$(windows_path "$out/plan.txt") \
+TRELVANE_WORLD_OUT=$(windows_path "$out") \
+    timeout $((limit_ms / 1000 + 60)) "$wine" "$(windows_path "$world")" \
+    "$(windows_path "$out/plan.txt")" 'D:\Windows\Trelvane.exe' >"$out/world.log" 2>&1 ||
+    {
+        status=$?
+        echo "run-scenario: the world on Wine ended with status $status; see $out/world.log" >&2
+        exit 1
+    }
