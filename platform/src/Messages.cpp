@@ -1,8 +1,6 @@
 #include "DeviceValues.h"
 #include "WindowProcedures.h"
 
-#include "trace/MessageNames.h"
-
 #include <winbase.h>
 #include <winuser.h>
 
@@ -12,12 +10,6 @@ namespace {
 
 device::WindowSystem& window_system() {
     return current_device().windows();
-}
-
-Value message_id_value(UINT message) {
-    if (const char* name = trace::known_message_name(message))
-        return Value::symbol(name, message);
-    return hex_value(message);
 }
 
 Value message_value(const MSG& msg) {

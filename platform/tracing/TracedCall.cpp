@@ -2,6 +2,8 @@
 // and its time.
 #include "TracedCall.h"
 
+#include "trace/MessageNames.h"
+
 #include <cstdint>
 
 namespace platform {
@@ -49,6 +51,12 @@ Value rect_value(const RECT* rect) {
 
 Value colour_value(COLORREF colour) {
     return Value::colour(colour);
+}
+
+Value message_id_value(UINT message) {
+    if (const char* name = trace::known_message_name(message))
+        return Value::symbol(name, message);
+    return hex_value(message);
 }
 
 } // namespace platform

@@ -61,6 +61,7 @@ Value string_value(LPCWSTR text);   // the text, or a NULL pointer
 Value resource_value(LPCWSTR name); // an ordinal, or a name
 Value rect_value(const RECT* rect);
 Value colour_value(COLORREF colour);
+Value message_id_value(UINT message); // its name, or its number in hex
 
 // Every call records a few of these: kept inline.
 inline Value bool_value(BOOL value) {

@@ -23,7 +23,7 @@ win32native::WindowProcedure neutral(WNDPROC procedure) {
 
 LRESULT SendMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
     TracedCall call("SendMessageW", {{"hWnd", window_value(hWnd)},
-                                     {"Msg", hex_value(Msg)},
+                                     {"Msg", message_id_value(Msg)},
                                      {"wParam", hex_value(static_cast<DWORD>(wParam))},
                                      {"lParam", hex_value(static_cast<DWORD>(lParam))}});
     LRESULT result = win32native::send_message(hWnd, Msg, wParam, lParam);
@@ -76,7 +76,7 @@ LRESULT CallWindowProcW(WNDPROC lpPrevWndFunc, HWND hWnd, UINT Msg, WPARAM wPara
     TracedCall call("CallWindowProcW",
                     {{"lpPrevWndFunc", pointer_value(reinterpret_cast<const void*>(lpPrevWndFunc))},
                      {"hWnd", window_value(hWnd)},
-                     {"Msg", hex_value(Msg)},
+                     {"Msg", message_id_value(Msg)},
                      {"wParam", hex_value(static_cast<DWORD>(wParam))},
                      {"lParam", hex_value(static_cast<DWORD>(lParam))}});
     LRESULT result =
