@@ -77,6 +77,9 @@ ParsedCommandLine parse_command_line(const std::vector<std::string>& args) {
     app.add_option("--screenshot", options.screenshot_path,
                    "write the screen at the end of the run to FILE as PNG")
         ->type_name("FILE");
+    app.add_flag("--layouts", options.layouts,
+                 "beside each screenshot, where the system's windows are on it, as\n"
+                 "NAME.layout.json");
     app.add_flag("--realtime", options.realtime,
                  "run against the wall clock instead of virtual time");
     app.add_flag("--strict", options.strict,

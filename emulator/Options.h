@@ -15,6 +15,7 @@ struct Options {
     std::optional<std::string> trace_path;
     TraceFormat trace_format = TraceFormat::JsonLines;
     std::optional<std::string> screenshot_path;
+    bool layouts = false; // each screenshot's windows beside it, as <name>.layout.json
     bool realtime = false;
     bool strict = false; // warnings end the run with the bad-input status
     TraceFilter filter;

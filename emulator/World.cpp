@@ -1,6 +1,8 @@
 #include "World.h"
 
+#include "OutputStream.h"
 #include "PngWriter.h"
+#include "ScreenLayout.h"
 
 #include "device/Text.h"
 
@@ -69,6 +71,15 @@ bool World::take_screenshot(const std::string& file) {
         return false;
     }
     m_written.push_back(file);
+    if (m_write_layouts) {
+        std::string layout = layout_file_for(file);
+        OutputStream out(layout);
+        out.write(screen_layout_json(*m_device));
+        if (!out.is_open() || !out.close()) {
+            m_errors.push_back(layout + ": " + out.error());
+            return false;
+        }
+    }
     return true;
 }
 

@@ -20,6 +20,8 @@ public:
     // A device that nothing has happened on yet, so that the trace's sinks can be
     // attached before the world starts.
     World(const Scenario& scenario, device::ClockMode mode);
+    // Beside each screenshot, where the system's windows are on it.
+    void write_layouts() { m_write_layouts = true; }
     // Installs the programs, starts what runs at boot and schedules the world's actions.
     void start();
 
@@ -44,6 +46,7 @@ private:
     std::vector<std::string> m_written;
     std::vector<std::string> m_errors;
     std::vector<std::string> m_warnings;
+    bool m_write_layouts = false;
 };
 
 } // namespace emulator

@@ -123,6 +123,8 @@ int main(int argc, char** argv) {
 
     World world(*scenario,
                 options.realtime ? device::ClockMode::RealTime : device::ClockMode::Virtual);
+    if (options.layouts)
+        world.write_layouts();
     device::Device& device = world.device();
     HandleLabels labels(device);
     TimelinePrinter timeline(out, options.filter, ValueText([&labels](const trace::Value& handle) {
