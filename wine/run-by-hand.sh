@@ -44,7 +44,7 @@ Xvfb ":$display" -screen 0 320x480x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
 cleanup() {
     "$wineserver" -k 2>/dev/null || true
-    kill "$xvfb" 2>/dev/null || true
+    kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null || true
 }
 trap cleanup EXIT INT TERM
 export DISPLAY=":$display"
