@@ -1,6 +1,6 @@
 # Runs the emulator and checks its exit status and what it printed.
 # -DEMU=path -DARGS="a;b" -DEXPECT_EXIT=n [-DEXPECT_STDOUT=regex] [-DEXPECT_STDERR=regex]
-# [-DREJECT_STDOUT=regex]
+# [-DREJECT_STDOUT=regex] [-DEXPECT_NO_FILE=path] [-DEXPECT_FILE=path [-DEXPECT_FILE_CONTENT=regex]]
 # [-DEMULATOR="qemu-arm;-L;..."]
 string(REPLACE "|" ";" args "${ARGS}")
 execute_process(COMMAND ${EMULATOR} ${EMU} ${args}
@@ -16,4 +16,20 @@ if(DEFINED REJECT_STDOUT AND out MATCHES "${REJECT_STDOUT}")
 endif()
 if(DEFINED EXPECT_STDERR AND NOT err MATCHES "${EXPECT_STDERR}")
   message(FATAL_ERROR "stderr does not match ${EXPECT_STDERR}:\n${err}")
+endif()
+if(DEFINED EXPECT_NO_FILE AND EXISTS "${EXPECT_NO_FILE}")
+  message(FATAL_ERROR "${EXPECT_NO_FILE} was written, which it must not be")
+endif()
+if(DEFINED EXPECT_FILE)
+  if(NOT EXISTS "${EXPECT_FILE}")
+    message(FATAL_ERROR "${EXPECT_FILE} was not written")
+  endif()
+  if(DEFINED EXPECT_FILE_CONTENT)
+    file(READ "${EXPECT_FILE}" content)
+    string(REPLACE "\\t" "\t" expected "${EXPECT_FILE_CONTENT}")
+    string(REPLACE "\\n" "\n" expected "${expected}")
+    if(NOT content MATCHES "${expected}")
+      message(FATAL_ERROR "${EXPECT_FILE} does not match ${EXPECT_FILE_CONTENT}:\n${content}")
+    endif()
+  endif()
 endif()

@@ -1,0 +1,183 @@
+#include "PlanFromScenario.h"
+#include "WorldPlan.h"
+
+#include "ScenarioParser.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+world::WorldPlan plan_of(const std::string& toml) {
+    emulator::ScenarioError error;
+    auto scenario = emulator::parse_scenario(toml, "s.toml", &error);
+    EXPECT_TRUE(scenario) << error.message;
+    std::string refusal;
+    auto plan = world::plan_from_scenario(*scenario, &refusal);
+    EXPECT_TRUE(plan) << refusal;
+    return plan.value_or(world::WorldPlan{});
+}
+
+// The lines of the plan after the header and the time limit.
+std::string body_of(const std::string& toml) {
+    std::string text = world::format_plan(plan_of(toml));
+    std::size_t second = text.find('\n', text.find('\n') + 1);
+    return text.substr(second + 1);
+}
+
+struct PlanCase {
+    const char* name;
+    const char* toml;
+    const char* lines; // the plan after its first two lines, TABs written \t
+};
+
+const PlanCase kPlanCases[] = {
+    {"NothingButTheDrivers", "", "keypad\tmanual\t0\npower_off_handler\n"},
+    {"NoDrivers", "keypad = { driver = false }\npower_off = { handler = false }\n", ""},
+    {"ProgramWithWindowAndExit",
+     "power_off = { handler = false }\nkeypad = { driver = false }\n[[program]]\n"
+     "path = '\\SDMMC\\A.exe'\nexits_after_ms = 2000\nexit_code = 7\ncrashes = true\n"
+     "window = { class = \"AMain\", title = \"A B\", after_ms = 5, rect = [10, 20, 100, 50] }\n",
+     "program\t0\t\\SDMMC\\A.exe\t2000\t7\t1\tAMain\tA B\t5\t10,20,110,70\n"},
+    {"ProgramWithoutWindow",
+     "power_off = { handler = false }\nkeypad = { driver = false }\n[[program]]\n"
+     "path = '\\B.exe'\n[[running]]\npath = '\\b.EXE'\ncount = 3\n",
+     "program\t0\t\\B.exe\t-\t0\t0\t-\t-\t-\t-\nrunning\t\\b.EXE\t3\n"},
+    {"KeypadAutomaticAndSet",
+     "power_off = { handler = false }\n[keypad]\nreset = \"automatic\"\ninitially_set = true\n"
+     "press = [{ at_ms = 10, data = 0xC6 }, { at_ms = 20, data = 0x800000C6, hold_ms = 5 }]\n",
+     "keypad\tauto\t1\npress\t10\t0x000000C6\t-\npress\t20\t0x800000C6\t5\n"},
+    {"TapsKeysExitsCaptures",
+     "power_off = { handler = false }\nkeypad = { driver = false }\n"
+     "[[program]]\npath = '\\A.exe'\n"
+     "[[exit]]\nat_ms = 50\npath = '\\A.exe'\nexit_code = 4\n"
+     "[[exit]]\nat_ms = 60\npath = '\\A.exe'\ncrash = true\n"
+     "[[screenshot]]\nat_ms = 40\nfile = \"m.PNG\"\n"
+     "[[screenshot]]\nat_ms = 40\nfile = \"raw\"\n"
+     "[[key]]\nat_ms = 30\nkey = \"escape\"\nshift = true\n"
+     "[[tap]]\nat_ms = 10\nx = 5\ny = 6\n"
+     "[[tap]]\nat_ms = 11\nhold_ms = 0\ncontrol = 1003\n"
+     "[[tap]]\nat_ms = 12\ntext = \"Pelorini Starten\"\n",
+     "program\t0\t\\A.exe\t-\t0\t0\t-\t-\t-\t-\n"
+     "tap\t10\t100\tpoint\t5\t6\ntap\t11\t0\tcontrol\t1003\ntap\t12\t100\ttext\tPelorini Starten\n"
+     "key\t30\t50\t27\t1\t1\ncapture\t40\tm.bmp\ncapture\t40\traw.bmp\n"
+     "exit\t50\t\\A.exe\t4\t0\nexit\t60\t\\A.exe\t0\t1\n"},
+};
+
+class PlanFromScenario : public testing::TestWithParam<PlanCase> {};
+
+TEST_P(PlanFromScenario, WritesTheLines) {
+    EXPECT_EQ(body_of(GetParam().toml), GetParam().lines);
+}
+
+TEST_P(PlanFromScenario, ReadsBackWhatWasWritten) {
+    world::WorldPlan plan = plan_of(GetParam().toml);
+    world::PlanError error;
+    auto read = world::parse_plan(world::format_plan(plan), &error);
+    ASSERT_TRUE(read) << error.line << ": " << error.what;
+    EXPECT_EQ(*read, plan);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenarios, PlanFromScenario, testing::ValuesIn(kPlanCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PlanFromScenario, DefaultScenarioStartsWithTheHeaderAndTimeLimit) {
+    std::string text = world::format_plan(plan_of(std::string(emulator::default_scenario_text())));
+    EXPECT_EQ(text.rfind("trelvane-world-plan\t1\ntime_limit\t60000\n", 0), 0u) << text;
+    EXPECT_NE(text.find("running\t\\ResidentFlash\\Pelorin\\program\\Pelorin.exe\t2\n"),
+              std::string::npos);
+    EXPECT_NE(text.find("capture\t6500\ttrelvane-menu.bmp\n"), std::string::npos);
+}
+
+struct Refusal {
+    const char* name;
+    const char* toml;
+    const char* message;
+};
+
+const Refusal kRefusals[] = {
+    {"CannotBeOpened", "[[program]]\npath = '\\SDMMC\\A.exe'\ncannot_be_opened = true\n",
+     "s.toml: the Wine world cannot have 'cannot_be_opened' (program '\\SDMMC\\A.exe')"},
+    {"RefusesTermination", "[[program]]\npath = '\\SDMMC\\A.exe'\nrefuses_termination = true\n",
+     "s.toml: the Wine world cannot have 'refuses_termination' (program '\\SDMMC\\A.exe')"},
+    {"FailsToStart", "[[program]]\npath = '\\B.exe'\nfails_to_start = true\n",
+     "s.toml: the Wine world cannot have 'fails_to_start' (program '\\B.exe')"},
+    {"SnapshotFails", "[faults]\nsnapshot_fails = true\n",
+     "s.toml: the Wine world cannot have 'snapshot_fails' ([faults])"},
+    {"FirstEntryFails", "[faults]\nfirst_entry_fails = true\n",
+     "s.toml: the Wine world cannot have 'first_entry_fails' ([faults])"},
+    {"DialogTemplateMissing", "[faults]\ndialog_template_missing = true\n",
+     "s.toml: the Wine world cannot have 'dialog_template_missing' ([faults])"},
+    {"KeypadEventFails", "[faults]\nkeypad_event_fails = true\n",
+     "s.toml: the Wine world cannot have 'keypad_event_fails' ([faults])"},
+    {"PowerOffEventFails", "[faults]\npower_off_event_fails = true\n",
+     "s.toml: the Wine world cannot have 'power_off_event_fails' ([faults])"},
+    {"TabInATitle",
+     "[[program]]\npath = '\\A.exe'\nwindow = { class = \"A\", title = \"a\\tb\" }\n",
+     "s.toml: the Wine world cannot have a tab or a line break in 'title' (program '\\A.exe')"},
+    {"LineBreakInTapText", "[[tap]]\nat_ms = 5\ntext = \"a\\nb\"\n",
+     "s.toml: the Wine world cannot have a tab or a line break in 'text' (tap at 5 ms)"},
+};
+
+class PlanRefusal : public testing::TestWithParam<Refusal> {};
+
+TEST_P(PlanRefusal, NamesWhatCannotBeHad) {
+    emulator::ScenarioError error;
+    auto scenario = emulator::parse_scenario(GetParam().toml, "s.toml", &error);
+    ASSERT_TRUE(scenario) << error.message;
+    std::string refusal;
+    EXPECT_FALSE(world::plan_from_scenario(*scenario, &refusal));
+    EXPECT_EQ(refusal, GetParam().message);
+}
+
+INSTANTIATE_TEST_SUITE_P(Features, PlanRefusal, testing::ValuesIn(kRefusals),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct BadPlan {
+    const char* name;
+    const char* text;
+    int line;
+    const char* what;
+};
+
+const BadPlan kBadPlans[] = {
+    {"Empty", "", 0, "the plan is empty"},
+    {"NoHeader", "time_limit\t5\n", 1, "not a world plan"},
+    {"OtherVersion", "trelvane-world-plan\t2\n", 1, "plan version 2"},
+    {"UnknownDirective", "trelvane-world-plan\t1\nwind\t3\n", 2, "unknown directive 'wind'"},
+    {"FieldMissing", "trelvane-world-plan\t1\nkeypad\tmanual\t0\npress\t1\t0x00000001\n", 3,
+     "'press' needs 3 fields, not 2"},
+    {"PressWithoutKeypad", "trelvane-world-plan\t1\npress\t1\t0x00000001\t-\n", 2,
+     "a press needs a keypad line before it"},
+    {"BadNumber", "trelvane-world-plan\t1\ntime_limit\t5s\n", 2, "time_limit must be a number"},
+    {"BadData", "trelvane-world-plan\t1\nkeypad\tmanual\t0\npress\t1\t0x1\t-\n", 3,
+     "data must be written 0xXXXXXXXX"},
+    {"ExitOfUnknownProgram", "trelvane-world-plan\t1\nexit\t5\t\\A.exe\t0\t0\n", 2,
+     "the exit of '\\A.exe', which has no program line before it"},
+    {"IndexOutOfOrder", "trelvane-world-plan\t1\nprogram\t1\t\\A.exe\t-\t0\t0\t-\t-\t-\t-\n", 2,
+     "program 1 stands where program 0 should"},
+    {"BadRect", "trelvane-world-plan\t1\nprogram\t0\t\\A.exe\t-\t0\t0\tA\t-\t0\t1,2,3\n", 2,
+     "a window's rect must be left,top,right,bottom"},
+};
+
+class PlanReading : public testing::TestWithParam<BadPlan> {};
+
+TEST_P(PlanReading, NamesTheLine) {
+    world::PlanError error;
+    EXPECT_FALSE(world::parse_plan(GetParam().text, &error));
+    EXPECT_EQ(error.line, GetParam().line);
+    EXPECT_NE(error.what.find(GetParam().what), std::string::npos) << error.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(BadPlans, PlanReading, testing::ValuesIn(kBadPlans),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PlanReading, AcceptsWindowsLineEndsAndAnEmptyTapText) {
+    world::PlanError error;
+    auto plan = world::parse_plan("trelvane-world-plan\t1\r\ntap\t5\t100\ttext\t\r\n", &error);
+    ASSERT_TRUE(plan) << error.what;
+    ASSERT_EQ(plan->acts.size(), 1u);
+    EXPECT_EQ(std::get<world::TapText>(std::get<world::PlanTap>(plan->acts[0].what).target).text,
+              "");
+}
+
+} // namespace

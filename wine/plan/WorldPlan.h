@@ -1,0 +1,148 @@
+#pragma once
+
+// The plan of a world of Win32 programs on Wine: what a scenario says, in a form that the
+// conductor (World.exe) and the stand-in programs read without a TOML parser.
+//
+// UTF-8 text, one directive per line, fields separated by one TAB. Device paths stand as the
+// scenario writes them (\SDMMC\AerivoData\Aerivo.exe); times are milliseconds since the
+// supervisor started; "-" stands for an absent value. The first line is the header.
+//
+//   trelvane-world-plan  1
+//   time_limit  <ms>
+//   program     <index> <device path> <exits_after|-> <exit_code> <crashes 0|1>
+//               <window class|-> <window title|-> <window after ms|-> <left,top,right,bottom|->
+//   running     <device path> <count>
+//   keypad      <manual|auto> <initially_set 0|1>       (absent: no keypad driver)
+//   press       <at> <data as 0xXXXXXXXX> <hold|->
+//   power_off_handler                                   (absent: no power-off handler)
+//   tap         <at> <hold> point <x> <y>  |  <at> <hold> control <id>  |  <at> <hold> text <text>
+//   key         <at> <hold> <vk> <scan> <shift 0|1>
+//   exit        <at> <device path> <exit code> <crash 0|1>
+//   capture     <at> <file name>
+//
+// Program indexes count from 0 in the order the program lines stand. The timed directives
+// (press, tap, key, exit, capture) are one schedule: the conductor acts them out in the order
+// of their times, and those at the same time in the order they stand. No text field holds a
+// TAB or a line break.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace world {
+
+inline constexpr int kPlanVersion = 1;
+
+struct PlanRect {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+    bool operator==(const PlanRect&) const = default;
+};
+
+struct PlanWindow {
+    std::string class_name;
+    std::string title; // empty when the scenario gives none
+    std::uint64_t after = 0;
+    std::optional<PlanRect> rect; // the whole screen when unset
+    bool operator==(const PlanWindow&) const = default;
+};
+
+struct PlanProgram {
+    std::string path;
+    std::optional<std::uint64_t> exits_after;
+    std::uint32_t exit_code = 0;
+    bool crashes = false;
+    std::optional<PlanWindow> window;
+    bool operator==(const PlanProgram&) const = default;
+};
+
+struct PlanRunning {
+    std::string path;
+    int count = 1;
+    bool operator==(const PlanRunning&) const = default;
+};
+
+struct PlanKeypad {
+    bool manual_reset = true;
+    bool initially_set = false;
+    bool operator==(const PlanKeypad&) const = default;
+};
+
+struct PlanPress {
+    std::uint32_t data = 0;
+    std::optional<std::uint64_t> hold;
+    bool operator==(const PlanPress&) const = default;
+};
+
+struct TapPoint {
+    int x = 0;
+    int y = 0;
+    bool operator==(const TapPoint&) const = default;
+};
+struct TapControl {
+    std::uint32_t id = 0;
+    bool operator==(const TapControl&) const = default;
+};
+struct TapText {
+    std::string text;
+    bool operator==(const TapText&) const = default;
+};
+
+struct PlanTap {
+    std::uint64_t hold = 0;
+    std::variant<TapPoint, TapControl, TapText> target;
+    bool operator==(const PlanTap&) const = default;
+};
+
+struct PlanKey {
+    std::uint64_t hold = 0;
+    std::uint32_t virtual_key = 0;
+    std::uint32_t scan_code = 0;
+    bool shift = false;
+    bool operator==(const PlanKey&) const = default;
+};
+
+struct PlanExit {
+    std::string path;
+    std::uint32_t exit_code = 0;
+    bool crash = false;
+    bool operator==(const PlanExit&) const = default;
+};
+
+struct PlanCapture {
+    std::string file;
+    bool operator==(const PlanCapture&) const = default;
+};
+
+struct PlanAct {
+    std::uint64_t at = 0;
+    std::variant<PlanPress, PlanTap, PlanKey, PlanExit, PlanCapture> what;
+    bool operator==(const PlanAct&) const = default;
+};
+
+struct WorldPlan {
+    std::uint64_t time_limit = 60000;
+    std::vector<PlanProgram> programs;
+    std::vector<PlanRunning> running;
+    std::optional<PlanKeypad> keypad;
+    bool power_off_handler = false;
+    std::vector<PlanAct> acts; // in the order they stand
+    bool operator==(const WorldPlan&) const = default;
+};
+
+std::string format_plan(const WorldPlan& plan);
+
+struct PlanError {
+    int line = 0; // 0 when the error is not on a line
+    std::string what;
+};
+std::optional<WorldPlan> parse_plan(const std::string& text, PlanError* error);
+
+// The index of the program installed at `path`, compared without regard to (ASCII) case.
+std::optional<std::size_t> find_program(const WorldPlan& plan, const std::string& path);
+
+} // namespace world

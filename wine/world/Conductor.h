@@ -1,0 +1,70 @@
+#pragma once
+
+#include "ActLog.h"
+#include "DataEvent.h"
+#include "Processes.h"
+#include "WorldPlan.h"
+
+#include <windows.h>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace world {
+
+inline constexpr int kExitDone = 0;
+inline constexpr int kExitNoSupervisor = 3;
+
+// Acts out a plan around the supervisor: the device's drivers, the programs running at boot,
+// and at their times the keypad, the user's hand, program exits and captures.
+class Conductor {
+public:
+    Conductor(const WorldPlan& plan, std::wstring supervisor, std::wstring drive,
+              std::wstring out_dir);
+    ~Conductor();
+
+    int run();
+
+private:
+    using Action = std::function<void()>;
+
+    void create_drivers();
+    void watch_power_off();
+    void start_running_copies();
+    bool start_supervisor();
+    void schedule_plan();
+    void at(std::int64_t time, Action action) { m_due.emplace(time, std::move(action)); }
+    void act_out_until_the_end();
+    void finish();
+
+    void press(std::int64_t at, const PlanPress& press);
+    void tap(std::int64_t at, const PlanTap& tap);
+    void key(std::int64_t at, const PlanKey& key);
+    void exit(std::int64_t at, const PlanExit& exit, std::uint32_t number);
+    void capture(std::int64_t at, const PlanCapture& capture);
+    HWND supervisor_window() const;
+
+    const WorldPlan& m_plan;
+    std::wstring m_supervisor_path;
+    std::wstring m_drive;
+    std::wstring m_out_dir;
+    ActLog m_log{"world"};
+
+    std::unique_ptr<DataEvent> m_keypad;
+    std::unique_ptr<DataEvent> m_power_off;
+    std::vector<std::unique_ptr<DataEvent>> m_exit_events; // by program index
+    HANDLE m_stop_watching = nullptr;
+    std::thread m_power_off_watcher;
+
+    StartedProcess m_supervisor;
+    std::int64_t m_end = 0;
+    bool m_supervisor_running = false;
+    std::multimap<std::int64_t, Action> m_due; // equal times keep the order they came in
+};
+
+} // namespace world
