@@ -166,7 +166,7 @@ void write_report(std::ostream& out, const Trace& device, const Trace& wine,
     } else {
         out << "rules applied:";
         for (const RuleUse& use : uses)
-            out << ' ' << use.id << ' ' << use.count[0] + use.count[1];
+            out << (&use == &uses.front() ? " " : ", ") << use.id << ' ' << use.count[0] + use.count[1];
     }
     std::size_t total = comparison.disagreements.size();
     out << "; " << total << (total == 1 ? " disagreement" : " disagreements");

@@ -4,6 +4,7 @@
 #include <rapidjson/error/en.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <initializer_list>
 #include <limits>
@@ -282,6 +283,9 @@ Trace read_trace(std::istream& in, const std::string& path) {
 }
 
 Trace read_trace_file(const std::string& path) {
+    std::error_code ignored;
+    if (std::filesystem::is_directory(path, ignored))
+        throw InputError(path + ": is a folder, not a trace file");
     std::ifstream in(path, std::ios::binary);
     if (!in)
         throw InputError(path + ": cannot open the trace file");

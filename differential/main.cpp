@@ -5,6 +5,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <charconv>
 #include <iostream>
 #include <sstream>
 
@@ -32,13 +33,23 @@ const char* const kDescription =
 
 const char* const kFooter =
     "Exit status: 0 when the traces agree, 1 when they disagree, 2 on bad usage, an\n"
-    "unreadable or malformed trace or a bad rules file (named FILE:LINE).";
+    "unreadable or malformed trace or a bad rules file (named FILE:LINE).\n";
+
+const CLI::Validator kWholeNumber(
+    [](std::string& text) {
+        std::int64_t value = 0;
+        auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (failure != std::errc() || end != text.data() + text.size() || value < 0)
+            return "must be a whole number from 0, not " + text;
+        return std::string();
+    },
+    "", "whole number");
 
 } // namespace
 
 int main(int argc, char** argv) {
-    std::uint64_t tolerance_ms = 250;
-    std::size_t max_hunks = 50;
+    std::int64_t tolerance_ms = 250;
+    std::int64_t max_hunks = 50;
     std::string known_path;
     std::string device_path;
     std::string wine_path;
@@ -47,9 +58,11 @@ int main(int argc, char** argv) {
     app.footer(kFooter);
     app.add_option("--tolerance-ms", tolerance_ms,
                    "how far apart in ms aligned entries may begin (default 250)")
+        ->check(kWholeNumber)
         ->type_name("N");
     app.add_option("--known", known_path, "the known differences (TOML)")->type_name("FILE");
     app.add_option("--max", max_hunks, "show at most N disagreements (default 50)")
+        ->check(kWholeNumber)
         ->type_name("N");
     app.add_option("DEVICE", device_path, "the device's trace (JSON Lines)")
         ->required()
@@ -73,11 +86,13 @@ int main(int argc, char** argv) {
             known = read_known_differences(known_path);
         Trace device = read_trace_file(device_path);
         Trace wine = read_trace_file(wine_path);
-        TraceDiff diff = diff_traces(std::move(device), std::move(wine), known, tolerance_ms);
+        TraceDiff diff = diff_traces(std::move(device), std::move(wine), known,
+                                     static_cast<std::uint64_t>(tolerance_ms));
         // Written whole, so that a failure leaves no half report behind.
         std::ostringstream report;
         write_report(report, diff.device, diff.wine, diff.comparison, diff.uses,
-                     {tolerance_ms, max_hunks});
+                     {static_cast<std::uint64_t>(tolerance_ms),
+                      static_cast<std::size_t>(max_hunks)});
         std::cout << report.str() << std::flush;
         if (!std::cout) {
             std::cerr << "trelvane-tracediff: writing the report failed\n";
