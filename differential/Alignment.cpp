@@ -111,8 +111,8 @@ private:
         return {a1, b0};
     }
 
-    static std::pair<std::size_t, std::size_t> point(std::size_t a0, std::size_t b0,
-                                                     std::int64_t x, std::int64_t y) {
+    static std::pair<std::size_t, std::size_t> point(std::size_t a0, std::size_t b0, std::int64_t x,
+                                                     std::int64_t y) {
         return {a0 + static_cast<std::size_t>(x), b0 + static_cast<std::size_t>(y)};
     }
 

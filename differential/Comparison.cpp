@@ -14,7 +14,8 @@ namespace {
 class KeyNumbers {
 public:
     int number(std::string key) {
-        auto [it, added] = m_numbers.try_emplace(std::move(key), static_cast<int>(m_numbers.size()));
+        auto [it, added] =
+            m_numbers.try_emplace(std::move(key), static_cast<int>(m_numbers.size()));
         return it->second;
     }
 
@@ -24,8 +25,8 @@ private:
 
 // Between two agreeing pairs, the entries that only one side has, with those that have the
 // same kind, depth and name on both sides paired as differing.
-void add_gap(const Trace& left, const Trace& right, std::size_t l0, std::size_t l1,
-             std::size_t r0, std::size_t r1, std::vector<Step>& steps) {
+void add_gap(const Trace& left, const Trace& right, std::size_t l0, std::size_t l1, std::size_t r0,
+             std::size_t r1, std::vector<Step>& steps) {
     KeyNumbers numbers;
     std::vector<int> a, b;
     for (std::size_t i = l0; i < l1; ++i)
@@ -96,9 +97,8 @@ Comparison compare(const Trace& left, const Trace& right, std::uint64_t toleranc
                    index(steps[s + count]) == index(step) + count &&
                    entries[index(steps[s + count])].depth > depth)
                 ++count;
-            comparison.disagreements.push_back({on_left ? Disagreement::Type::OnlyLeft
-                                                        : Disagreement::Type::OnlyRight,
-                                                s, count});
+            comparison.disagreements.push_back(
+                {on_left ? Disagreement::Type::OnlyLeft : Disagreement::Type::OnlyRight, s, count});
             s += count - 1;
             break;
         }

@@ -62,8 +62,7 @@ std::optional<FieldPath> parse_field_path(const std::string& text, std::string& 
     for (const char* name : kRoots)
         known = known || root == name;
     if (!known) {
-        problem = "the path \"" + text +
-                  "\" must begin with args, out, result, error or returned";
+        problem = "the path \"" + text + "\" must begin with args, out, result, error or returned";
         return std::nullopt;
     }
     if ((root == "returned" || root == "error") && path.parts.size() > 1) {

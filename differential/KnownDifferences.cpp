@@ -71,8 +71,8 @@ public:
     void reject_unknown_keys() const {
         for (const auto& [key, value] : m_table) {
             if (!m_taken.count(std::string(key.str())))
-                fail_at(key.source(), "unknown key \"" + std::string(key.str()) + "\" in " +
-                                          m_where);
+                fail_at(key.source(),
+                        "unknown key \"" + std::string(key.str()) + "\" in " + m_where);
         }
     }
 
@@ -100,7 +100,8 @@ Value accepted_value(const toml::node& node, const RuleReader& reader) {
         value.type = Value::Type::Boolean;
         value.boolean = node.as_boolean()->get();
     } else {
-        reader.fail_at(node.source(), "an accepted value must be a string, an integer or a boolean");
+        reader.fail_at(node.source(),
+                       "an accepted value must be a string, an integer or a boolean");
     }
     return value;
 }
@@ -142,7 +143,8 @@ Rule read_skip(const toml::table& table, const std::string& source, std::set<std
     RuleReader reader(table, source, "[[skip]]");
     Rule rule = read_common(reader, ids);
     SkipRule skip;
-    auto side = reader.choice("side", {"device", "wine", "both"}, "\"device\", \"wine\" or \"both\"");
+    auto side =
+        reader.choice("side", {"device", "wine", "both"}, "\"device\", \"wine\" or \"both\"");
     if (!side)
         reader.fail_at(table.source(), "[[skip]] needs \"side\"");
     skip.side = *side == "device" ? Side::Device : *side == "wine" ? Side::Wine : Side::Both;
@@ -157,8 +159,7 @@ Rule read_skip(const toml::table& table, const std::string& source, std::set<std
     return rule;
 }
 
-Rule read_ignore(const toml::table& table, const std::string& source,
-                 std::set<std::string>& ids) {
+Rule read_ignore(const toml::table& table, const std::string& source, std::set<std::string>& ids) {
     RuleReader reader(table, source, "[[ignore_field]]");
     Rule rule = read_common(reader, ids);
     IgnoreFieldRule ignore;

@@ -51,12 +51,10 @@ std::string differing_parts(const Entry& a, const Entry& b) {
 
 class Writer {
 public:
-    Writer(std::ostream& out, const Trace& device, const Trace& wine,
-           const Comparison& comparison)
+    Writer(std::ostream& out, const Trace& device, const Trace& wine, const Comparison& comparison)
         : m_out(out), m_sides{&device, &wine}, m_comparison(comparison) {}
 
-    void hunk(std::size_t number, const Disagreement& disagreement,
-              std::uint64_t tolerance_ms) {
+    void hunk(std::size_t number, const Disagreement& disagreement, std::uint64_t tolerance_ms) {
         const Step& first = m_comparison.steps[disagreement.first_step];
         m_out << '\n' << '[' << number << "] ";
         switch (disagreement.type) {
@@ -79,8 +77,7 @@ public:
             std::uint64_t a = entry(0, first).time_ms, b = entry(1, first).time_ms;
             m_out << "time: device entry " << entry(0, first).id << " at " << a
                   << " ms / wine entry " << entry(1, first).id << " at " << b << " ms, "
-                  << (a > b ? a - b : b - a) << " ms apart (tolerance " << tolerance_ms
-                  << " ms)\n";
+                  << (a > b ? a - b : b - a) << " ms apart (tolerance " << tolerance_ms << " ms)\n";
             break;
         }
         }
@@ -166,7 +163,8 @@ void write_report(std::ostream& out, const Trace& device, const Trace& wine,
     } else {
         out << "rules applied:";
         for (const RuleUse& use : uses)
-            out << (&use == &uses.front() ? " " : ", ") << use.id << ' ' << use.count[0] + use.count[1];
+            out << (&use == &uses.front() ? " " : ", ") << use.id << ' '
+                << use.count[0] + use.count[1];
     }
     std::size_t total = comparison.disagreements.size();
     out << "; " << total << (total == 1 ? " disagreement" : " disagreements");
@@ -180,8 +178,7 @@ void write_report(std::ostream& out, const Trace& device, const Trace& wine,
     for (std::size_t i = 0; i < shown; ++i)
         writer.hunk(i + 1, comparison.disagreements[i], options.tolerance_ms);
     if (shown < total)
-        out << "\n... " << total - shown << " more not shown (--max " << options.max_hunks
-            << ")\n";
+        out << "\n... " << total - shown << " more not shown (--max " << options.max_hunks << ")\n";
 }
 
 } // namespace differential

@@ -132,10 +132,11 @@ public:
     void header(const std::string& line) {
         rapidjson::Document json;
         json.Parse<kParseFlags>(line.data(), line.size());
-        const char* expected = "the first line must be {\"schema\":\"trelvane-trace\",\"version\":1}";
+        const char* expected =
+            "the first line must be {\"schema\":\"trelvane-trace\",\"version\":1}";
         if (json.HasParseError() || !json.IsObject() || !json.HasMember("schema") ||
-            !json["schema"].IsString() || std::string_view(json["schema"].GetString()) !=
-                                              "trelvane-trace")
+            !json["schema"].IsString() ||
+            std::string_view(json["schema"].GetString()) != "trelvane-trace")
             throw Fault{std::string("not a trelvane trace: ") + expected};
         if (!json.HasMember("version") || !json["version"].IsInt())
             throw Fault{std::string("the header has no version: ") + expected};
@@ -150,15 +151,16 @@ public:
         rapidjson::Document json;
         json.Parse<kParseFlags>(line.data(), line.size());
         if (json.HasParseError())
-            throw Fault{std::string("not JSON: ") + rapidjson::GetParseError_En(json.GetParseError()) +
-                        " (column " + std::to_string(json.GetErrorOffset() + 1) + ")"};
+            throw Fault{std::string("not JSON: ") +
+                        rapidjson::GetParseError_En(json.GetParseError()) + " (column " +
+                        std::to_string(json.GetErrorOffset() + 1) + ")"};
         if (!json.IsObject())
             throw Fault{"a record must be a JSON object"};
         Record record(json);
         std::string phase = record.string("phase");
         if (phase == "complete") {
-            record.allow_only({"phase", "id", "parent", "kind", "name", "time_ms", "args",
-                               "end_ms", "result", "returned", "error", "out"});
+            record.allow_only({"phase", "id", "parent", "kind", "name", "time_ms", "args", "end_ms",
+                               "result", "returned", "error", "out"});
             Open open = begin(record);
             if (open.index != kWorld)
                 end(record, m_trace.entries[open.index]);
@@ -177,8 +179,8 @@ public:
             if (record.string("kind") != found->second.kind ||
                 record.string("name") != found->second.name)
                 throw Fault{"the end of entry " + std::to_string(id) + " names " +
-                            record.string("kind") + " " + record.string("name") +
-                            ", its begin " + found->second.kind + " " + found->second.name};
+                            record.string("kind") + " " + record.string("name") + ", its begin " +
+                            found->second.kind + " " + found->second.name};
             if (found->second.index != kWorld)
                 end(record, m_trace.entries[found->second.index]);
             m_open.erase(found);

@@ -90,9 +90,9 @@ int main(int argc, char** argv) {
                                      static_cast<std::uint64_t>(tolerance_ms));
         // Written whole, so that a failure leaves no half report behind.
         std::ostringstream report;
-        write_report(report, diff.device, diff.wine, diff.comparison, diff.uses,
-                     {static_cast<std::uint64_t>(tolerance_ms),
-                      static_cast<std::size_t>(max_hunks)});
+        write_report(
+            report, diff.device, diff.wine, diff.comparison, diff.uses,
+            {static_cast<std::uint64_t>(tolerance_ms), static_cast<std::size_t>(max_hunks)});
         std::cout << report.str() << std::flush;
         if (!std::cout) {
             std::cerr << "trelvane-tracediff: writing the report failed\n";

@@ -56,23 +56,34 @@ std::string run(int event, int window, int pid, int wait_result = 258, int time_
     };
     auto t = [&](int ms) { return std::to_string(ms + time_shift); };
     return R"({"phase":"complete","id":1,"parent":null,"kind":"world","name":"process_started","time_ms":0,"args":{"exe":"A.exe","pid":)" +
-           std::to_string(pid) + R"(},"end_ms":0})" "\n" +
+           std::to_string(pid) +
+           R"(},"end_ms":0})"
+           "\n" +
            R"({"phase":"complete","id":2,"parent":null,"kind":"call","name":"CreateEventW","time_ms":0,"args":{"lpName":"E"},"end_ms":0,"result":)" +
-           h(event, "event") + R"(,"error":183})" "\n" + extra_after_2 +
+           h(event, "event") +
+           R"(,"error":183})"
+           "\n" +
+           extra_after_2 +
            R"({"phase":"begin","id":3,"parent":null,"kind":"call","name":"WaitForSingleObject","time_ms":)" +
-           t(0) + R"(,"args":{"hHandle":)" + h(event, "event") + R"(,"dwMilliseconds":3000}})" "\n" +
-           R"({"phase":"end","id":3,"kind":"call","name":"WaitForSingleObject","end_ms":)" + t(3000) +
-           R"(,"result":{"symbol":"WAIT_TIMEOUT","value":)" + std::to_string(wait_result) + "}}\n" +
+           t(0) + R"(,"args":{"hHandle":)" + h(event, "event") +
+           R"(,"dwMilliseconds":3000}})"
+           "\n" +
+           R"({"phase":"end","id":3,"kind":"call","name":"WaitForSingleObject","end_ms":)" +
+           t(3000) + R"(,"result":{"symbol":"WAIT_TIMEOUT","value":)" +
+           std::to_string(wait_result) + "}}\n" +
            R"({"phase":"begin","id":4,"parent":null,"kind":"call","name":"CreateDialogParamW","time_ms":)" +
-           t(3000) + R"(,"args":{"hWndParent":{"handle":0,"kind":"window"}}})" "\n" +
+           t(3000) +
+           R"(,"args":{"hWndParent":{"handle":0,"kind":"window"}}})"
+           "\n" +
            R"({"phase":"complete","id":5,"parent":4,"kind":"message","name":"WM_INITDIALOG","time_ms":)" +
            t(3000) + R"(,"args":{"hWnd":)" + h(window, "window") + R"(},"end_ms":)" + t(3000) +
-           R"(,"result":1})" "\n" +
-           R"({"phase":"end","id":4,"kind":"call","name":"CreateDialogParamW","end_ms":)" + t(3000) +
-           R"(,"result":)" + h(window, "window") + "}\n" +
+           R"(,"result":1})"
+           "\n" +
+           R"({"phase":"end","id":4,"kind":"call","name":"CreateDialogParamW","end_ms":)" +
+           t(3000) + R"(,"result":)" + h(window, "window") + "}\n" +
            R"({"phase":"complete","id":6,"parent":null,"kind":"call","name":"Process32First","time_ms":)" +
-           t(3100) + R"(,"args":{"hSnapshot":)" + h(event + 4, "snapshot") +
-           R"(},"end_ms":)" + t(3100) +
+           t(3100) + R"(,"args":{"hSnapshot":)" + h(event + 4, "snapshot") + R"(},"end_ms":)" +
+           t(3100) +
            R"(,"result":true,"out":{"lppe":{"struct":"PROCESSENTRY32","szExeFile":"A.exe","th32ProcessID":)" +
            std::to_string(pid) + "}}}\n" +
            R"({"phase":"complete","id":7,"parent":null,"kind":"call","name":"OpenProcess","time_ms":)" +
@@ -130,35 +141,75 @@ const std::vector<DiffCase> kDiffCases = {
     {"RenamedHandlesAndPidsAgree", run(260, 524338, 4102), run(44, 65600, 1020), "", 250, {}},
     // The wine side's dialog has the number of its snapshot: a handle is its kind's.
     {"SameNumberOfAnotherKindAgrees", run(260, 524338, 4102), run(44, 48, 1020), "", 250, {}},
-    {"InconsistentRenamingDiffers", run(260, 524338, 4102),
-     with(run(44, 65600, 1020), "\"IDProcess\":1020", "\"IDProcess\":1021"), "", 250,
+    {"InconsistentRenamingDiffers",
+     run(260, 524338, 4102),
+     with(run(44, 65600, 1020), "\"IDProcess\":1020", "\"IDProcess\":1021"),
+     "",
+     250,
      {"differs 7/7"}},
-    {"ExtraEntryOnOneSideIsOneDisagreement", run(260, 524338, 4102),
-     run(44, 65600, 1020, 258, 0, kExtraCall), "", 250, {"only on wine 20 +0"}},
-    {"ExtraEntryWithNestedIsOneDisagreement", run(260, 524338, 4102, 258, 0, kExtraNested),
-     run(44, 65600, 1020), "", 250, {"only on device 20 +1"}},
-    {"ChangedResultDiffers", run(260, 524338, 4102), run(44, 65600, 1020, 0), "", 250,
+    {"ExtraEntryOnOneSideIsOneDisagreement",
+     run(260, 524338, 4102),
+     run(44, 65600, 1020, 258, 0, kExtraCall),
+     "",
+     250,
+     {"only on wine 20 +0"}},
+    {"ExtraEntryWithNestedIsOneDisagreement",
+     run(260, 524338, 4102, 258, 0, kExtraNested),
+     run(44, 65600, 1020),
+     "",
+     250,
+     {"only on device 20 +1"}},
+    {"ChangedResultDiffers",
+     run(260, 524338, 4102),
+     run(44, 65600, 1020, 0),
+     "",
+     250,
      {"differs 3/3"}},
-    {"TimesOutsideTheTolerance", run(260, 524338, 4102), run(44, 65600, 1020, 258, 251), "", 250,
+    {"TimesOutsideTheTolerance",
+     run(260, 524338, 4102),
+     run(44, 65600, 1020, 258, 251),
+     "",
+     250,
      {"time 3/3", "time 4/4", "time 5/5", "time 6/6", "time 7/7", "time 8/8"}},
     {"TimesAtTheTolerance", run(260, 524338, 4102), run(44, 65600, 1020, 258, 250), "", 250, {}},
-    {"SkipRuleRemovesTheMatchingEntry", run(260, 524338, 4102),
-     run(44, 65600, 1020, 258, 0, kExtraCall), kSkipServices, 250, {}},
-    {"SkipRuleOfTheOtherSideRemovesNothing", run(260, 524338, 4102, 258, 0, kExtraCall),
-     run(44, 65600, 1020), kSkipServices, 250, {"only on device 20 +0"}},
-    {"SkipRuleWhereNotMatching", run(260, 524338, 4102),
+    {"SkipRuleRemovesTheMatchingEntry",
+     run(260, 524338, 4102),
+     run(44, 65600, 1020, 258, 0, kExtraCall),
+     kSkipServices,
+     250,
+     {}},
+    {"SkipRuleOfTheOtherSideRemovesNothing",
+     run(260, 524338, 4102, 258, 0, kExtraCall),
+     run(44, 65600, 1020),
+     kSkipServices,
+     250,
+     {"only on device 20 +0"}},
+    {"SkipRuleWhereNotMatching",
+     run(260, 524338, 4102),
      run(44, 65600, 1020, 258, 0,
          R"({"phase":"complete","id":20,"parent":null,"kind":"call","name":"wcscmp","time_ms":0,"args":{"string1":"B.exe"},"end_ms":0,"result":1})"
          "\n"),
-     kSkipServices, 250, {"only on wine 20 +0"}},
-    {"SkipRuleRemovesNestedEntries", run(260, 524338, 4102, 258, 0, kExtraNested),
-     run(44, 65600, 1020), kSkipSleep, 250, {}},
-    {"IgnoredFieldIsNotCompared", run(260, 524338, 4102), run(44, 65600, 1020, 0),
+     kSkipServices,
+     250,
+     {"only on wine 20 +0"}},
+    {"SkipRuleRemovesNestedEntries",
+     run(260, 524338, 4102, 258, 0, kExtraNested),
+     run(44, 65600, 1020),
+     kSkipSleep,
+     250,
+     {}},
+    {"IgnoredFieldIsNotCompared",
+     run(260, 524338, 4102),
+     run(44, 65600, 1020, 0),
      "[[ignore_field]]\nid = \"w\"\nreason = \"r\"\nname = \"WaitForSingleObject\"\n"
      "field = \"result\"\n",
-     250, {}},
-    {"IgnoredFieldOfAnotherNameStillCompared", run(260, 524338, 4102), run(44, 65600, 1020, 0),
-     "[[ignore_field]]\nid = \"w\"\nreason = \"r\"\nname = \"Sleep\"\nfield = \"result\"\n", 250,
+     250,
+     {}},
+    {"IgnoredFieldOfAnotherNameStillCompared",
+     run(260, 524338, 4102),
+     run(44, 65600, 1020, 0),
+     "[[ignore_field]]\nid = \"w\"\nreason = \"r\"\nname = \"Sleep\"\nfield = \"result\"\n",
+     250,
      {"differs 3/3"}},
 };
 
@@ -167,8 +218,8 @@ class DiffTest : public testing::TestWithParam<DiffCase> {};
 TEST_P(DiffTest, FindsTheDisagreements) {
     const DiffCase& c = GetParam();
     KnownDifferences known = parse_known_differences(c.rules, "k.toml");
-    TraceDiff diff = diff_traces(trace_of(c.device, "d.jsonl"), trace_of(c.wine, "w.jsonl"),
-                                 known, c.tolerance_ms);
+    TraceDiff diff = diff_traces(trace_of(c.device, "d.jsonl"), trace_of(c.wine, "w.jsonl"), known,
+                                 c.tolerance_ms);
     EXPECT_EQ(disagreements(diff), c.expected);
 }
 
@@ -199,7 +250,8 @@ TEST(TraceDiff, BeginAndEndCompareAsOneCompleteEntry) {
         "\n";
     TraceDiff diff = diff_traces(trace_of(split, "d"), trace_of(whole, "w"), {}, 0);
     EXPECT_TRUE(diff.comparison.disagreements.empty());
-    EXPECT_EQ(render_entry(diff.device.entries[0]), "Sleep(dwMilliseconds: 7) -> 0, out n: 1, error 5");
+    EXPECT_EQ(render_entry(diff.device.entries[0]),
+              "Sleep(dwMilliseconds: 7) -> 0, out n: 1, error 5");
 
     // Cut short: the run ended while the call was in progress.
     TraceDiff open = diff_traces(trace_of(split.substr(0, split.find('\n') + 1), "d"),
@@ -254,7 +306,8 @@ const std::vector<BadInput> kBadTraces = {
     {"EmptyLine", "\n", "t.jsonl:2: empty line"},
     {"NotAnObject", "[1]\n", "t.jsonl:2: a record must be a JSON object"},
     {"UnknownPhase", "{\"phase\":\"middle\",\"id\":1}\n", "t.jsonl:2: unknown phase \"middle\""},
-    {"EndWithoutBegin", "{\"phase\":\"end\",\"id\":5,\"kind\":\"call\",\"name\":\"A\",\"end_ms\":0}\n",
+    {"EndWithoutBegin",
+     "{\"phase\":\"end\",\"id\":5,\"kind\":\"call\",\"name\":\"A\",\"end_ms\":0}\n",
      "t.jsonl:2: entry 5 ends but never began"},
     {"EndNamesAnother",
      "{\"phase\":\"begin\",\"id\":1,\"parent\":null,\"kind\":\"call\",\"name\":\"A\",\"time_ms\":0,"
