@@ -1,0 +1,100 @@
+#include "Canonical.h"
+
+#include <map>
+#include <string_view>
+#include <utility>
+
+namespace differential {
+
+namespace {
+
+bool is_process_id_field(std::string_view name) {
+    return name == "th32ProcessID" || name == "th32ParentProcessID" || name == "dwProcessId" ||
+           name == "dwThreadId" || name == "IDProcess" || name == "pid";
+}
+
+class Renamer {
+public:
+    void rename(Value& value) {
+        if (is_handle(value)) {
+            std::string kind = value.member("kind")->text;
+            std::int64_t handle = value.member("handle")->integer;
+            if (handle == 0) {
+                value = Value::label("NULL " + kind);
+                return;
+            }
+            auto [it, added] = m_handles.try_emplace({kind, handle}, 0);
+            if (added)
+                it->second = ++m_counts[kind];
+            value = Value::label(kind + "#" + std::to_string(it->second));
+            return;
+        }
+        for (auto& [key, member] : value.members) {
+            if (is_process_id_field(key) && member.is_integer())
+                rename_process_id(member);
+            else
+                rename(member);
+        }
+        for (Value& item : value.items)
+            rename(item);
+    }
+
+private:
+    void rename_process_id(Value& value) {
+        if (value.integer == 0)
+            return;
+        auto [it, added] = m_ids.try_emplace(value.integer, m_ids.size() + 1);
+        value = Value::label("pid#" + std::to_string(it->second));
+    }
+
+    std::map<std::pair<std::string, std::int64_t>, std::size_t> m_handles;
+    std::map<std::string, std::size_t> m_counts;
+    std::map<std::int64_t, std::size_t> m_ids;
+};
+
+void append_text(std::string& key, const std::string& text) {
+    key += std::to_string(text.size());
+    key += ':';
+    key += text;
+}
+
+} // namespace
+
+void rename_identifiers(Trace& trace) {
+    Renamer renamer;
+    for (Entry& entry : trace.entries) {
+        renamer.rename(entry.args);
+        if (entry.result)
+            renamer.rename(*entry.result);
+        renamer.rename(entry.out);
+        if (entry.error)
+            renamer.rename(*entry.error);
+    }
+}
+
+std::string shape_key(const Entry& entry) {
+    std::string key;
+    append_text(key, entry.kind);
+    key += std::to_string(entry.depth);
+    key += ';';
+    append_text(key, entry.name);
+    return key;
+}
+
+std::string canonical_key(const Entry& entry) {
+    std::string key = shape_key(entry);
+    append_canonical(key, entry.args);
+    if (entry.result) {
+        key += 'r';
+        append_canonical(key, *entry.result);
+    }
+    key += entry.returned ? 'R' : 'X';
+    append_canonical(key, entry.out);
+    if (entry.error) {
+        key += 'e';
+        append_canonical(key, *entry.error);
+    }
+    return key;
+}
+
+} // namespace differential

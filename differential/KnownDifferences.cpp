@@ -1,0 +1,303 @@
+#include "KnownDifferences.h"
+
+#include "TraceReader.h"
+
+#include "TomlInputGuard.h"
+
+#include <toml++/toml.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+namespace differential {
+
+namespace {
+
+struct Failure {
+    std::string message;
+};
+
+class RuleReader {
+public:
+    RuleReader(const toml::table& table, const std::string& source, std::string where)
+        : m_table(table), m_source(source), m_where(std::move(where)) {}
+
+    [[noreturn]] void fail_at(const toml::source_region& region, const std::string& what) const {
+        std::ostringstream out;
+        out << m_source << ':' << region.begin.line << ':' << region.begin.column << ": " << what;
+        throw Failure{out.str()};
+    }
+
+    const toml::node* take(const std::string& key) {
+        m_taken.insert(key);
+        return m_table.get(key);
+    }
+
+    std::optional<std::string> string(const std::string& key) {
+        const toml::node* node = take(key);
+        if (!node)
+            return std::nullopt;
+        if (!node->is_string() || node->as_string()->get().empty())
+            fail_at(node->source(), "\"" + key + "\" must be a string, not empty");
+        return node->as_string()->get();
+    }
+
+    std::string required_string(const std::string& key) {
+        auto value = string(key);
+        if (!value)
+            fail_at(m_table.source(), m_where + " needs \"" + key + "\"");
+        return *value;
+    }
+
+    std::optional<std::string> choice(const std::string& key, std::set<std::string> allowed,
+                                      const char* list) {
+        const toml::node* node = m_table.get(key);
+        auto value = string(key);
+        if (value && !allowed.count(*value))
+            fail_at(node->source(), "\"" + key + "\" must be " + list + ", not \"" + *value + "\"");
+        return value;
+    }
+
+    FieldPath path(const std::string& text, const toml::source_region& region) const {
+        std::string problem;
+        auto path = parse_field_path(text, problem);
+        if (!path)
+            fail_at(region, problem);
+        return *path;
+    }
+
+    void reject_unknown_keys() const {
+        for (const auto& [key, value] : m_table) {
+            if (!m_taken.count(std::string(key.str())))
+                fail_at(key.source(),
+                        "unknown key \"" + std::string(key.str()) + "\" in " + m_where);
+        }
+    }
+
+    const toml::table& table() const { return m_table; }
+
+private:
+    const toml::table& m_table;
+    const std::string& m_source;
+    std::string m_where;
+    std::set<std::string> m_taken;
+};
+
+const char* const kKinds = "\"call\", \"message\" or \"output\"";
+const std::set<std::string> kKindNames = {"call", "message", "output"};
+
+Value accepted_value(const toml::node& node, const RuleReader& reader) {
+    Value value;
+    if (node.is_string()) {
+        value.type = Value::Type::String;
+        value.text = node.as_string()->get();
+    } else if (node.is_integer()) {
+        value.type = Value::Type::Integer;
+        value.integer = node.as_integer()->get();
+    } else if (node.is_boolean()) {
+        value.type = Value::Type::Boolean;
+        value.boolean = node.as_boolean()->get();
+    } else {
+        reader.fail_at(node.source(),
+                       "an accepted value must be a string, an integer or a boolean");
+    }
+    return value;
+}
+
+std::vector<Condition> read_where(RuleReader& reader) {
+    std::vector<Condition> conditions;
+    const toml::node* node = reader.take("where");
+    if (!node)
+        return conditions;
+    const toml::table* table = node->as_table();
+    if (!table)
+        reader.fail_at(node->source(),
+                       "\"where\" must be a table of paths, e.g. { \"args.lpName\" = [\"x\"] }");
+    for (const auto& [key, values] : *table) {
+        Condition condition;
+        condition.path = reader.path(std::string(key.str()), key.source());
+        const toml::array* list = values.as_array();
+        if (!list || list->empty())
+            reader.fail_at(values.source(), "the accepted values of \"" + std::string(key.str()) +
+                                                "\" must be a list, not empty");
+        for (const toml::node& item : *list)
+            condition.accepted.push_back(accepted_value(item, reader));
+        conditions.push_back(std::move(condition));
+    }
+    return conditions;
+}
+
+Rule read_common(RuleReader& reader, std::set<std::string>& ids) {
+    Rule rule;
+    const toml::node* id_node = reader.table().get("id");
+    rule.id = reader.required_string("id");
+    if (!ids.insert(rule.id).second)
+        reader.fail_at(id_node->source(), "the rule id \"" + rule.id + "\" is used twice");
+    rule.reason = reader.required_string("reason");
+    return rule;
+}
+
+Rule read_skip(const toml::table& table, const std::string& source, std::set<std::string>& ids) {
+    RuleReader reader(table, source, "[[skip]]");
+    Rule rule = read_common(reader, ids);
+    SkipRule skip;
+    auto side =
+        reader.choice("side", {"device", "wine", "both"}, "\"device\", \"wine\" or \"both\"");
+    if (!side)
+        reader.fail_at(table.source(), "[[skip]] needs \"side\"");
+    skip.side = *side == "device" ? Side::Device : *side == "wine" ? Side::Wine : Side::Both;
+    auto kind = reader.choice("kind", kKindNames, kKinds);
+    if (!kind)
+        reader.fail_at(table.source(), "[[skip]] needs \"kind\"");
+    skip.kind = *kind;
+    skip.name = reader.required_string("name");
+    skip.where = read_where(reader);
+    reader.reject_unknown_keys();
+    rule.skip = std::move(skip);
+    return rule;
+}
+
+Rule read_ignore(const toml::table& table, const std::string& source, std::set<std::string>& ids) {
+    RuleReader reader(table, source, "[[ignore_field]]");
+    Rule rule = read_common(reader, ids);
+    IgnoreFieldRule ignore;
+    ignore.kind = reader.choice("kind", kKindNames, kKinds);
+    ignore.name = reader.required_string("name");
+    const toml::node* field_node = reader.table().get("field");
+    ignore.field = reader.path(reader.required_string("field"), field_node->source());
+    reader.reject_unknown_keys();
+    rule.ignore = std::move(ignore);
+    return rule;
+}
+
+std::vector<const toml::table*> rule_tables(const toml::table& root, const char* key,
+                                            const std::string& source) {
+    std::vector<const toml::table*> tables;
+    const toml::node* node = root.get(key);
+    if (!node)
+        return tables;
+    const toml::array* array = node->as_array();
+    RuleReader reader(root, source, "the file");
+    if (!array)
+        reader.fail_at(node->source(), std::string("\"") + key + "\" must be written [[" + key +
+                                           "]], a list of rules");
+    for (const toml::node& element : *array) {
+        if (!element.is_table())
+            reader.fail_at(element.source(),
+                           std::string("each [[") + key + "]] rule must be a table");
+        tables.push_back(element.as_table());
+    }
+    return tables;
+}
+
+bool accepts(const Value& accepted, const Value& value) {
+    if (accepted == value)
+        return true;
+    // A named constant matches by its name or its number.
+    const Value* symbol = value.member("symbol");
+    const Value* number = value.member("value");
+    if (value.type == Value::Type::Object && symbol && number)
+        return accepted == *symbol || accepted == *number;
+    return false;
+}
+
+} // namespace
+
+KnownDifferences parse_known_differences(std::string_view text, const std::string& source) {
+    if (auto fault = emulator::find_text_toml_mishandles(text))
+        throw InputError(source + ':' + std::to_string(fault->line) + ':' +
+                         std::to_string(fault->column) + ": " + fault->what);
+    try {
+        toml::table root = toml::parse(text, source);
+        for (const auto& [key, value] : root) {
+            if (key.str() != "skip" && key.str() != "ignore_field")
+                RuleReader(root, source, "the file")
+                    .fail_at(key.source(), "unknown key \"" + std::string(key.str()) +
+                                               "\" (the rules are [[skip]] and [[ignore_field]])");
+        }
+        KnownDifferences known;
+        std::set<std::string> ids;
+        for (const toml::table* table : rule_tables(root, "skip", source))
+            known.rules.push_back(read_skip(*table, source, ids));
+        for (const toml::table* table : rule_tables(root, "ignore_field", source))
+            known.rules.push_back(read_ignore(*table, source, ids));
+        return known;
+    } catch (const toml::parse_error& error) {
+        std::ostringstream out;
+        out << source << ':' << error.source().begin.line << ':' << error.source().begin.column
+            << ": " << error.description();
+        throw InputError(out.str());
+    } catch (const Failure& failure) {
+        throw InputError(failure.message);
+    }
+}
+
+KnownDifferences read_known_differences(const std::string& path) {
+    std::error_code ignored;
+    if (std::filesystem::is_directory(path, ignored))
+        throw InputError(path + ": is a folder, not a rules file");
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        throw InputError(path + ": cannot open the rules file");
+    std::ostringstream text;
+    text << file.rdbuf();
+    if (file.bad())
+        throw InputError(path + ": cannot read the rules file");
+    return parse_known_differences(text.str(), path);
+}
+
+bool matches(const SkipRule& rule, const Entry& entry) {
+    if (entry.kind != rule.kind || entry.name != rule.name)
+        return false;
+    for (const Condition& condition : rule.where) {
+        auto value = field_value(entry, condition.path);
+        if (!value)
+            return false;
+        bool any = false;
+        for (const Value& accepted : condition.accepted)
+            any = any || accepts(accepted, *value);
+        if (!any)
+            return false;
+    }
+    return true;
+}
+
+void apply_known_differences(const KnownDifferences& known, Trace& trace, int side,
+                             std::vector<RuleUse>& uses) {
+    if (uses.size() != known.rules.size()) {
+        uses.assign(known.rules.size(), RuleUse{});
+        for (std::size_t i = 0; i < known.rules.size(); ++i)
+            uses[i].id = known.rules[i].id;
+    }
+    Side this_side = side == 0 ? Side::Device : Side::Wine;
+    std::set<std::uint64_t> removed;
+    std::vector<Entry> kept;
+    kept.reserve(trace.entries.size());
+    for (Entry& entry : trace.entries) {
+        bool skip = entry.parent && removed.count(*entry.parent);
+        for (std::size_t i = 0; !skip && i < known.rules.size(); ++i) {
+            const auto& rule = known.rules[i].skip;
+            if (rule && (rule->side == Side::Both || rule->side == this_side) &&
+                matches(*rule, entry)) {
+                skip = true;
+                ++uses[i].count[side];
+            }
+        }
+        if (skip) {
+            removed.insert(entry.id);
+            continue;
+        }
+        for (std::size_t i = 0; i < known.rules.size(); ++i) {
+            const auto& rule = known.rules[i].ignore;
+            if (rule && entry.name == rule->name && (!rule->kind || *rule->kind == entry.kind) &&
+                remove_field(entry, rule->field))
+                ++uses[i].count[side];
+        }
+        kept.push_back(std::move(entry));
+    }
+    trace.entries = std::move(kept);
+}
+
+} // namespace differential

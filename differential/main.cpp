@@ -1,0 +1,109 @@
+#include "KnownDifferences.h"
+#include "Report.h"
+#include "TraceDiff.h"
+#include "TraceReader.h"
+
+#include <CLI/CLI.hpp>
+
+#include <charconv>
+#include <iostream>
+#include <sstream>
+
+using namespace differential;
+
+namespace {
+
+constexpr int kExitAgree = 0;
+constexpr int kExitDisagree = 1;
+constexpr int kExitBadInput = 2;
+
+const char* const kDescription =
+    "Compares a trace of the system on the emulated device with a trace of the same run\n"
+    "on Wine (both JSON Lines, as trelvane-emu --trace writes them) and shows every\n"
+    "disagreement. The calls, messages and output are compared; the world's entries are\n"
+    "not. Handles and process ids are renamed in each trace by the order they first\n"
+    "appear (window#1, pid#1), so that the two sides' own numbers do not matter. The\n"
+    "entries are aligned by a minimal diff over kind, depth, name, args, result, out,\n"
+    "error and whether the call returned; the times of aligned entries must then agree\n"
+    "within the tolerance. Known differences (--known) are taken out first: [[skip]]\n"
+    "rules drop entries of one side (with the entries nested in them), [[ignore_field]]\n"
+    "rules leave a field out of the comparison (see differential/known-differences.toml).\n"
+    "Each disagreement is shown as a hunk: only on device, only on wine, differs, or\n"
+    "time, with the entries' ids in the files.";
+
+const char* const kFooter =
+    "Exit status: 0 when the traces agree, 1 when they disagree, 2 on bad usage, an\n"
+    "unreadable or malformed trace or a bad rules file (named FILE:LINE).\n";
+
+const CLI::Validator kWholeNumber(
+    [](std::string& text) {
+        std::int64_t value = 0;
+        auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (failure != std::errc() || end != text.data() + text.size() || value < 0)
+            return "must be a whole number from 0, not " + text;
+        return std::string();
+    },
+    "", "whole number");
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::int64_t tolerance_ms = 250;
+    std::int64_t max_hunks = 50;
+    std::string known_path;
+    std::string device_path;
+    std::string wine_path;
+
+    CLI::App app(kDescription, "trelvane-tracediff");
+    app.footer(kFooter);
+    app.add_option("--tolerance-ms", tolerance_ms,
+                   "how far apart in ms aligned entries may begin (default 250)")
+        ->check(kWholeNumber)
+        ->type_name("N");
+    app.add_option("--known", known_path, "the known differences (TOML)")->type_name("FILE");
+    app.add_option("--max", max_hunks, "show at most N disagreements (default 50)")
+        ->check(kWholeNumber)
+        ->type_name("N");
+    app.add_option("DEVICE", device_path, "the device's trace (JSON Lines)")
+        ->required()
+        ->type_name("DEVICE.jsonl");
+    app.add_option("WINE", wine_path, "the trace of the run on Wine (JSON Lines)")
+        ->required()
+        ->type_name("WINE.jsonl");
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        std::cout << app.help();
+        return kExitAgree;
+    } catch (const CLI::ParseError& error) {
+        std::cerr << "trelvane-tracediff: " << error.what() << "\n(see --help)\n";
+        return kExitBadInput;
+    }
+
+    try {
+        KnownDifferences known;
+        if (!known_path.empty())
+            known = read_known_differences(known_path);
+        Trace device = read_trace_file(device_path);
+        Trace wine = read_trace_file(wine_path);
+        TraceDiff diff = diff_traces(std::move(device), std::move(wine), known,
+                                     static_cast<std::uint64_t>(tolerance_ms));
+        // Written whole, so that a failure leaves no half report behind.
+        std::ostringstream report;
+        write_report(
+            report, diff.device, diff.wine, diff.comparison, diff.uses,
+            {static_cast<std::uint64_t>(tolerance_ms), static_cast<std::size_t>(max_hunks)});
+        std::cout << report.str() << std::flush;
+        if (!std::cout) {
+            std::cerr << "trelvane-tracediff: writing the report failed\n";
+            return kExitBadInput;
+        }
+        return diff.comparison.disagreements.empty() ? kExitAgree : kExitDisagree;
+    } catch (const InputError& error) {
+        std::cerr << "trelvane-tracediff: " << error.what() << '\n';
+        return kExitBadInput;
+    } catch (const std::bad_alloc&) {
+        std::cerr << "trelvane-tracediff: out of memory\n";
+        return kExitBadInput;
+    }
+}

@@ -1,0 +1,449 @@
+#include "Alignment.h"
+#include "KnownDifferences.h"
+#include "Report.h"
+#include "TraceDiff.h"
+#include "TraceReader.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <sstream>
+
+namespace {
+
+using namespace differential;
+
+const char* const kHeader = "{\"schema\":\"trelvane-trace\",\"version\":1}\n";
+
+Trace trace_of(const std::string& records, const std::string& path) {
+    std::istringstream in(kHeader + records);
+    return read_trace(in, path);
+}
+
+// The disagreements as text, "only on wine 3" for an entry of one side (with its id),
+// "differs 2/2", "time 4/4".
+std::vector<std::string> disagreements(const TraceDiff& diff) {
+    std::vector<std::string> found;
+    for (const Disagreement& d : diff.comparison.disagreements) {
+        const Step& step = diff.comparison.steps[d.first_step];
+        std::string left = std::to_string(diff.device.entries[step.left].id);
+        std::string right = std::to_string(diff.wine.entries[step.right].id);
+        switch (d.type) {
+        case Disagreement::Type::OnlyLeft:
+            found.push_back("only on device " + left + " +" + std::to_string(d.step_count - 1));
+            break;
+        case Disagreement::Type::OnlyRight:
+            found.push_back("only on wine " + right + " +" + std::to_string(d.step_count - 1));
+            break;
+        case Disagreement::Type::Differs:
+            found.push_back("differs " + left + "/" + right);
+            break;
+        case Disagreement::Type::Time:
+            found.push_back("time " + left + "/" + right);
+            break;
+        }
+    }
+    return found;
+}
+
+// A small run: an event made and waited on, a dialog created with a message handled inside,
+// a process looked up, a line of output.
+std::string run(int event, int window, int pid, int wait_result = 258, int time_shift = 0,
+                const std::string& extra_after_2 = "") {
+    auto h = [](int value, const char* kind) {
+        return "{\"handle\":" + std::to_string(value) + ",\"kind\":\"" + kind + "\"}";
+    };
+    auto t = [&](int ms) { return std::to_string(ms + time_shift); };
+    return R"({"phase":"complete","id":1,"parent":null,"kind":"world","name":"process_started","time_ms":0,"args":{"exe":"A.exe","pid":)" +
+           std::to_string(pid) +
+           R"(},"end_ms":0})"
+           "\n" +
+           R"({"phase":"complete","id":2,"parent":null,"kind":"call","name":"CreateEventW","time_ms":0,"args":{"lpName":"E"},"end_ms":0,"result":)" +
+           h(event, "event") +
+           R"(,"error":183})"
+           "\n" +
+           extra_after_2 +
+           R"({"phase":"begin","id":3,"parent":null,"kind":"call","name":"WaitForSingleObject","time_ms":)" +
+           t(0) + R"(,"args":{"hHandle":)" + h(event, "event") +
+           R"(,"dwMilliseconds":3000}})"
+           "\n" +
+           R"({"phase":"end","id":3,"kind":"call","name":"WaitForSingleObject","end_ms":)" +
+           t(3000) + R"(,"result":{"symbol":"WAIT_TIMEOUT","value":)" +
+           std::to_string(wait_result) + "}}\n" +
+           R"({"phase":"begin","id":4,"parent":null,"kind":"call","name":"CreateDialogParamW","time_ms":)" +
+           t(3000) +
+           R"(,"args":{"hWndParent":{"handle":0,"kind":"window"}}})"
+           "\n" +
+           R"({"phase":"complete","id":5,"parent":4,"kind":"message","name":"WM_INITDIALOG","time_ms":)" +
+           t(3000) + R"(,"args":{"hWnd":)" + h(window, "window") + R"(},"end_ms":)" + t(3000) +
+           R"(,"result":1})"
+           "\n" +
+           R"({"phase":"end","id":4,"kind":"call","name":"CreateDialogParamW","end_ms":)" +
+           t(3000) + R"(,"result":)" + h(window, "window") + "}\n" +
+           R"({"phase":"complete","id":6,"parent":null,"kind":"call","name":"Process32First","time_ms":)" +
+           t(3100) + R"(,"args":{"hSnapshot":)" + h(event + 4, "snapshot") + R"(},"end_ms":)" +
+           t(3100) +
+           R"(,"result":true,"out":{"lppe":{"struct":"PROCESSENTRY32","szExeFile":"A.exe","th32ProcessID":)" +
+           std::to_string(pid) + "}}}\n" +
+           R"({"phase":"complete","id":7,"parent":null,"kind":"call","name":"OpenProcess","time_ms":)" +
+           t(3100) + R"(,"args":{"IDProcess":)" + std::to_string(pid) + R"(},"end_ms":)" + t(3100) +
+           R"(,"result":)" + h(event + 8, "process") + "}\n" +
+           R"({"phase":"complete","id":8,"parent":null,"kind":"output","name":"stdout","time_ms":)" +
+           t(3200) + R"(,"args":{"line":"done"},"end_ms":)" + t(3200) + "}\n";
+}
+
+std::string with(std::string text, const std::string& from, const std::string& to) {
+    text.replace(text.find(from), from.size(), to);
+    return text;
+}
+
+const std::string kExtraCall =
+    R"({"phase":"complete","id":20,"parent":null,"kind":"call","name":"wcscmp","time_ms":0,"args":{"string1":"services.exe","string2":"A.exe"},"end_ms":0,"result":1})"
+    "\n";
+const std::string kExtraNested =
+    R"({"phase":"begin","id":20,"parent":null,"kind":"call","name":"Sleep","time_ms":0,"args":{"dwMilliseconds":0}})"
+    "\n"
+    R"({"phase":"complete","id":21,"parent":20,"kind":"message","name":"WM_TIMER","time_ms":0,"args":{"wTimerID":1},"end_ms":0,"result":0})"
+    "\n"
+    R"({"phase":"end","id":20,"kind":"call","name":"Sleep","end_ms":0})"
+    "\n";
+
+struct DiffCase {
+    const char* name;
+    std::string device;
+    std::string wine;
+    std::string rules;
+    std::uint64_t tolerance_ms;
+    std::vector<std::string> expected;
+};
+
+const std::string kSkipServices = R"(
+[[skip]]
+id = "services"
+reason = "Wine's own processes"
+side = "wine"
+kind = "call"
+name = "wcscmp"
+where = { "args.string1" = ["services.exe", "winedevice.exe"] }
+)";
+
+const std::string kSkipSleep = R"(
+[[skip]]
+id = "sleep"
+reason = "the device sleeps"
+side = "both"
+kind = "call"
+name = "Sleep"
+)";
+
+const std::vector<DiffCase> kDiffCases = {
+    {"RenamedHandlesAndPidsAgree", run(260, 524338, 4102), run(44, 65600, 1020), "", 250, {}},
+    // The wine side's dialog has the number of its snapshot: a handle is its kind's.
+    {"SameNumberOfAnotherKindAgrees", run(260, 524338, 4102), run(44, 48, 1020), "", 250, {}},
+    {"InconsistentRenamingDiffers",
+     run(260, 524338, 4102),
+     with(run(44, 65600, 1020), "\"IDProcess\":1020", "\"IDProcess\":1021"),
+     "",
+     250,
+     {"differs 7/7"}},
+    {"ExtraEntryOnOneSideIsOneDisagreement",
+     run(260, 524338, 4102),
+     run(44, 65600, 1020, 258, 0, kExtraCall),
+     "",
+     250,
+     {"only on wine 20 +0"}},
+    {"ExtraEntryWithNestedIsOneDisagreement",
+     run(260, 524338, 4102, 258, 0, kExtraNested),
+     run(44, 65600, 1020),
+     "",
+     250,
+     {"only on device 20 +1"}},
+    {"ChangedResultDiffers",
+     run(260, 524338, 4102),
+     run(44, 65600, 1020, 0),
+     "",
+     250,
+     {"differs 3/3"}},
+    {"TimesOutsideTheTolerance",
+     run(260, 524338, 4102),
+     run(44, 65600, 1020, 258, 251),
+     "",
+     250,
+     {"time 3/3", "time 4/4", "time 5/5", "time 6/6", "time 7/7", "time 8/8"}},
+    {"TimesAtTheTolerance", run(260, 524338, 4102), run(44, 65600, 1020, 258, 250), "", 250, {}},
+    {"SkipRuleRemovesTheMatchingEntry",
+     run(260, 524338, 4102),
+     run(44, 65600, 1020, 258, 0, kExtraCall),
+     kSkipServices,
+     250,
+     {}},
+    {"SkipRuleOfTheOtherSideRemovesNothing",
+     run(260, 524338, 4102, 258, 0, kExtraCall),
+     run(44, 65600, 1020),
+     kSkipServices,
+     250,
+     {"only on device 20 +0"}},
+    {"SkipRuleWhereNotMatching",
+     run(260, 524338, 4102),
+     run(44, 65600, 1020, 258, 0,
+         R"({"phase":"complete","id":20,"parent":null,"kind":"call","name":"wcscmp","time_ms":0,"args":{"string1":"B.exe"},"end_ms":0,"result":1})"
+         "\n"),
+     kSkipServices,
+     250,
+     {"only on wine 20 +0"}},
+    {"SkipRuleRemovesNestedEntries",
+     run(260, 524338, 4102, 258, 0, kExtraNested),
+     run(44, 65600, 1020),
+     kSkipSleep,
+     250,
+     {}},
+    {"IgnoredFieldIsNotCompared",
+     run(260, 524338, 4102),
+     run(44, 65600, 1020, 0),
+     "[[ignore_field]]\nid = \"w\"\nreason = \"r\"\nname = \"WaitForSingleObject\"\n"
+     "field = \"result\"\n",
+     250,
+     {}},
+    {"IgnoredFieldOfAnotherNameStillCompared",
+     run(260, 524338, 4102),
+     run(44, 65600, 1020, 0),
+     "[[ignore_field]]\nid = \"w\"\nreason = \"r\"\nname = \"Sleep\"\nfield = \"result\"\n",
+     250,
+     {"differs 3/3"}},
+};
+
+class DiffTest : public testing::TestWithParam<DiffCase> {};
+
+TEST_P(DiffTest, FindsTheDisagreements) {
+    const DiffCase& c = GetParam();
+    KnownDifferences known = parse_known_differences(c.rules, "k.toml");
+    TraceDiff diff = diff_traces(trace_of(c.device, "d.jsonl"), trace_of(c.wine, "w.jsonl"), known,
+                                 c.tolerance_ms);
+    EXPECT_EQ(disagreements(diff), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Traces, DiffTest, testing::ValuesIn(kDiffCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TraceDiff, RuleCountsAndWorldLeftOut) {
+    KnownDifferences known = parse_known_differences(kSkipSleep + kSkipServices, "k.toml");
+    TraceDiff diff = diff_traces(trace_of(run(260, 1, 4102, 258, 0, kExtraNested), "d"),
+                                 trace_of(run(44, 2, 1020, 258, 0, kExtraCall), "w"), known, 250);
+    EXPECT_TRUE(diff.comparison.disagreements.empty());
+    ASSERT_EQ(diff.uses.size(), 2u);
+    EXPECT_EQ(diff.uses[0].id, "sleep");
+    EXPECT_EQ(diff.uses[0].count, (std::array<std::size_t, 2>{1, 0}));
+    EXPECT_EQ(diff.uses[1].count, (std::array<std::size_t, 2>{0, 1}));
+    // The world's entry is not among those compared.
+    EXPECT_EQ(diff.device.entries.size(), 7u);
+}
+
+TEST(TraceDiff, BeginAndEndCompareAsOneCompleteEntry) {
+    std::string split =
+        R"({"phase":"begin","id":1,"parent":null,"kind":"call","name":"Sleep","time_ms":5,"args":{"dwMilliseconds":7}})"
+        "\n"
+        R"({"phase":"end","id":1,"kind":"call","name":"Sleep","end_ms":12,"result":0,"error":5,"out":{"n":1}})"
+        "\n";
+    std::string whole =
+        R"({"phase":"complete","id":1,"parent":null,"kind":"call","name":"Sleep","time_ms":5,"args":{"dwMilliseconds":7},"end_ms":12,"result":0,"error":5,"out":{"n":1}})"
+        "\n";
+    TraceDiff diff = diff_traces(trace_of(split, "d"), trace_of(whole, "w"), {}, 0);
+    EXPECT_TRUE(diff.comparison.disagreements.empty());
+    EXPECT_EQ(render_entry(diff.device.entries[0]),
+              "Sleep(dwMilliseconds: 7) -> 0, out n: 1, error 5");
+
+    // Cut short: the run ended while the call was in progress.
+    TraceDiff open = diff_traces(trace_of(split.substr(0, split.find('\n') + 1), "d"),
+                                 trace_of(whole, "w"), {}, 0);
+    EXPECT_EQ(disagreements(open), std::vector<std::string>{"differs 1/1"});
+}
+
+TEST(TraceDiff, ReportShowsTheHunkWithContext) {
+    TraceDiff diff = diff_traces(trace_of(run(260, 524338, 4102), "d"),
+                                 trace_of(run(44, 65600, 1020, 0), "w"), {}, 250);
+    std::ostringstream out;
+    write_report(out, diff.device, diff.wine, diff.comparison, diff.uses, {250, 50});
+    std::string text = out.str();
+    EXPECT_NE(text.find("7 device entries, 7 wine entries compared; no known differences; "
+                        "1 disagreement (0 only on device, 0 only on wine, 1 differ, 0 in time)"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("[1] differs: device entry 3 / wine entry 3 at 0 ms"), std::string::npos)
+        << text;
+    // The entry before it, as context, with the handles renamed.
+    EXPECT_NE(text.find("device 2 / wine 2"), std::string::npos) << text;
+    EXPECT_NE(text.find("CreateEventW(lpName: \"E\") -> event#1, error 183"), std::string::npos)
+        << text;
+    EXPECT_NE(text.find("- device 3"), std::string::npos) << text;
+    EXPECT_NE(text.find("WaitForSingleObject(hHandle: event#1, dwMilliseconds: 3000) -> "
+                        "WAIT_TIMEOUT"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("differs in: result"), std::string::npos) << text;
+
+    std::ostringstream none;
+    write_report(none, diff.device, diff.wine, diff.comparison, diff.uses, {250, 0});
+    EXPECT_NE(none.str().find("1 more not shown (--max 0)"), std::string::npos) << none.str();
+}
+
+struct BadInput {
+    const char* name;
+    std::string text; // after the header unless it begins with "!"
+    const char* message;
+};
+
+const std::vector<BadInput> kBadTraces = {
+    {"Empty", "!", "t.jsonl: empty file"},
+    {"WrongHeader", "!{\"schema\":\"other\",\"version\":1}\n", "t.jsonl:1: not a trelvane trace"},
+    {"NotJsonHeader", "!hello\n", "t.jsonl:1: not a trelvane trace"},
+    {"WrongVersion", "!{\"schema\":\"trelvane-trace\",\"version\":2}\n",
+     "t.jsonl:1: trace version 2 is not supported"},
+    {"MalformedLine",
+     "{\"phase\":\"complete\",\"id\":1,\"parent\":null,\"kind\":\"call\",\"name\":\"A\","
+     "\"time_ms\":0,\"args\":{},\"end_ms\":0}\n{\"phase\":\"complete\",\"id\":2,\n",
+     "t.jsonl:3: not JSON: "},
+    {"EmptyLine", "\n", "t.jsonl:2: empty line"},
+    {"NotAnObject", "[1]\n", "t.jsonl:2: a record must be a JSON object"},
+    {"UnknownPhase", "{\"phase\":\"middle\",\"id\":1}\n", "t.jsonl:2: unknown phase \"middle\""},
+    {"EndWithoutBegin",
+     "{\"phase\":\"end\",\"id\":5,\"kind\":\"call\",\"name\":\"A\",\"end_ms\":0}\n",
+     "t.jsonl:2: entry 5 ends but never began"},
+    {"EndNamesAnother",
+     "{\"phase\":\"begin\",\"id\":1,\"parent\":null,\"kind\":\"call\",\"name\":\"A\",\"time_ms\":0,"
+     "\"args\":{}}\n{\"phase\":\"end\",\"id\":1,\"kind\":\"call\",\"name\":\"B\",\"end_ms\":0}\n",
+     "t.jsonl:3: the end of entry 1 names call B, its begin call A"},
+    {"DuplicateId",
+     "{\"phase\":\"complete\",\"id\":1,\"parent\":null,\"kind\":\"call\",\"name\":\"A\","
+     "\"time_ms\":0,\"args\":{},\"end_ms\":0}\n"
+     "{\"phase\":\"complete\",\"id\":1,\"parent\":null,\"kind\":\"call\",\"name\":\"A\","
+     "\"time_ms\":0,\"args\":{},\"end_ms\":0}\n",
+     "t.jsonl:3: entry 1 appears twice"},
+    {"ParentNotOpen",
+     "{\"phase\":\"complete\",\"id\":2,\"parent\":1,\"kind\":\"call\",\"name\":\"A\","
+     "\"time_ms\":0,\"args\":{},\"end_ms\":0}\n",
+     "t.jsonl:2: the parent 1 is not an entry open at this point"},
+    {"UnknownField",
+     "{\"phase\":\"complete\",\"id\":1,\"parent\":null,\"kind\":\"call\",\"name\":\"A\","
+     "\"time_ms\":0,\"args\":{},\"end_ms\":0,\"colour\":1}\n",
+     "t.jsonl:2: unknown field \"colour\""},
+    {"MissingField", "{\"phase\":\"complete\",\"id\":1,\"parent\":null,\"kind\":\"call\"}\n",
+     "t.jsonl:2: the record has no \"name\""},
+    {"NegativeTime",
+     "{\"phase\":\"complete\",\"id\":1,\"parent\":null,\"kind\":\"call\",\"name\":\"A\","
+     "\"time_ms\":-1,\"args\":{},\"end_ms\":0}\n",
+     "t.jsonl:2: \"time_ms\" must be a whole number from 0"},
+    {"UnknownKind",
+     "{\"phase\":\"complete\",\"id\":1,\"parent\":null,\"kind\":\"calls\",\"name\":\"A\","
+     "\"time_ms\":0,\"args\":{},\"end_ms\":0}\n",
+     "t.jsonl:2: unknown kind \"calls\""},
+    {"NotUtf8",
+     "{\"phase\":\"complete\",\"id\":1,\"parent\":null,\"kind\":\"call\",\"name\":\"\xC3\","
+     "\"time_ms\":0,\"args\":{},\"end_ms\":0}\n",
+     "t.jsonl:2: not JSON: "},
+    {"NestedTooDeep",
+     "{\"phase\":\"complete\",\"id\":1,\"parent\":null,\"kind\":\"call\",\"name\":\"A\","
+     "\"time_ms\":0,\"args\":{\"a\":" +
+         std::string(100000, '[') + std::string(100000, ']') + "},\"end_ms\":0}\n",
+     "t.jsonl:2: values nested deeper than 64"},
+};
+
+class BadTraceTest : public testing::TestWithParam<BadInput> {};
+
+TEST_P(BadTraceTest, NamesTheLineAndTheProblem) {
+    const BadInput& c = GetParam();
+    std::string text = c.text.starts_with("!") ? c.text.substr(1) : kHeader + c.text;
+    std::istringstream in(text);
+    try {
+        read_trace(in, "t.jsonl");
+        FAIL() << "read without an error";
+    } catch (const InputError& error) {
+        EXPECT_TRUE(std::string(error.what()).starts_with(c.message)) << error.what();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Traces, BadTraceTest, testing::ValuesIn(kBadTraces),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+const std::string kGoodSkip =
+    "[[skip]]\nid = \"a\"\nreason = \"r\"\nside = \"wine\"\nkind = \"call\"\nname = \"X\"\n";
+
+const std::vector<BadInput> kBadRules = {
+    {"Syntax", "[[skip]\n", "k.toml:1:"},
+    {"UnknownTopLevelKey", "[[skips]]\nid = \"a\"\n", "k.toml:1:3: unknown key \"skips\""},
+    {"UnknownRuleKey", kGoodSkip + "colour = 1\n",
+     "k.toml:7:1: unknown key \"colour\" in [[skip]]"},
+    {"BadSide", "[[skip]]\nid = \"a\"\nreason = \"r\"\nside = \"left\"\n",
+     "k.toml:4:8: \"side\" must be \"device\", \"wine\" or \"both\", not \"left\""},
+    {"BadKind", "[[skip]]\nid = \"a\"\nreason = \"r\"\nside = \"wine\"\nkind = \"world\"\n",
+     "k.toml:5:8: \"kind\" must be \"call\", \"message\" or \"output\", not \"world\""},
+    {"MissingReason", "[[skip]]\nid = \"a\"\n", "k.toml:1:1: [[skip]] needs \"reason\""},
+    {"DuplicateId", kGoodSkip + kGoodSkip, "k.toml:8:6: the rule id \"a\" is used twice"},
+    {"BadPathRoot", kGoodSkip + "where = { \"arg.x\" = [1] }\n",
+     "k.toml:7:11: the path \"arg.x\" must begin with args, out, result, error or returned"},
+    {"EmptyPathPart",
+     "[[ignore_field]]\nid = \"a\"\nreason = \"r\"\nname = \"X\"\nfield = \"args.\"\n",
+     "k.toml:5:9: the path \"args.\" has an empty part"},
+    {"PathIntoError",
+     "[[ignore_field]]\nid = \"a\"\nreason = \"r\"\nname = \"X\"\nfield = \"error.code\"\n",
+     "k.toml:5:9: the path \"error.code\" goes into error, which has no fields"},
+    {"WhereNotAList", kGoodSkip + "where = { \"args.x\" = \"y\" }\n",
+     "k.toml:7:22: the accepted values of \"args.x\" must be a list"},
+    {"WhereBadValue", kGoodSkip + "where = { \"args.x\" = [1.5] }\n",
+     "k.toml:7:23: an accepted value must be a string, an integer or a boolean"},
+    {"RulesNotAList", "skip = 3\n", "k.toml:1:8: \"skip\" must be written [[skip]]"},
+    {"NotUtf8", "# \xFF\n", "k.toml:1:3: the text is not valid UTF-8"},
+};
+
+class BadRulesTest : public testing::TestWithParam<BadInput> {};
+
+TEST_P(BadRulesTest, NamesThePlaceAndTheProblem) {
+    const BadInput& c = GetParam();
+    try {
+        parse_known_differences(c.text, "k.toml");
+        FAIL() << "read without an error";
+    } catch (const InputError& error) {
+        EXPECT_TRUE(std::string(error.what()).starts_with(c.message)) << error.what();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rules, BadRulesTest, testing::ValuesIn(kBadRules),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The longest common subsequence's length, the quadratic way.
+std::size_t lcs_length(const std::vector<int>& a, const std::vector<int>& b) {
+    std::vector<std::vector<std::size_t>> table(a.size() + 1,
+                                                std::vector<std::size_t>(b.size() + 1));
+    for (std::size_t i = 1; i <= a.size(); ++i)
+        for (std::size_t j = 1; j <= b.size(); ++j)
+            table[i][j] = a[i - 1] == b[j - 1] ? table[i - 1][j - 1] + 1
+                                               : std::max(table[i - 1][j], table[i][j - 1]);
+    return table[a.size()][b.size()];
+}
+
+TEST(Alignment, MatchesAsManyAsTheLongestCommonSubsequence) {
+    std::mt19937 random(20240601);
+    for (int round = 0; round < 3000; ++round) {
+        std::uniform_int_distribution<int> length(0, 24), symbol(0, 1 + round % 5);
+        std::vector<int> a(static_cast<std::size_t>(length(random)));
+        std::vector<int> b(static_cast<std::size_t>(length(random)));
+        for (int& x : a)
+            x = symbol(random);
+        for (int& x : b)
+            x = symbol(random);
+        auto matches = align(a, b);
+        ASSERT_EQ(matches.size(), lcs_length(a, b)) << "round " << round;
+        for (std::size_t k = 0; k < matches.size(); ++k) {
+            auto [i, j] = matches[k];
+            ASSERT_LT(i, a.size());
+            ASSERT_LT(j, b.size());
+            ASSERT_EQ(a[i], b[j]);
+            if (k > 0) {
+                ASSERT_GT(i, matches[k - 1].first);
+                ASSERT_GT(j, matches[k - 1].second);
+            }
+        }
+    }
+}
+
+} // namespace
