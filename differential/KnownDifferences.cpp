@@ -6,6 +6,7 @@
 
 #include <toml++/toml.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -49,6 +50,29 @@ public:
         if (!value)
             fail_at(m_table.source(), m_where + " needs \"" + key + "\"");
         return *value;
+    }
+
+    // One name, or a list of them.
+    std::vector<std::string> names(const std::string& key, std::size_t at_least = 1) {
+        const toml::node* node = m_table.get(key);
+        if (node && node->is_string())
+            return {required_string(key)};
+        take(key);
+        if (!node)
+            fail_at(m_table.source(), m_where + " needs \"" + key + "\"");
+        const toml::array* list = node->as_array();
+        std::vector<std::string> names;
+        if (list) {
+            for (const toml::node& item : *list) {
+                if (!item.is_string() || item.as_string()->get().empty())
+                    fail_at(item.source(), "each of \"" + key + "\" must be a string, not empty");
+                names.push_back(item.as_string()->get());
+            }
+        }
+        if (!list || names.size() < at_least)
+            fail_at(node->source(), "\"" + key + "\" must be a name or a list of at least " +
+                                        std::to_string(at_least) + " names");
+        return names;
     }
 
     std::optional<std::string> choice(const std::string& key, std::set<std::string> allowed,
@@ -152,7 +176,7 @@ Rule read_skip(const toml::table& table, const std::string& source, std::set<std
     if (!kind)
         reader.fail_at(table.source(), "[[skip]] needs \"kind\"");
     skip.kind = *kind;
-    skip.name = reader.required_string("name");
+    skip.names = reader.names("name");
     skip.where = read_where(reader);
     reader.reject_unknown_keys();
     rule.skip = std::move(skip);
@@ -164,12 +188,52 @@ Rule read_ignore(const toml::table& table, const std::string& source, std::set<s
     Rule rule = read_common(reader, ids);
     IgnoreFieldRule ignore;
     ignore.kind = reader.choice("kind", kKindNames, kKinds);
-    ignore.name = reader.required_string("name");
+    ignore.names = reader.names("name");
     const toml::node* field_node = reader.table().get("field");
     ignore.field = reader.path(reader.required_string("field"), field_node->source());
     reader.reject_unknown_keys();
     rule.ignore = std::move(ignore);
     return rule;
+}
+
+std::string required_kind(RuleReader& reader, const char* what) {
+    auto kind = reader.choice("kind", kKindNames, kKinds);
+    if (!kind)
+        reader.fail_at(reader.table().source(), std::string(what) + " needs \"kind\"");
+    return *kind;
+}
+
+Rule read_alias(const toml::table& table, const std::string& source, std::set<std::string>& ids) {
+    RuleReader reader(table, source, "[[alias]]");
+    Rule rule = read_common(reader, ids);
+    AliasRule alias;
+    alias.kind = required_kind(reader, "[[alias]]");
+    alias.names = reader.names("names", 2);
+    reader.reject_unknown_keys();
+    rule.alias = std::move(alias);
+    return rule;
+}
+
+Rule read_repeat(const toml::table& table, const std::string& source, std::set<std::string>& ids) {
+    RuleReader reader(table, source, "[[repeat]]");
+    Rule rule = read_common(reader, ids);
+    RepeatRule repeat;
+    repeat.kind = required_kind(reader, "[[repeat]]");
+    repeat.name = reader.required_string("name");
+    reader.reject_unknown_keys();
+    rule.repeat = std::move(repeat);
+    return rule;
+}
+
+bool named(const std::vector<std::string>& names, const std::string& name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+std::string joined(const std::vector<std::string>& names) {
+    std::string out;
+    for (const std::string& name : names)
+        out += (out.empty() ? "" : "|") + name;
+    return out;
 }
 
 std::vector<const toml::table*> rule_tables(const toml::table& root, const char* key,
@@ -212,10 +276,12 @@ KnownDifferences parse_known_differences(std::string_view text, const std::strin
     try {
         toml::table root = toml::parse(text, source);
         for (const auto& [key, value] : root) {
-            if (key.str() != "skip" && key.str() != "ignore_field")
+            if (key.str() != "skip" && key.str() != "ignore_field" && key.str() != "alias" &&
+                key.str() != "repeat")
                 RuleReader(root, source, "the file")
                     .fail_at(key.source(), "unknown key \"" + std::string(key.str()) +
-                                               "\" (the rules are [[skip]] and [[ignore_field]])");
+                                               "\" (the rules are [[skip]], [[ignore_field]], "
+                                               "[[alias]] and [[repeat]])");
         }
         KnownDifferences known;
         std::set<std::string> ids;
@@ -223,6 +289,10 @@ KnownDifferences parse_known_differences(std::string_view text, const std::strin
             known.rules.push_back(read_skip(*table, source, ids));
         for (const toml::table* table : rule_tables(root, "ignore_field", source))
             known.rules.push_back(read_ignore(*table, source, ids));
+        for (const toml::table* table : rule_tables(root, "alias", source))
+            known.rules.push_back(read_alias(*table, source, ids));
+        for (const toml::table* table : rule_tables(root, "repeat", source))
+            known.rules.push_back(read_repeat(*table, source, ids));
         return known;
     } catch (const toml::parse_error& error) {
         std::ostringstream out;
@@ -249,7 +319,7 @@ KnownDifferences read_known_differences(const std::string& path) {
 }
 
 bool matches(const SkipRule& rule, const Entry& entry) {
-    if (entry.kind != rule.kind || entry.name != rule.name)
+    if (entry.kind != rule.kind || !named(rule.names, entry.name))
         return false;
     for (const Condition& condition : rule.where) {
         auto value = field_value(entry, condition.path);
@@ -291,9 +361,17 @@ void apply_known_differences(const KnownDifferences& known, Trace& trace, int si
         }
         for (std::size_t i = 0; i < known.rules.size(); ++i) {
             const auto& rule = known.rules[i].ignore;
-            if (rule && entry.name == rule->name && (!rule->kind || *rule->kind == entry.kind) &&
-                remove_field(entry, rule->field))
+            if (rule && named(rule->names, entry.name) &&
+                (!rule->kind || *rule->kind == entry.kind) && remove_field(entry, rule->field))
                 ++uses[i].count[side];
+        }
+        for (std::size_t i = 0; i < known.rules.size(); ++i) {
+            const auto& rule = known.rules[i].alias;
+            if (rule && entry.kind == rule->kind && named(rule->names, entry.name)) {
+                entry.name = joined(rule->names);
+                ++uses[i].count[side];
+                break;
+            }
         }
         kept.push_back(std::move(entry));
     }

@@ -23,14 +23,27 @@ struct Condition {
 struct SkipRule {
     Side side = Side::Both;
     std::string kind;
-    std::string name;
+    std::vector<std::string> names; // any of them
     std::vector<Condition> where;
 };
 
 struct IgnoreFieldRule {
     std::optional<std::string> kind;
-    std::string name;
+    std::vector<std::string> names;
     FieldPath field;
+};
+
+// Entries of these names are the same entry: compared, and shown, under all the names.
+struct AliasRule {
+    std::string kind;
+    std::vector<std::string> names;
+};
+
+// A round of entries among siblings, from one entry of this name to the next, that repeats
+// the round before it unchanged is compared once.
+struct RepeatRule {
+    std::string kind;
+    std::string name;
 };
 
 struct Rule {
@@ -38,10 +51,14 @@ struct Rule {
     std::string reason;
     std::optional<SkipRule> skip;
     std::optional<IgnoreFieldRule> ignore;
+    std::optional<AliasRule> alias;
+    std::optional<RepeatRule> repeat;
 };
 
 struct KnownDifferences {
-    std::vector<Rule> rules; // skip rules first, each kind in the order of the file
+    // skip, ignore_field, alias and repeat rules, in that order, each kind in the order of
+    // the file
+    std::vector<Rule> rules;
 };
 
 // How often each rule applied, on each side (0: device, 1: wine); in the order of the rules.
@@ -58,7 +75,8 @@ KnownDifferences read_known_differences(const std::string& path);
 bool matches(const SkipRule& rule, const Entry& entry);
 
 // Removes the skipped entries of one side, each with the entries nested in it, and the
-// ignored fields of the rest; counts what each rule did in `uses`, one per rule.
+// ignored fields of the rest, and names aliased entries by their aliases; counts what each
+// rule did in `uses`, one per rule.
 void apply_known_differences(const KnownDifferences& known, Trace& trace, int side,
                              std::vector<RuleUse>& uses);
 

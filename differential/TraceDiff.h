@@ -7,6 +7,7 @@
 #include "Trace.h"
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace differential {
@@ -18,7 +19,15 @@ struct TraceDiff {
     Comparison comparison;
 };
 
+struct DiffOptions {
+    DiffOptions(std::uint64_t tolerance = 250, std::optional<std::uint64_t> time_limit = {})
+        : tolerance_ms(tolerance), time_limit_ms(time_limit) {}
+
+    std::uint64_t tolerance_ms;
+    std::optional<std::uint64_t> time_limit_ms; // the run's end on both sides
+};
+
 TraceDiff diff_traces(Trace device, Trace wine, const KnownDifferences& known,
-                      std::uint64_t tolerance_ms);
+                      const DiffOptions& options);
 
 } // namespace differential

@@ -50,6 +50,7 @@ const CLI::Validator kWholeNumber(
 int main(int argc, char** argv) {
     std::int64_t tolerance_ms = 250;
     std::int64_t max_hunks = 50;
+    std::int64_t until_ms = -1;
     std::string known_path;
     std::string device_path;
     std::string wine_path;
@@ -64,6 +65,11 @@ int main(int argc, char** argv) {
     app.add_option("--max", max_hunks, "show at most N disagreements (default 50)")
         ->check(kWholeNumber)
         ->type_name("N");
+    app.add_option("--until-ms", until_ms,
+                   "the run's time limit: what began from then on is left out, and what\n"
+                   "was still open then counts as not returned, on both sides")
+        ->check(kWholeNumber)
+        ->type_name("MS");
     app.add_option("DEVICE", device_path, "the device's trace (JSON Lines)")
         ->required()
         ->type_name("DEVICE.jsonl");
@@ -86,8 +92,10 @@ int main(int argc, char** argv) {
             known = read_known_differences(known_path);
         Trace device = read_trace_file(device_path);
         Trace wine = read_trace_file(wine_path);
-        TraceDiff diff = diff_traces(std::move(device), std::move(wine), known,
-                                     static_cast<std::uint64_t>(tolerance_ms));
+        DiffOptions options(static_cast<std::uint64_t>(tolerance_ms));
+        if (until_ms >= 0)
+            options.time_limit_ms = static_cast<std::uint64_t>(until_ms);
+        TraceDiff diff = diff_traces(std::move(device), std::move(wine), known, options);
         // Written whole, so that a failure leaves no half report behind.
         std::ostringstream report;
         write_report(

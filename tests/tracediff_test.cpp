@@ -219,7 +219,7 @@ TEST_P(DiffTest, FindsTheDisagreements) {
     const DiffCase& c = GetParam();
     KnownDifferences known = parse_known_differences(c.rules, "k.toml");
     TraceDiff diff = diff_traces(trace_of(c.device, "d.jsonl"), trace_of(c.wine, "w.jsonl"), known,
-                                 c.tolerance_ms);
+                                 {c.tolerance_ms});
     EXPECT_EQ(disagreements(diff), c.expected);
 }
 
@@ -229,7 +229,7 @@ INSTANTIATE_TEST_SUITE_P(Traces, DiffTest, testing::ValuesIn(kDiffCases),
 TEST(TraceDiff, RuleCountsAndWorldLeftOut) {
     KnownDifferences known = parse_known_differences(kSkipSleep + kSkipServices, "k.toml");
     TraceDiff diff = diff_traces(trace_of(run(260, 1, 4102, 258, 0, kExtraNested), "d"),
-                                 trace_of(run(44, 2, 1020, 258, 0, kExtraCall), "w"), known, 250);
+                                 trace_of(run(44, 2, 1020, 258, 0, kExtraCall), "w"), known, {250});
     EXPECT_TRUE(diff.comparison.disagreements.empty());
     ASSERT_EQ(diff.uses.size(), 2u);
     EXPECT_EQ(diff.uses[0].id, "sleep");
@@ -248,20 +248,44 @@ TEST(TraceDiff, BeginAndEndCompareAsOneCompleteEntry) {
     std::string whole =
         R"({"phase":"complete","id":1,"parent":null,"kind":"call","name":"Sleep","time_ms":5,"args":{"dwMilliseconds":7},"end_ms":12,"result":0,"error":5,"out":{"n":1}})"
         "\n";
-    TraceDiff diff = diff_traces(trace_of(split, "d"), trace_of(whole, "w"), {}, 0);
+    TraceDiff diff = diff_traces(trace_of(split, "d"), trace_of(whole, "w"), {}, {0});
     EXPECT_TRUE(diff.comparison.disagreements.empty());
     EXPECT_EQ(render_entry(diff.device.entries[0]),
               "Sleep(dwMilliseconds: 7) -> 0, out n: 1, error 5");
 
     // Cut short: the run ended while the call was in progress.
     TraceDiff open = diff_traces(trace_of(split.substr(0, split.find('\n') + 1), "d"),
-                                 trace_of(whole, "w"), {}, 0);
+                                 trace_of(whole, "w"), {}, {0});
     EXPECT_EQ(disagreements(open), std::vector<std::string>{"differs 1/1"});
+}
+
+// The device runs to its time limit and cleans up after it; on Wine the program is ended
+// from outside about then, with its wait still open.
+TEST(TraceDiff, TheTimeLimitEndsBothRunsAlike) {
+    std::string device =
+        R"({"phase":"begin","id":1,"parent":null,"kind":"call","name":"GetMessageW","time_ms":100,"args":{}})"
+        "\n"
+        R"({"phase":"end","id":1,"kind":"call","name":"GetMessageW","end_ms":6000,"returned":false})"
+        "\n"
+        R"({"phase":"complete","id":2,"parent":null,"kind":"call","name":"CloseHandle","time_ms":6000,"args":{},"end_ms":6000,"result":true})"
+        "\n";
+    std::string wine =
+        R"({"phase":"begin","id":1,"parent":null,"kind":"call","name":"GetMessageW","time_ms":180,"args":{}})"
+        "\n";
+    std::string wine_returned_late =
+        R"({"phase":"complete","id":1,"parent":null,"kind":"call","name":"GetMessageW","time_ms":180,"args":{},"end_ms":6010,"result":true})"
+        "\n";
+    for (const std::string& other : {wine, wine_returned_late}) {
+        TraceDiff diff = diff_traces(trace_of(device, "d"), trace_of(other, "w"), {}, {250, 6000});
+        EXPECT_TRUE(diff.comparison.disagreements.empty()) << other;
+    }
+    TraceDiff uncut = diff_traces(trace_of(device, "d"), trace_of(wine, "w"), {}, {250});
+    EXPECT_FALSE(uncut.comparison.disagreements.empty());
 }
 
 TEST(TraceDiff, ReportShowsTheHunkWithContext) {
     TraceDiff diff = diff_traces(trace_of(run(260, 524338, 4102), "d"),
-                                 trace_of(run(44, 65600, 1020, 0), "w"), {}, 250);
+                                 trace_of(run(44, 65600, 1020, 0), "w"), {}, {250});
     std::ostringstream out;
     write_report(out, diff.device, diff.wine, diff.comparison, diff.uses, {250, 50});
     std::string text = out.str();
