@@ -6,6 +6,9 @@
 #                              what the system printed there)
 #   device/                    the device's root on Wine (drive D:), with its programs
 #   *.png / *.bmp              the scenario's screenshots: the device's, and Wine's captures
+#   NAME.device.layout.json,   where the system's windows were on the device's NAME.png and
+#   NAME.layout.json           on Wine's NAME.bmp (World names its layouts as the emulator
+#                              does, so the device's are renamed before World runs)
 # Usage: wine/run-scenario.sh SCENARIO OUT
 # Environment: TRELVANE_HOST_BUILD (default build/host), TRELVANE_WIN32_BUILD (default
 # build/win32), TRELVANE_WINE_PREFIX (default <win32 build>/wine-prefix; made on first use).
@@ -45,7 +48,12 @@ out=$(realpath "$out")
 "$planner" "$scenario" "$out/plan.txt"
 
 # The device's side: virtual time, a fraction of a second.
-(cd "$out" && "$emulator" --trace device.jsonl "$scenario" >device.txt)
+(cd "$out" && "$emulator" --layouts --trace device.jsonl "$scenario" >device.txt)
+for layout in "$out"/*.layout.json; do
+    if [ -e "$layout" ]; then
+        mv "$layout" "${layout%.layout.json}.device.layout.json"
+    fi
+done
 
 "$root/wine/prepare-prefix.sh" "$prefix"
 export WINEPREFIX="$prefix" WINEDEBUG=-all

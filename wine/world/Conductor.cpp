@@ -5,6 +5,7 @@
 #include "SharedNames.h"
 #include "SupervisorWindows.h"
 #include "WideText.h"
+#include "WindowLayout.h"
 
 #include <algorithm>
 
@@ -286,6 +287,11 @@ void Conductor::capture(std::int64_t time, const PlanCapture& capture) {
         m_log.act("capture " + capture.file + " of " + rect_text(rect));
     else
         m_log.warning("the capture " + capture.file + " failed: " + error);
+    // Where the windows were, for comparing the capture with the device's screenshot part by
+    // part; taken after the picture, as the device takes its layout after its screenshot.
+    std::wstring layout = layout_file_for(file);
+    if (!write_window_layout(m_supervisor.id, layout, &error))
+        m_log.warning("the layout of the capture " + capture.file + " failed: " + error);
 }
 
 } // namespace world
