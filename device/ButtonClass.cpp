@@ -50,6 +50,9 @@ void paint(WindowSystem& system, Gdi& gdi, WindowHandle handle) {
         item.dc = dc;
         item.right = client.width;
         item.bottom = client.height;
+        // As the parent's default colours for a button would leave it.
+        if (DeviceContext* context = gdi.context(dc))
+            context->background = SystemColor::Face;
         system.send(button->parent, MessageId::DrawItem, button->id,
                     reinterpret_cast<std::intptr_t>(&item));
     } else {
@@ -129,6 +132,9 @@ WindowProcedure button_procedure(WindowSystem& system, Gdi& gdi, WindowHandle ha
             return 0;
         case MessageId::GetDlgCode:
             return DialogCode::Button;
+        case MessageId::EraseBackground:
+            // The button paints all of itself; erasing first would only make it flicker.
+            return 1;
         default:
             return system.default_procedure(message);
         }

@@ -71,6 +71,16 @@ std::uint32_t WindowSystem::begin_paint(WindowHandle handle) {
     return dc;
 }
 
+void WindowSystem::erase_now(WindowHandle handle) {
+    Window* window = m_windows.find(handle);
+    if (!window || !window->needs_erase)
+        return;
+    window->needs_erase = false;
+    std::uint32_t dc = m_gdi.create_window_dc(handle);
+    send(handle, MessageId::EraseBackground, dc);
+    m_gdi.delete_dc(dc);
+}
+
 void WindowSystem::end_paint(WindowHandle, std::uint32_t dc) {
     m_gdi.delete_dc(dc);
 }

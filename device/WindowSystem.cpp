@@ -200,6 +200,9 @@ bool WindowSystem::show(WindowHandle handle, bool visible, bool activate_it) {
             m_windows.bring_to_front(handle);
             activate(handle, ActivateState::Active);
         }
+        // A top-level window is erased as it appears; its contents are painted later.
+        if (!was_visible && !window->parent && window->is_visible())
+            erase_now(handle);
     } else {
         window->style &= ~Style::Visible;
         if (m_active == handle)

@@ -86,6 +86,8 @@ public:
     void invalidate(WindowHandle handle);
     std::uint32_t begin_paint(WindowHandle handle);
     void end_paint(WindowHandle handle, std::uint32_t dc);
+    // Sends WM_ERASEBKGND now to a window that waits for it, as showing a window does.
+    void erase_now(WindowHandle handle);
     // The screen as it shows now: the shown top-level windows back to front.
     Bitmap compose_screen() const;
 
