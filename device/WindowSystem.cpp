@@ -187,7 +187,7 @@ bool WindowSystem::set_foreground(WindowHandle handle) {
     return true;
 }
 
-bool WindowSystem::show(WindowHandle handle, bool visible, bool activate_it) {
+bool WindowSystem::show(WindowHandle handle, bool visible, bool activate_it, bool erase) {
     std::shared_ptr<Window> window = m_windows.share(handle);
     if (!window)
         return false;
@@ -201,7 +201,7 @@ bool WindowSystem::show(WindowHandle handle, bool visible, bool activate_it) {
             activate(handle, ActivateState::Active);
         }
         // A top-level window is erased as it appears; its contents are painted later.
-        if (!was_visible && !window->parent && window->is_visible())
+        if (erase && !was_visible && !window->parent && window->is_visible())
             erase_now(handle);
     } else {
         window->style &= ~Style::Visible;

@@ -15,6 +15,13 @@ bool is_process_id_field(std::string_view name) {
 
 class Renamer {
 public:
+    // The handle's value may be given out again for another object.
+    void forget(const Value& value) {
+        if (!is_handle(value))
+            return;
+        m_handles.erase({value.member("kind")->text, value.member("handle")->integer});
+    }
+
     void rename(Value& value) {
         if (is_handle(value)) {
             std::string kind = value.member("kind")->text;
@@ -52,6 +59,17 @@ private:
     std::map<std::int64_t, std::size_t> m_ids;
 };
 
+// The handle a call closes, destroys or releases.
+const Value* ends_handle(const Entry& entry) {
+    static const std::map<std::string_view, const char*> kEnders = {
+        {"CloseHandle", "hObject"}, {"DeleteObject", "hObject"}, {"DeleteDC", "hdc"},
+        {"ReleaseDC", "hDC"},       {"DestroyWindow", "hWnd"},   {"DestroyIcon", "hIcon"}};
+    auto found = kEnders.find(entry.name);
+    if (entry.kind != "call" || found == kEnders.end())
+        return nullptr;
+    return entry.args.member(found->second);
+}
+
 void append_text(std::string& key, const std::string& text) {
     key += std::to_string(text.size());
     key += ':';
@@ -63,12 +81,16 @@ void append_text(std::string& key, const std::string& text) {
 void rename_identifiers(Trace& trace) {
     Renamer renamer;
     for (Entry& entry : trace.entries) {
+        const Value* closed = ends_handle(entry);
+        Value closed_handle = closed ? *closed : Value();
         renamer.rename(entry.args);
         if (entry.result)
             renamer.rename(*entry.result);
         renamer.rename(entry.out);
         if (entry.error)
             renamer.rename(*entry.error);
+        if (closed)
+            renamer.forget(closed_handle);
     }
 }
 

@@ -88,6 +88,22 @@ std::optional<Value> field_value(const Entry& entry, const FieldPath& path) {
     return *value;
 }
 
+bool blank_matches(Entry& entry, const FieldPath& path, const std::regex& pattern) {
+    const std::string& root = path.parts.front();
+    if (root == "returned")
+        return false;
+    Value* value = root_value(entry, root);
+    for (std::size_t i = 1; value && i < path.parts.size(); ++i)
+        value = step(*value, path.parts[i]);
+    if (!value || value->type != Value::Type::String)
+        return false;
+    std::string blanked = std::regex_replace(value->text, pattern, "\xE2\x80\xA6");
+    if (blanked == value->text)
+        return false;
+    value->text = std::move(blanked);
+    return true;
+}
+
 bool remove_field(Entry& entry, const FieldPath& path) {
     const std::string& root = path.parts.front();
     if (path.parts.size() == 1) {

@@ -6,6 +6,7 @@
 #include "Trace.h"
 
 #include <optional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -26,5 +27,9 @@ std::optional<Value> field_value(const Entry& entry, const FieldPath& path);
 // was one. A list's item is replaced by a placeholder, so that the items after it keep
 // their places.
 bool remove_field(Entry& entry, const FieldPath& path);
+
+// The text at the path with each part that matches `pattern` replaced by "…"; whether
+// anything was replaced.
+bool blank_matches(Entry& entry, const FieldPath& path, const std::regex& pattern);
 
 } // namespace differential

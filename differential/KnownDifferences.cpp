@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -178,6 +179,11 @@ Rule read_skip(const toml::table& table, const std::string& source, std::set<std
     skip.kind = *kind;
     skip.names = reader.names("name");
     skip.where = read_where(reader);
+    if (const toml::node* round = reader.take("round")) {
+        if (!round->is_boolean())
+            reader.fail_at(round->source(), "\"round\" must be true or false");
+        skip.round = round->as_boolean()->get();
+    }
     reader.reject_unknown_keys();
     rule.skip = std::move(skip);
     return rule;
@@ -191,6 +197,16 @@ Rule read_ignore(const toml::table& table, const std::string& source, std::set<s
     ignore.names = reader.names("name");
     const toml::node* field_node = reader.table().get("field");
     ignore.field = reader.path(reader.required_string("field"), field_node->source());
+    const toml::node* pattern_node = reader.table().get("pattern");
+    if (auto pattern = reader.string("pattern")) {
+        try {
+            ignore.pattern.emplace(*pattern, std::regex::ECMAScript);
+            ignore.pattern_text = *pattern;
+        } catch (const std::regex_error& error) {
+            reader.fail_at(pattern_node->source(),
+                           "\"pattern\" is not a regular expression: " + std::string(error.what()));
+        }
+    }
     reader.reject_unknown_keys();
     rule.ignore = std::move(ignore);
     return rule;
@@ -343,16 +359,27 @@ void apply_known_differences(const KnownDifferences& known, Trace& trace, int si
     }
     Side this_side = side == 0 ? Side::Device : Side::Wine;
     std::set<std::uint64_t> removed;
+    // The rounds being left out, by their parent (0 at the top): the name that begins the next.
+    std::map<std::uint64_t, std::string> rounds;
     std::vector<Entry> kept;
     kept.reserve(trace.entries.size());
     for (Entry& entry : trace.entries) {
         bool skip = entry.parent && removed.count(*entry.parent);
+        auto round = rounds.find(entry.parent.value_or(0));
+        if (!skip && round != rounds.end()) {
+            if (round->second == entry.name)
+                rounds.erase(round);
+            else
+                skip = true;
+        }
         for (std::size_t i = 0; !skip && i < known.rules.size(); ++i) {
             const auto& rule = known.rules[i].skip;
             if (rule && (rule->side == Side::Both || rule->side == this_side) &&
                 matches(*rule, entry)) {
                 skip = true;
                 ++uses[i].count[side];
+                if (rule->round)
+                    rounds[entry.parent.value_or(0)] = entry.name;
             }
         }
         if (skip) {
@@ -362,7 +389,9 @@ void apply_known_differences(const KnownDifferences& known, Trace& trace, int si
         for (std::size_t i = 0; i < known.rules.size(); ++i) {
             const auto& rule = known.rules[i].ignore;
             if (rule && named(rule->names, entry.name) &&
-                (!rule->kind || *rule->kind == entry.kind) && remove_field(entry, rule->field))
+                (!rule->kind || *rule->kind == entry.kind) &&
+                (rule->pattern ? blank_matches(entry, rule->field, *rule->pattern)
+                               : remove_field(entry, rule->field)))
                 ++uses[i].count[side];
         }
         for (std::size_t i = 0; i < known.rules.size(); ++i) {

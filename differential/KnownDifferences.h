@@ -8,6 +8,7 @@
 
 #include <array>
 #include <optional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -25,12 +26,18 @@ struct SkipRule {
     std::string kind;
     std::vector<std::string> names; // any of them
     std::vector<Condition> where;
+    // With the entry, the siblings after it up to the next one of its name: a round of a
+    // loop that only one side goes through.
+    bool round = false;
 };
 
 struct IgnoreFieldRule {
     std::optional<std::string> kind;
     std::vector<std::string> names;
     FieldPath field;
+    // When set, only the parts of the text that match are left out.
+    std::optional<std::regex> pattern;
+    std::string pattern_text;
 };
 
 // Entries of these names are the same entry: compared, and shown, under all the names.

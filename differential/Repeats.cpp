@@ -52,8 +52,9 @@ void collapse_repeats(const KnownDifferences& known, Trace& trace, int side,
             std::string previous;
             std::string round;
             std::vector<std::size_t> members;
+            bool cut_short = false;
             auto close_round = [&] {
-                if (!members.empty() && round == previous) {
+                if (!members.empty() && (round == previous || cut_short)) {
                     for (std::size_t member : members)
                         remove_with_nested(trace, tree, member, removed);
                     ++uses[r].count[side];
@@ -61,6 +62,7 @@ void collapse_repeats(const KnownDifferences& known, Trace& trace, int side,
                 previous = round;
                 round.clear();
                 members.clear();
+                cut_short = false;
             };
             for (std::size_t index : siblings) {
                 const Entry& entry = trace.entries[index];
@@ -75,6 +77,7 @@ void collapse_repeats(const KnownDifferences& known, Trace& trace, int side,
                 }
                 round += tree.key(trace, index) + ";";
                 members.push_back(index);
+                cut_short = cut_short || !entry.returned;
             }
             close_round();
         }
