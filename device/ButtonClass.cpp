@@ -30,6 +30,35 @@ std::uint32_t item_state(const WindowSystem& system, const Window& button) {
     return state;
 }
 
+void ask_parent_to_draw(WindowSystem& system, Gdi& gdi, const Window& button, std::uint32_t dc,
+                        std::uint32_t action) {
+    DrawItemData item;
+    item.control_type = OwnerDraw::TypeButton;
+    item.control_id = button.id;
+    item.item_action = action;
+    item.item_state = item_state(system, button);
+    item.item_window = button.handle;
+    item.dc = dc;
+    item.right = button.rect.width;
+    item.bottom = button.rect.height;
+    // As the parent's default colours for a button would leave it.
+    if (DeviceContext* context = gdi.context(dc))
+        context->background = SystemColor::Face;
+    system.send(button.parent, MessageId::DrawItem, button.id,
+                reinterpret_cast<std::intptr_t>(&item));
+}
+
+// An owner-drawn button's focus is drawn as it moves, not at the next paint.
+void draw_focus_change(WindowSystem& system, Gdi& gdi, const Window& button) {
+    if (!is_owner_drawn(button)) {
+        system.invalidate(button.handle);
+        return;
+    }
+    std::uint32_t dc = gdi.create_window_dc(button.handle);
+    ask_parent_to_draw(system, gdi, button, dc, OwnerDraw::FocusChanged);
+    gdi.delete_dc(dc);
+}
+
 // An owner-drawn button asks its parent to draw it; the others draw a plain push button.
 void paint(WindowSystem& system, Gdi& gdi, WindowHandle handle) {
     std::uint32_t dc = system.begin_paint(handle);
@@ -41,20 +70,7 @@ void paint(WindowSystem& system, Gdi& gdi, WindowHandle handle) {
     Rect client{0, 0, button->rect.width, button->rect.height};
     std::uint32_t state = item_state(system, *button);
     if (is_owner_drawn(*button)) {
-        DrawItemData item;
-        item.control_type = OwnerDraw::TypeButton;
-        item.control_id = button->id;
-        item.item_action = OwnerDraw::DrawEntire;
-        item.item_state = state;
-        item.item_window = handle;
-        item.dc = dc;
-        item.right = client.width;
-        item.bottom = client.height;
-        // As the parent's default colours for a button would leave it.
-        if (DeviceContext* context = gdi.context(dc))
-            context->background = SystemColor::Face;
-        system.send(button->parent, MessageId::DrawItem, button->id,
-                    reinterpret_cast<std::intptr_t>(&item));
+        ask_parent_to_draw(system, gdi, *button, dc, OwnerDraw::DrawEntire);
     } else {
         gdi.fill(dc, client, SystemColor::Face);
         gdi.draw_edge(dc, client, (state & OwnerDraw::Selected) ? 0x000A : 0x0005, 0x000F);
@@ -121,12 +137,12 @@ WindowProcedure button_procedure(WindowSystem& system, Gdi& gdi, WindowHandle ha
         case MessageId::ButtonGetState:
             return button->button.pressed ? 0x0004 : 0;
         case MessageId::SetFocus:
-            system.invalidate(handle);
+            draw_focus_change(system, gdi, *button);
             if (button->style & Style::ButtonNotify)
                 notify_parent(system, *button, ButtonNotification::SetFocus);
             return 0;
         case MessageId::KillFocus:
-            system.invalidate(handle);
+            draw_focus_change(system, gdi, *button);
             if (button->style & Style::ButtonNotify)
                 notify_parent(system, *button, ButtonNotification::KillFocus);
             return 0;

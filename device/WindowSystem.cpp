@@ -73,18 +73,34 @@ bool WindowSystem::destroy_window(WindowHandle handle) {
     if (m_active == handle)
         m_active = 0;
 
-    send(handle, MessageId::Destroy);
-    std::vector<WindowHandle> children = window->children;
-    for (WindowHandle child : children)
-        destroy_window(child);
-    send(handle, MessageId::NcDestroy);
-
-    m_messages.kill_timers_of(handle);
-    m_dialog_class->window_destroyed(handle);
-    m_windows.remove(handle);
+    send_destroy(handle);
+    finish_destroy(handle);
     if (!window->parent)
         note_screen();
     return true;
+}
+
+// WM_DESTROY goes to the window, then to its children; WM_NCDESTROY to the children first,
+// then to the window, as each is taken away.
+void WindowSystem::send_destroy(WindowHandle handle) {
+    send(handle, MessageId::Destroy);
+    if (const Window* window = m_windows.find(handle)) {
+        std::vector<WindowHandle> children = window->children;
+        for (WindowHandle child : children)
+            send_destroy(child);
+    }
+}
+
+void WindowSystem::finish_destroy(WindowHandle handle) {
+    if (const Window* window = m_windows.find(handle)) {
+        std::vector<WindowHandle> children = window->children;
+        for (WindowHandle child : children)
+            finish_destroy(child);
+    }
+    send(handle, MessageId::NcDestroy);
+    m_messages.kill_timers_of(handle);
+    m_dialog_class->window_destroyed(handle);
+    m_windows.remove(handle);
 }
 
 void WindowSystem::destroy_windows_of(ProcessId owner) {

@@ -93,6 +93,8 @@ public:
     Bitmap compose_screen() const;
 
 private:
+    void send_destroy(WindowHandle handle);
+    void finish_destroy(WindowHandle handle);
     std::int64_t deliver(Window& window, const Message& message);
     void activate(WindowHandle top_level, std::uint32_t state);
     void activate_next(WindowHandle leaving);

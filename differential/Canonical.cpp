@@ -15,6 +15,8 @@ bool is_process_id_field(std::string_view name) {
 
 class Renamer {
 public:
+    explicit Renamer(const std::set<std::string>& unnumbered) : m_unnumbered(unnumbered) {}
+
     // The handle's value may be given out again for another object.
     void forget(const Value& value) {
         if (!is_handle(value))
@@ -28,6 +30,10 @@ public:
             std::int64_t handle = value.member("handle")->integer;
             if (handle == 0) {
                 value = Value::label("NULL " + kind);
+                return;
+            }
+            if (m_unnumbered.count(kind)) {
+                value = Value::label(kind + "#");
                 return;
             }
             auto [it, added] = m_handles.try_emplace({kind, handle}, 0);
@@ -54,6 +60,7 @@ private:
         value = Value::label("pid#" + std::to_string(it->second));
     }
 
+    const std::set<std::string>& m_unnumbered;
     std::map<std::pair<std::string, std::int64_t>, std::size_t> m_handles;
     std::map<std::string, std::size_t> m_counts;
     std::map<std::int64_t, std::size_t> m_ids;
@@ -78,8 +85,8 @@ void append_text(std::string& key, const std::string& text) {
 
 } // namespace
 
-void rename_identifiers(Trace& trace) {
-    Renamer renamer;
+void rename_identifiers(Trace& trace, const std::set<std::string>& unnumbered) {
+    Renamer renamer(unnumbered);
     for (Entry& entry : trace.entries) {
         const Value* closed = ends_handle(entry);
         Value closed_handle = closed ? *closed : Value();

@@ -6,6 +6,7 @@
 
 #include "Trace.h"
 
+#include <set>
 #include <string>
 
 namespace differential {
@@ -13,7 +14,8 @@ namespace differential {
 // Renames every handle of the trace to its kind and number, and every process or thread
 // id (the fields th32ProcessID, th32ParentProcessID, dwProcessId, dwThreadId, IDProcess
 // and pid) to pid#N; 0 stays 0 (no process), a NULL handle becomes "NULL kind".
-void rename_identifiers(Trace& trace);
+// Handles of the `unnumbered` kinds are all "kind#".
+void rename_identifiers(Trace& trace, const std::set<std::string>& unnumbered = {});
 
 // The entry's key for the comparison: equal for entries that agree.
 std::string canonical_key(const Entry& entry);

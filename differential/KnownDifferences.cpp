@@ -241,6 +241,15 @@ Rule read_repeat(const toml::table& table, const std::string& source, std::set<s
     return rule;
 }
 
+Rule read_unnumbered(const toml::table& table, const std::string& source,
+                     std::set<std::string>& ids) {
+    RuleReader reader(table, source, "[[unnumbered]]");
+    Rule rule = read_common(reader, ids);
+    rule.unnumbered = UnnumberedRule{reader.required_string("kind")};
+    reader.reject_unknown_keys();
+    return rule;
+}
+
 bool named(const std::vector<std::string>& names, const std::string& name) {
     return std::find(names.begin(), names.end(), name) != names.end();
 }
@@ -293,11 +302,11 @@ KnownDifferences parse_known_differences(std::string_view text, const std::strin
         toml::table root = toml::parse(text, source);
         for (const auto& [key, value] : root) {
             if (key.str() != "skip" && key.str() != "ignore_field" && key.str() != "alias" &&
-                key.str() != "repeat")
+                key.str() != "repeat" && key.str() != "unnumbered")
                 RuleReader(root, source, "the file")
                     .fail_at(key.source(), "unknown key \"" + std::string(key.str()) +
                                                "\" (the rules are [[skip]], [[ignore_field]], "
-                                               "[[alias]] and [[repeat]])");
+                                               "[[alias]], [[repeat]] and [[unnumbered]])");
         }
         KnownDifferences known;
         std::set<std::string> ids;
@@ -309,6 +318,8 @@ KnownDifferences parse_known_differences(std::string_view text, const std::strin
             known.rules.push_back(read_alias(*table, source, ids));
         for (const toml::table* table : rule_tables(root, "repeat", source))
             known.rules.push_back(read_repeat(*table, source, ids));
+        for (const toml::table* table : rule_tables(root, "unnumbered", source))
+            known.rules.push_back(read_unnumbered(*table, source, ids));
         return known;
     } catch (const toml::parse_error& error) {
         std::ostringstream out;

@@ -53,6 +53,12 @@ struct RepeatRule {
     std::string name;
 };
 
+// Handles of this kind are not told apart: each side makes and drops them at its own pace,
+// some of them where the trace does not see it.
+struct UnnumberedRule {
+    std::string kind;
+};
+
 struct Rule {
     std::string id;
     std::string reason;
@@ -60,11 +66,12 @@ struct Rule {
     std::optional<IgnoreFieldRule> ignore;
     std::optional<AliasRule> alias;
     std::optional<RepeatRule> repeat;
+    std::optional<UnnumberedRule> unnumbered;
 };
 
 struct KnownDifferences {
-    // skip, ignore_field, alias and repeat rules, in that order, each kind in the order of
-    // the file
+    // skip, ignore_field, alias, repeat and unnumbered rules, in that order, each kind in
+    // the order of the file
     std::vector<Rule> rules;
 };
 

@@ -17,8 +17,16 @@ TraceDiff diff_traces(Trace device, Trace wine, const KnownDifferences& known,
     }
     apply_known_differences(known, diff.device, 0, diff.uses);
     apply_known_differences(known, diff.wine, 1, diff.uses);
-    rename_identifiers(diff.device);
-    rename_identifiers(diff.wine);
+    std::set<std::string> unnumbered;
+    for (std::size_t i = 0; i < known.rules.size(); ++i) {
+        if (known.rules[i].unnumbered) {
+            unnumbered.insert(known.rules[i].unnumbered->kind);
+            ++diff.uses[i].count[0];
+            ++diff.uses[i].count[1];
+        }
+    }
+    rename_identifiers(diff.device, unnumbered);
+    rename_identifiers(diff.wine, unnumbered);
     collapse_repeats(known, diff.device, 0, diff.uses);
     collapse_repeats(known, diff.wine, 1, diff.uses);
     diff.comparison = compare(diff.device, diff.wine, options.tolerance_ms);

@@ -183,8 +183,12 @@ TEST(TraceNesting, DrawItemStandsInsideTheDispatchAndItsDrawingCallsInsideIt) {
         testing_support::run_scenario("time_limit_ms = 6300\n" + kPrograms +
                                       "[keypad]\npress = [{ at_ms = 6000, data = 0x800000C6 }]\n");
     const auto& trace = run.trace();
-    auto draw = std::find_if(trace.begin(), trace.end(), [](const auto& e) {
-        return e.kind == TraceKind::Message && e.name == "WM_DRAWITEM";
+    // The first one that a paint asks for (a focus that moves is drawn where it moves).
+    auto draw = std::find_if(trace.begin(), trace.end(), [&](const auto& e) {
+        if (e.kind != TraceKind::Message || e.name != "WM_DRAWITEM")
+            return false;
+        std::vector<std::string> outer = ancestors(trace, e);
+        return std::find(outer.begin(), outer.end(), "WM_PAINT") != outer.end();
     });
     ASSERT_NE(draw, trace.end());
     std::vector<std::string> outer = ancestors(trace, *draw);
