@@ -48,9 +48,18 @@ void ask_parent_to_draw(WindowSystem& system, Gdi& gdi, const Window& button, st
                 reinterpret_cast<std::intptr_t>(&item));
 }
 
-// An owner-drawn button's focus is drawn as it moves, not at the next paint.
+bool is_on_screen(const WindowManager& windows, const Window& window) {
+    for (const Window* at = &window; at; at = windows.find(at->parent)) {
+        if (!at->is_visible())
+            return false;
+    }
+    return true;
+}
+
+// An owner-drawn button on the screen has its focus drawn as it moves; one that is hidden,
+// or waits for its paint anyway, shows it when it is painted.
 void draw_focus_change(WindowSystem& system, Gdi& gdi, const Window& button) {
-    if (!is_owner_drawn(button)) {
+    if (!is_owner_drawn(button) || button.needs_paint || !is_on_screen(system.windows(), button)) {
         system.invalidate(button.handle);
         return;
     }

@@ -4,7 +4,6 @@
 
 #include <cwchar>
 #include <map>
-#include <set>
 
 namespace win32native {
 
@@ -41,28 +40,19 @@ LRESULT CALLBACK watching_procedure(HWND window, UINT message, WPARAM wparam, LP
     return g_observer(window, message, wparam, lparam, deliver, &delivery);
 }
 
-std::set<HWND>& not_the_programs() {
-    static std::set<HWND> windows;
-    return windows;
-}
-
-// The input method's window, which the system makes for every thread that has windows,
-// and what it makes inside it, are not the program's.
+// The program makes its windows as dialogs from templates: a dialog, and the controls
+// inside it. The system makes windows of its own for the thread (the input method's), which
+// are not the program's and are not watched.
 bool is_the_programs(HWND window, const CREATESTRUCTW& creation) {
+    if (creation.style & WS_CHILD)
+        return creation.hwndParent && watched().count(creation.hwndParent);
     wchar_t name[16] = {};
     GetClassNameW(window, name, 16);
-    if (std::wcscmp(name, L"IME") == 0 ||
-        (creation.hwndParent && not_the_programs().count(creation.hwndParent))) {
-        not_the_programs().insert(window);
-        return false;
-    }
-    return true;
+    return std::wcscmp(name, L"#32770") == 0;
 }
 
 // Called before the window gets its first message, WM_NCCREATE or WM_GETMINMAXINFO.
 LRESULT CALLBACK creation_hook(int code, WPARAM wparam, LPARAM lparam) {
-    if (code == HCBT_DESTROYWND)
-        not_the_programs().erase(reinterpret_cast<HWND>(wparam));
     if (code == HCBT_CREATEWND &&
         is_the_programs(reinterpret_cast<HWND>(wparam),
                         *reinterpret_cast<CBT_CREATEWNDW*>(lparam)->lpcs)) {

@@ -1,6 +1,6 @@
-// The messages the program's windows handle, as they reach them: every window the program's
-// thread creates gets a procedure of ours from its birth, which hands each message to an
-// observer around the window's own procedure.
+// The messages the program's windows handle, as they reach them: every dialog the program's
+// thread creates, and every control in it, gets a procedure of ours from its birth, which
+// hands each message to an observer around the window's own procedure.
 #pragma once
 
 #include <cstdint>
