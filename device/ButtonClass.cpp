@@ -56,10 +56,10 @@ bool is_on_screen(const WindowManager& windows, const Window& window) {
     return true;
 }
 
-// An owner-drawn button on the screen has its focus drawn as it moves; one that is hidden,
-// or waits for its paint anyway, shows it when it is painted.
+// An owner-drawn button on the screen has its focus drawn as it moves; a hidden one shows
+// it when it is painted.
 void draw_focus_change(WindowSystem& system, Gdi& gdi, const Window& button) {
-    if (!is_owner_drawn(button) || button.needs_paint || !is_on_screen(system.windows(), button)) {
+    if (!is_owner_drawn(button) || !is_on_screen(system.windows(), button)) {
         system.invalidate(button.handle);
         return;
     }

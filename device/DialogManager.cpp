@@ -91,20 +91,14 @@ WindowHandle DialogManager::create(ProcessId owner, std::span<const std::uint8_t
     }
 
     WindowHandle first = next_tab_stop(m_windows.windows(), handle, 0, false);
-    bool focus_first = m_windows.send(handle, MessageId::InitDialog, first, init_param) != 0;
+    if (m_windows.send(handle, MessageId::InitDialog, first, init_param) != 0 && first)
+        m_windows.set_focus(first);
     if (!m_windows.windows().find(handle))
         return 0;
-    // Shown and activated first; the focus then goes where the dialog procedure asked, and
-    // the dialog is erased last.
-    bool visible = (dialog->style & Style::Visible) != 0;
-    if (visible)
-        m_windows.show(handle, true, true, false);
+    if (dialog->style & Style::Visible)
+        m_windows.show(handle, true);
     if (dialog->style & Style::DialogSetForeground)
         m_windows.set_foreground(handle);
-    if (focus_first && first && m_windows.windows().find(first))
-        m_windows.set_focus(first);
-    if (visible)
-        m_windows.erase_now(handle);
     return handle;
 }
 

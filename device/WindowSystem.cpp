@@ -203,7 +203,7 @@ bool WindowSystem::set_foreground(WindowHandle handle) {
     return true;
 }
 
-bool WindowSystem::show(WindowHandle handle, bool visible, bool activate_it, bool erase) {
+bool WindowSystem::show(WindowHandle handle, bool visible, bool activate_it) {
     std::shared_ptr<Window> window = m_windows.share(handle);
     if (!window)
         return false;
@@ -217,7 +217,7 @@ bool WindowSystem::show(WindowHandle handle, bool visible, bool activate_it, boo
             activate(handle, ActivateState::Active);
         }
         // A top-level window is erased as it appears; its contents are painted later.
-        if (erase && !was_visible && !window->parent && window->is_visible())
+        if (!was_visible && !window->parent && window->is_visible())
             erase_now(handle);
     } else {
         window->style &= ~Style::Visible;
@@ -257,6 +257,13 @@ WindowHandle WindowSystem::set_focus(WindowHandle handle) {
         return previous;
     if (handle && !m_windows.find(handle))
         return 0;
+    // The focus goes to a window of the active top-level window: its own is activated first.
+    if (Window* top = handle ? m_windows.top_level_of(handle) : nullptr;
+        top && top->handle != m_active) {
+        activate(top->handle, ActivateState::Active);
+        if (m_focus == handle || !m_windows.find(handle))
+            return previous;
+    }
     m_focus = handle;
     m_dialog_class->focus_moved(handle);
     if (previous)

@@ -65,8 +65,8 @@ public:
     WindowHandle capture() const { return m_capture; }
     bool set_foreground(WindowHandle handle);
     // Showing a top-level window brings it to the front and activates it, unless asked not to.
-    // A top-level window that appears is erased at once unless `erase` is false.
-    bool show(WindowHandle handle, bool visible, bool activate = true, bool erase = true);
+    // A top-level window that appears is erased at once.
+    bool show(WindowHandle handle, bool visible, bool activate = true);
     bool enable(WindowHandle handle, bool enabled);
     WindowHandle set_focus(WindowHandle handle);
     void set_capture(WindowHandle handle) { m_capture = handle; }
