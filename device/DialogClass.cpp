@@ -68,6 +68,8 @@ std::int64_t DialogManager::dialog_class_procedure(WindowHandle dialog, const Me
             m_windows.set_focus(saved);
         return 0;
     case MessageId::SetFocus: {
+        if (state->ended)
+            return 0;
         WindowHandle target = saved_usable ? saved : next_tab_stop(windows, dialog, 0, false);
         m_windows.set_focus(target ? target : dialog);
         return 0;

@@ -148,6 +148,12 @@ bool DialogManager::end_dialog(WindowHandle dialog, std::int64_t result) {
         return false;
     state->ended = true;
     state->result = result;
+    // The ending dialog takes the focus from its controls and leaves the screen at once;
+    // it is destroyed when its modal loop sees that it has ended.
+    WindowHandle focus = m_windows.focus();
+    if (focus && focus != dialog && m_windows.windows().is_descendant(focus, dialog))
+        m_windows.set_focus(dialog);
+    m_windows.show(dialog, false);
     return true;
 }
 

@@ -450,11 +450,15 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The end of a dialog.
 
-TEST_F(DialogManagerTest, EndDialogMarksTheDialogOnly) {
+TEST_F(DialogManagerTest, EndDialogMarksAndHidesTheDialog) {
+    windows().set_focus(item(1000));
     EXPECT_TRUE(device.dialogs().end_dialog(dialog, 27));
     EXPECT_TRUE(device.dialogs().ended(dialog));
     EXPECT_EQ(device.dialogs().result(dialog), 27);
-    EXPECT_TRUE(window(dialog).is_visible()) << "ending does not destroy or hide it";
+    EXPECT_FALSE(window(dialog).is_visible()) << "it leaves the screen at once";
+    EXPECT_NE(windows().windows().find(dialog), nullptr) << "and is not destroyed yet";
+    EXPECT_FALSE(windows().windows().is_descendant(windows().focus(), dialog))
+        << "its controls gave up the focus";
 
     EXPECT_FALSE(device.dialogs().end_dialog(item(1000), 1)) << "a button is no dialog";
     EXPECT_FALSE(device.dialogs().ended(item(1000)));
