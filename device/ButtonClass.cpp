@@ -56,15 +56,15 @@ bool is_on_screen(const WindowManager& windows, const Window& window) {
     return true;
 }
 
-// An owner-drawn button on the screen has its focus drawn as it moves; a hidden one shows
-// it when it is painted.
-void draw_focus_change(WindowSystem& system, Gdi& gdi, const Window& button) {
+// An owner-drawn button on the screen has a change of its focus or of its pushed state
+// drawn as it happens; a hidden one shows it when it is painted.
+void draw_change(WindowSystem& system, Gdi& gdi, const Window& button, std::uint32_t action) {
     if (!is_owner_drawn(button) || !is_on_screen(system.windows(), button)) {
         system.invalidate(button.handle);
         return;
     }
     std::uint32_t dc = gdi.create_window_dc(button.handle);
-    ask_parent_to_draw(system, gdi, button, dc, OwnerDraw::FocusChanged);
+    ask_parent_to_draw(system, gdi, button, dc, action);
     gdi.delete_dc(dc);
 }
 
@@ -131,7 +131,7 @@ WindowProcedure button_procedure(WindowSystem& system, Gdi& gdi, WindowHandle ha
         case MessageId::ButtonSetState:
             if (button->button.pressed != (message.wparam != 0)) {
                 button->button.pressed = message.wparam != 0;
-                system.invalidate(handle);
+                draw_change(system, gdi, *button, OwnerDraw::SelectionChanged);
             }
             return 0;
         case MessageId::Paint:
@@ -140,18 +140,23 @@ WindowProcedure button_procedure(WindowSystem& system, Gdi& gdi, WindowHandle ha
         case MessageId::Enable:
             system.invalidate(handle);
             return 0;
-        case MessageId::SetText:
-            system.invalidate(handle);
-            return system.default_procedure(message);
+        case MessageId::SetText: {
+            std::int64_t result = system.default_procedure(message);
+            if (Window* changed = system.windows().find(handle))
+                draw_change(system, gdi, *changed, OwnerDraw::DrawEntire);
+            return result;
+        }
         case MessageId::ButtonGetState:
             return button->button.pressed ? 0x0004 : 0;
         case MessageId::SetFocus:
-            draw_focus_change(system, gdi, *button);
+            draw_change(system, gdi, *button, OwnerDraw::FocusChanged);
             if (button->style & Style::ButtonNotify)
                 notify_parent(system, *button, ButtonNotification::SetFocus);
             return 0;
         case MessageId::KillFocus:
-            draw_focus_change(system, gdi, *button);
+            draw_change(system, gdi, *button, OwnerDraw::FocusChanged);
+            // Drawn again in full at the next paint, without erasing.
+            system.invalidate(handle, false);
             if (button->style & Style::ButtonNotify)
                 notify_parent(system, *button, ButtonNotification::KillFocus);
             return 0;

@@ -12,11 +12,11 @@ inline constexpr Color kPlaceholderFace{236, 233, 216};
 inline constexpr Color kPlaceholderDisabled{168, 168, 168};
 inline constexpr Color kPlaceholderBorder{0, 0, 0};
 
-void mark(WindowManager& windows, Window& window) {
+void mark(WindowManager& windows, Window& window, bool erase) {
     window.needs_paint = true;
-    window.needs_erase = true;
+    window.needs_erase = window.needs_erase || erase;
     for (WindowHandle child : window.children)
-        mark(windows, *windows.find(child));
+        mark(windows, *windows.find(child), erase);
 }
 
 // The first shown window of the tree that waits to be painted, parents before children.
@@ -34,7 +34,7 @@ const Window* first_invalid(const WindowManager& windows, const Window& window) 
 
 } // namespace
 
-void WindowSystem::invalidate(WindowHandle handle) {
+void WindowSystem::invalidate(WindowHandle handle, bool erase) {
     Window* window = m_windows.find(handle);
     if (!window)
         return;
@@ -42,7 +42,7 @@ void WindowSystem::invalidate(WindowHandle handle) {
         paint_placeholder(*window);
         return;
     }
-    mark(m_windows, *window);
+    mark(m_windows, *window, erase);
     m_paint_pending = true;
 }
 

@@ -84,7 +84,7 @@ public:
 
     // Painting. An invalid window and its children get WM_PAINT when the system's thread
     // has nothing else to do but timers; the other programs' windows paint themselves.
-    void invalidate(WindowHandle handle);
+    void invalidate(WindowHandle handle, bool erase = true);
     std::uint32_t begin_paint(WindowHandle handle);
     void end_paint(WindowHandle handle, std::uint32_t dc);
     // Sends WM_ERASEBKGND now to a window that waits for it, as showing a window does.

@@ -58,6 +58,7 @@ inline constexpr std::uint32_t ButtonNotify = 0x4000;
 namespace OwnerDraw {
 inline constexpr std::uint32_t TypeButton = 4;
 inline constexpr std::uint32_t DrawEntire = 1;
+inline constexpr std::uint32_t SelectionChanged = 2;
 inline constexpr std::uint32_t FocusChanged = 4;
 inline constexpr std::uint32_t Selected = 0x0001;
 inline constexpr std::uint32_t Disabled = 0x0004;
