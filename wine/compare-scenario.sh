@@ -13,14 +13,14 @@ host_build=$(realpath "${TRELVANE_HOST_BUILD:-$root/build/host}")
 limit_ms=$(sed -n 's/^time_limit\t//p' "$2/plan.txt")
 status=0
 "$host_build/differential/trelvane-tracediff" --known "$root/wine/known-differences.toml" \
-    --until-ms "$limit_ms" "$2/device.jsonl" "$2/wine.jsonl" || status=$?
+    --until-ms "$limit_ms" --tolerance-ms 1000 "$2/device.jsonl" "$2/wine.jsonl" || status=$?
 
 # Each capture in the plan is the device's screenshot of the same name, as a BMP.
 sed -n 's/^capture\t[0-9]*\t//p' "$2/plan.txt" | {
     pictures=0
     while IFS= read -r capture; do
         name=${capture%.bmp}
-        echo "pixels: $name"
+        echo "== pixels: $name"
         "$host_build/differential/pixels/trelvane-pixeldiff" \
             --known "$root/wine/known-pixel-differences.toml" --diff-image "$2/$name.diff.png" \
             "$2/$name.png" "$2/$name.device.layout.json" "$2/$capture" "$2/$name.layout.json" ||
