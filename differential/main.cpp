@@ -27,7 +27,10 @@ const char* const kDescription =
     "error and whether the call returned; the times of aligned entries must then agree\n"
     "within the tolerance. Known differences (--known) are taken out first: [[skip]]\n"
     "rules drop entries of one side (with the entries nested in them), [[ignore_field]]\n"
-    "rules leave a field out of the comparison (see differential/known-differences.toml).\n"
+    "rules leave a field (or a pattern in it) out of the comparison, [[alias]] rules\n"
+    "make several names one, [[repeat]] rules compare unchanged loop rounds once and\n"
+    "[[unnumbered]] rules stop telling handles of a kind apart (see the top of\n"
+    "wine/known-differences.toml).\n"
     "Each disagreement is shown as a hunk: only on device, only on wine, differs, or\n"
     "time, with the entries' ids in the files.";
 

@@ -1,15 +1,25 @@
 #!/bin/sh
-# Builds everything and runs every test: on this machine, for 32-bit ARM under qemu, and with
-# clang's address and undefined-behaviour sanitizers (with the fuzz targets' short runs).
-# Usage: scripts/test-all.sh [host|arm|asan]...   (default: all three)
+# Builds everything and runs every test: on this machine, for 32-bit ARM under qemu, with
+# clang's address and undefined-behaviour sanitizers (with the fuzz targets' short runs), and
+# the Windows program on Wine compared with the device (which needs the host build's tools).
+# Usage: scripts/test-all.sh [host|arm|asan|win32]...   (default: all four)
 set -eu
 cd "$(dirname "$0")/.."
-presets="${*:-host arm asan}"
+presets="${*:-host arm asan win32}"
 scripts/install-deps.sh $presets
+built_host=no
+build() {
+    echo "== $1: configure and build"
+    cmake --preset "$1" -DTRELVANE_WERROR=ON >/dev/null
+    cmake --build --preset "$1"
+}
 for preset in $presets; do
-    echo "== $preset: configure and build"
-    cmake --preset "$preset" -DTRELVANE_WERROR=ON >/dev/null
-    cmake --build --preset "$preset"
+    if [ "$preset" = win32 ] && [ "$built_host" = no ]; then
+        build host
+        built_host=yes
+    fi
+    build "$preset"
+    [ "$preset" = host ] && built_host=yes
     echo "== $preset: tests"
     ctest --preset "$preset" -j2
 done
