@@ -226,6 +226,108 @@ TEST_P(DiffTest, FindsTheDisagreements) {
 INSTANTIATE_TEST_SUITE_P(Traces, DiffTest, testing::ValuesIn(kDiffCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// One complete record at time 0; `parent` 0 for none.
+std::string rec(int id, int parent, const char* kind, const char* name, const std::string& args,
+                const std::string& ending = R"("result":0)") {
+    return R"({"phase":"complete","id":)" + std::to_string(id) + R"(,"parent":)" +
+           (parent ? std::to_string(parent) : "null") + R"(,"kind":")" + kind + R"(","name":")" +
+           name + R"(","time_ms":0,"args":)" + args + R"(,"end_ms":0)" +
+           (ending.empty() ? "" : "," + ending) + "}\n";
+}
+
+std::string handle(int value, const char* kind) {
+    return R"({"handle":)" + std::to_string(value) + R"(,"kind":")" + kind + R"("})";
+}
+
+// A round of the message loop: the message fetched, then dispatched; `ends` false for a
+// round the end of the run cut short.
+std::string round_of(int id, const char* message, bool ends = true) {
+    std::string msg = R"({"struct":"MSG","message":")" + std::string(message) + R"("})";
+    return rec(id, 0, "call", "GetMessageW", "{}", R"("result":true,"out":{"lpMsg":)" + msg + "}") +
+           rec(id + 1, 0, "call", "DispatchMessageW", R"({"lpMsg":)" + msg + "}",
+               ends ? R"("result":0)" : R"("returned":false)");
+}
+
+struct RuleCase {
+    const char* name;
+    std::string device;
+    std::string wine;
+    std::string rules; // what makes the two agree; empty when nothing needs to
+};
+
+const std::vector<RuleCase> kRuleCases = {
+    {"AliasMakesTwoNamesOne", rec(1, 0, "call", "Process32First", "{}"),
+     rec(1, 0, "call", "Process32Next", "{}"),
+     "[[alias]]\nid = \"a\"\nreason = \"r\"\nkind = \"call\"\n"
+     "names = [\"Process32First\", \"Process32Next\"]\n"},
+    {"RepeatedRoundsCompareOnce",
+     round_of(1, "WM_TIMER") + round_of(3, "WM_TIMER") + round_of(5, "WM_PAINT"),
+     round_of(1, "WM_TIMER") + round_of(3, "WM_TIMER") + round_of(5, "WM_TIMER") +
+         round_of(7, "WM_PAINT"),
+     "[[repeat]]\nid = \"p\"\nreason = \"r\"\nkind = \"call\"\nname = \"GetMessageW\"\n"},
+    {"RoundCutShortByTheEndIsLeftOut", round_of(1, "WM_TIMER"),
+     round_of(1, "WM_TIMER") + round_of(3, "WM_PAINT", false),
+     "[[repeat]]\nid = \"p\"\nreason = \"r\"\nkind = \"call\"\nname = \"GetMessageW\"\n"},
+    {"SkippedRoundTakesItsSiblings", round_of(1, "WM_TIMER"),
+     round_of(1, "WM_MOUSEMOVE") + round_of(3, "WM_TIMER"),
+     "[[skip]]\nid = \"m\"\nreason = \"r\"\nside = \"wine\"\nkind = \"call\"\n"
+     "name = \"GetMessageW\"\nwhere = { \"out.lpMsg.message\" = [\"WM_MOUSEMOVE\"] }\n"
+     "round = true\n"},
+    {"UnnumberedHandlesAreNotToldApart",
+     rec(1, 0, "call", "DrawEdge", R"({"hdc":)" + handle(8, "dc") + "}") +
+         rec(2, 0, "call", "DrawEdge", R"({"hdc":)" + handle(9, "dc") + "}"),
+     rec(1, 0, "call", "DrawEdge", R"({"hdc":)" + handle(5, "dc") + "}") +
+         rec(2, 0, "call", "DrawEdge", R"({"hdc":)" + handle(5, "dc") + "}"),
+     "[[unnumbered]]\nid = \"d\"\nreason = \"r\"\nkind = \"dc\"\n"},
+    {"AClosedHandleValueMayComeAgain",
+     rec(1, 0, "call", "CreateToolhelp32Snapshot", "{}", R"("result":)" + handle(4, "snapshot")) +
+         rec(2, 0, "call", "CloseHandle", R"({"hObject":)" + handle(4, "snapshot") + "}") +
+         rec(3, 0, "call", "CreateToolhelp32Snapshot", "{}",
+             R"("result":)" + handle(8, "snapshot")),
+     rec(1, 0, "call", "CreateToolhelp32Snapshot", "{}", R"("result":)" + handle(4, "snapshot")) +
+         rec(2, 0, "call", "CloseHandle", R"({"hObject":)" + handle(4, "snapshot") + "}") +
+         rec(3, 0, "call", "CreateToolhelp32Snapshot", "{}",
+             R"("result":)" + handle(4, "snapshot")),
+     ""},
+    {"PatternLeavesOutOnlyWhatMatches",
+     rec(1, 0, "output", "stdout", R"({"line":"exe = A.exe; pid = 4102"})", ""),
+     rec(1, 0, "output", "stdout", R"({"line":"exe = A.exe; pid = 260"})", ""),
+     "[[ignore_field]]\nid = \"p\"\nreason = \"r\"\nkind = \"output\"\nname = \"stdout\"\n"
+     "field = \"args.line\"\npattern = \"pid = [0-9]+\"\n"},
+};
+
+class RuleTest : public testing::TestWithParam<RuleCase> {};
+
+// With its rule the two sides agree, and without it they do not: the rule is what does it.
+TEST_P(RuleTest, TheRuleMakesTheSidesAgree) {
+    const RuleCase& c = GetParam();
+    KnownDifferences known = parse_known_differences(c.rules, "k.toml");
+    TraceDiff diff =
+        diff_traces(trace_of(c.device, "d.jsonl"), trace_of(c.wine, "w.jsonl"), known, {250});
+    EXPECT_EQ(disagreements(diff), std::vector<std::string>{});
+    if (c.rules.empty())
+        return;
+    TraceDiff bare =
+        diff_traces(trace_of(c.device, "d.jsonl"), trace_of(c.wine, "w.jsonl"), {}, {250});
+    EXPECT_NE(disagreements(bare), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Rules, RuleTest, testing::ValuesIn(kRuleCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Only what matches the pattern is left out: the rest of the text is still compared.
+TEST(TraceDiff, APatternKeepsTheRestOfTheText) {
+    KnownDifferences known =
+        parse_known_differences("[[ignore_field]]\nid = \"p\"\nreason = \"r\"\nname = \"stdout\"\n"
+                                "field = \"args.line\"\npattern = \"pid = [0-9]+\"\n",
+                                "k.toml");
+    TraceDiff diff = diff_traces(
+        trace_of(rec(1, 0, "output", "stdout", R"({"line":"exe = A.exe; pid = 1"})", ""), "d"),
+        trace_of(rec(1, 0, "output", "stdout", R"({"line":"exe = B.exe; pid = 2"})", ""), "w"),
+        known, {250});
+    EXPECT_EQ(disagreements(diff), std::vector<std::string>{"differs 1/1"});
+}
+
 TEST(TraceDiff, RuleCountsAndWorldLeftOut) {
     KnownDifferences known = parse_known_differences(kSkipSleep + kSkipServices, "k.toml");
     TraceDiff diff = diff_traces(trace_of(run(260, 1, 4102, 258, 0, kExtraNested), "d"),
