@@ -252,25 +252,27 @@ bool WindowSystem::enable(WindowHandle handle, bool enabled) {
 }
 
 WindowHandle WindowSystem::set_focus(WindowHandle handle) {
-    WindowHandle previous = m_focus;
-    if (handle == previous)
-        return previous;
+    const WindowHandle before = m_focus;
+    if (handle == before)
+        return before;
     if (handle && !m_windows.find(handle))
         return 0;
-    // The focus goes to a window of the active top-level window: its own is activated first.
+    // The focus goes to a window of the active top-level window: its own is activated first,
+    // which may move the focus on its own.
     if (Window* top = handle ? m_windows.top_level_of(handle) : nullptr;
         top && top->handle != m_active) {
         activate(top->handle, ActivateState::Active);
         if (m_focus == handle || !m_windows.find(handle))
-            return previous;
+            return before;
     }
+    WindowHandle previous = m_focus;
     m_focus = handle;
     m_dialog_class->focus_moved(handle);
     if (previous)
         send(previous, MessageId::KillFocus, handle);
     if (handle)
         send(handle, MessageId::SetFocus, previous);
-    return previous;
+    return before;
 }
 
 // The window losing activation hears of it first, then the one gaining it.

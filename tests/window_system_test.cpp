@@ -433,6 +433,63 @@ TEST_F(WindowSystemTest, FocusChangesKillTheOldFocusThenSetTheNew) {
     EXPECT_EQ(windows().focus(), second);
 }
 
+TEST_F(WindowSystemTest, FocusOnAnInactiveWindowsControlActivatesThatWindowFirst) {
+    WindowHandle front = top_level(system, {0, 0, 100, 100});
+    WindowHandle mine = top_level(system, {0, 0, 200, 200});
+    WindowHandle control = child(mine, u"Plain", 1, {10, 10, 50, 20});
+    ASSERT_TRUE(windows().set_foreground(front));
+    received.clear();
+
+    windows().set_focus(control);
+    EXPECT_EQ(only({MessageId::Activate, MessageId::SetFocus}),
+              (std::vector<Got>{{front, MessageId::Activate, 0, static_cast<std::int64_t>(mine)},
+                                {mine, MessageId::Activate, 1, static_cast<std::int64_t>(front)},
+                                {mine, MessageId::SetFocus, 0, 0},
+                                {control, MessageId::SetFocus, mine, 0}}));
+    EXPECT_EQ(windows().focus(), control);
+}
+
+// Destruction and painting.
+
+TEST_F(WindowSystemTest, DestroyingTellsTheWindowBeforeItsChildrenAndTakesThemFirst) {
+    WindowHandle mine = top_level(system, {0, 0, 200, 200});
+    WindowHandle first = child(mine, u"Plain", 1, {10, 10, 50, 20});
+    WindowHandle inner = child(first, u"Plain", 3, {1, 1, 5, 5});
+    WindowHandle second = child(mine, u"Plain", 2, {10, 40, 50, 20});
+    received.clear();
+
+    ASSERT_TRUE(windows().destroy_window(mine));
+    EXPECT_EQ(only({MessageId::Destroy, MessageId::NcDestroy}),
+              (std::vector<Got>{{mine, MessageId::Destroy, 0, 0},
+                                {first, MessageId::Destroy, 0, 0},
+                                {inner, MessageId::Destroy, 0, 0},
+                                {second, MessageId::Destroy, 0, 0},
+                                {inner, MessageId::NcDestroy, 0, 0},
+                                {first, MessageId::NcDestroy, 0, 0},
+                                {second, MessageId::NcDestroy, 0, 0},
+                                {mine, MessageId::NcDestroy, 0, 0}}));
+}
+
+TEST_F(WindowSystemTest, AWindowThatAppearsIsErasedAtOnceAndPaintedLater) {
+    WindowHandle mine = top_level(system, {0, 0, 200, 200}, 0);
+    WindowHandle control = child(mine, u"Plain", 1, {10, 10, 50, 20});
+    received.clear();
+
+    windows().show(mine, true);
+    EXPECT_EQ(only({MessageId::EraseBackground, MessageId::Paint}).size(), 1u);
+    EXPECT_EQ(only({MessageId::EraseBackground})[0].window, mine);
+    received.clear();
+    pump();
+    std::vector<std::pair<WindowHandle, std::uint32_t>> painting;
+    for (const Got& message : only({MessageId::Paint, MessageId::EraseBackground}))
+        painting.emplace_back(message.window, message.id);
+    EXPECT_EQ(painting, (std::vector<std::pair<WindowHandle, std::uint32_t>>{
+                            {mine, MessageId::Paint},
+                            {control, MessageId::Paint},
+                            {control, MessageId::EraseBackground}}))
+        << "the window is not erased twice; its children are, as they are painted";
+}
+
 // The enabled state.
 
 TEST_F(WindowSystemTest, DisablingSendsEnableReturnsThePreviousStateAndTakesTheFocus) {
