@@ -647,4 +647,64 @@ INSTANTIATE_TEST_SUITE_P(
         DoubleTapCase{"OwnerDrawn", Style::ButtonOwnerDraw, {kClicked, kDoubleClicked}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// What an owner-drawn button shows changes as it happens while it is on the screen, and at
+// its next paint while it is hidden.
+struct DrawChangeCase {
+    const char* name;
+    std::function<void(device::WindowSystem&, WindowHandle)> change;
+    std::uint32_t action; // the itemAction of the request drawn at once
+};
+
+class WindowSystemOwnerDrawn : public WindowSystemButton,
+                               public ::testing::WithParamInterface<DrawChangeCase> {
+protected:
+    void SetUp() override {
+        button_style = Style::ButtonOwnerDraw;
+        WindowSystemButton::SetUp();
+        windows().set_focus(0);
+        received.clear();
+        // The parent answers each request with what it asked for, read while it stands.
+        windows().subclass(
+            parent, [this, own = window(parent).procedure](const device::Message& message) {
+                if (message.id == MessageId::DrawItem)
+                    actions.push_back(
+                        reinterpret_cast<const device::DrawItemData*>(message.lparam)->item_action);
+                return own(message);
+            });
+    }
+
+    std::vector<std::uint32_t> actions;
+};
+
+TEST_P(WindowSystemOwnerDrawn, DrawsAChangeAtOnceOnlyWhileOnTheScreen) {
+    GetParam().change(windows(), button);
+    EXPECT_EQ(actions, std::vector<std::uint32_t>{GetParam().action});
+
+    windows().show(parent, false);
+    actions.clear();
+    windows().set_focus(0);
+    windows().send(button, MessageId::ButtonSetState, 0);
+    GetParam().change(windows(), button);
+    EXPECT_TRUE(actions.empty()) << "a hidden button is not drawn";
+    EXPECT_TRUE(window(button).needs_paint) << "but painted when it shows again";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, WindowSystemOwnerDrawn,
+    testing::Values(DrawChangeCase{"Pushed",
+                                   [](device::WindowSystem& w, WindowHandle b) {
+                                       w.send(b, MessageId::ButtonSetState, 1);
+                                   },
+                                   device::OwnerDraw::SelectionChanged},
+                    DrawChangeCase{"Focused",
+                                   [](device::WindowSystem& w, WindowHandle b) { w.set_focus(b); },
+                                   device::OwnerDraw::FocusChanged},
+                    DrawChangeCase{"NewText",
+                                   [](device::WindowSystem& w, WindowHandle b) {
+                                       w.send(b, MessageId::SetText, 0,
+                                              reinterpret_cast<std::intptr_t>(u"Neu"));
+                                   },
+                                   device::OwnerDraw::DrawEntire}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace
