@@ -165,8 +165,7 @@ Long set_window_long(TracedCall& call, HWND hWnd, int nIndex, Long dwNewLong) {
 }
 
 Value index_value(int nIndex, const char* name) {
-    return nIndex == GWLP_WNDPROC ? Value::symbol(name, nIndex)
-                                  : int_value(nIndex);
+    return nIndex == GWLP_WNDPROC ? Value::symbol(name, nIndex) : int_value(nIndex);
 }
 
 } // namespace
