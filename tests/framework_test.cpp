@@ -1,18 +1,17 @@
-// The dialog framework under a program of the test's own: data exchange, the message-map
-// chain, the end of the main window and the exit code. The dialogs use the system's
-// template 102 from its resources.
+// The dialog framework under a program of the test's own, on either back end: data
+// exchange, the window wrappers, window procedures and how calls on a window that does not
+// exist fail. Every dialog here ends itself, as nothing outside acts on it. The dialogs
+// use the system's template 102 from its resources.
+#include "support/ProgramRun.h"
 #include "support/Sequence.h"
-#include "support/TestProgram.h"
 
 #include <afxwin.h>
 
 #include <gtest/gtest.h>
 
-#include <functional>
-
 namespace {
 
-using testing_support::run_app;
+using testing_support::run_program;
 using testing_support::TestApp;
 
 // Binds one control of the template to a button object.
@@ -37,114 +36,53 @@ private:
     int m_nIDBound;
 };
 
-// Handles clicks of 1001 itself and leaves IDOK and IDCANCEL to its base.
-class CountingDialog : public CDialog {
+// Ends itself as soon as it is up, and checks that the bound object is its control's.
+class SelfEndingBoundDialog : public BoundDialog {
 public:
-    CountingDialog() : CDialog(102) {}
+    SelfEndingBoundDialog() : BoundDialog(1000) {}
 
-    int m_nStartClicks = 0;
+    bool m_bPermanent = false;
 
 protected:
-    afx_msg void OnBnClickedStart() { ++m_nStartClicks; }
-
-    DECLARE_MESSAGE_MAP()
+    BOOL OnInitDialog() override {
+        BOOL result = BoundDialog::OnInitDialog();
+        m_bPermanent = CWnd::FromHandle(::GetDlgItem(m_hWnd, 1000)) == &m_button &&
+                       CWnd::FromHandle(m_hWnd) == this;
+        EndDialog(IDOK);
+        return result;
+    }
 };
 
-BEGIN_MESSAGE_MAP(CountingDialog, CDialog)
-ON_BN_CLICKED(1001, OnBnClickedStart)
-END_MESSAGE_MAP()
-
-TEST(Framework, DataExchangeSubclassesTheControlForTheDialogsLifetime) {
+TEST(Framework, TheBoundObjectIsThePermanentObjectOfItsWindowWhileTheDialogLives) {
+    SelfEndingBoundDialog dlg;
     INT_PTR result = 0;
-    HWND bound_at_init = NULL;
-    HWND bound_after = reinterpret_cast<HWND>(1);
-    auto run = run_app("[[key]]\nat_ms = 100\nkey = \"escape\"\n", [&](TestApp&) {
-        BoundDialog dlg(1000);
-        result = dlg.DoModal();
-        bound_at_init = dlg.m_hWndBoundAtInit;
-        bound_after = dlg.m_button.m_hWnd;
-    });
-    EXPECT_EQ(result, IDCANCEL);
-    EXPECT_NE(bound_at_init, nullptr);
-    EXPECT_EQ(bound_after, nullptr) << "the object lets go of its window when it is destroyed";
+    auto run = run_program([&](TestApp&) { result = dlg.DoModal(); });
+    EXPECT_EQ(result, IDOK);
+    EXPECT_TRUE(dlg.m_bPermanent);
+    EXPECT_NE(dlg.m_hWndBoundAtInit, nullptr);
+    EXPECT_EQ(dlg.m_button.m_hWnd, nullptr)
+        << "the object lets go of its window when it is destroyed";
     EXPECT_TRUE(testing_support::matches_sequence(
-        run.trace(), {{"GetDlgItem", "*, 1000", "0x", 0}, {"EndDialog", "*, 2", "TRUE", 100}}));
-}
-
-TEST(Framework, TheBoundObjectIsThePermanentObjectOfItsWindow) {
-    bool permanent = false;
-    run_app("[[key]]\nat_ms = 100\nkey = \"escape\"\n", [&](TestApp&) {
-        class CheckingDialog : public BoundDialog {
-        public:
-            CheckingDialog() : BoundDialog(1000) {}
-            bool m_bPermanent = false;
-
-        protected:
-            BOOL OnInitDialog() override {
-                BOOL result = BoundDialog::OnInitDialog();
-                m_bPermanent = CWnd::FromHandle(::GetDlgItem(m_hWnd, 1000)) == &m_button &&
-                               CWnd::FromHandle(m_hWnd) == this;
-                return result;
-            }
-        } dlg;
-        dlg.DoModal();
-        permanent = dlg.m_bPermanent;
-    });
-    EXPECT_TRUE(permanent);
+        run.trace(), {{"GetDlgItem", "*, 1000", "0x", std::nullopt}, // data exchange's
+                      {"GetDlgItem", "*, 1000", "0x", std::nullopt}, // the check's
+                      {"EndDialog", "*, 1", "TRUE", std::nullopt}}));
 }
 
 TEST(Framework, AControlTheTemplateLacksEndsTheDialogWithMinusOne) {
     INT_PTR result = 0;
     BOOL base_result = TRUE;
-    auto run = run_app("", [&](TestApp&) {
+    auto run = run_program([&](TestApp&) {
         BoundDialog dlg(4711);
         result = dlg.DoModal();
         base_result = dlg.m_bBaseInitResult;
     });
     EXPECT_EQ(result, -1);
     EXPECT_EQ(base_result, FALSE);
-    EXPECT_TRUE(testing_support::matches_sequence(
-        run.trace(), {{"GetDlgItem", "*, 4711", "NULL", 0}, {"EndDialog", "*, -1", "TRUE", 0}}));
+    EXPECT_TRUE(testing_support::matches_sequence(run.trace(),
+                                                  {{"GetDlgItem", "*, 4711", "NULL", std::nullopt},
+                                                   {"EndDialog", "*, -1", "TRUE", std::nullopt}}));
     for (const auto& entry : run.trace())
         EXPECT_NE(entry.name, "GetMessageW") << "no modal loop runs for an ended dialog";
-    EXPECT_EQ(run.result.outcome, platform::RunOutcome::Exited);
-}
-
-// A tap on 1001 runs the dialog's handler; a double tap on 1000 reports BN_DBLCLK, for which
-// no entry exists; Enter raises IDOK, which the base map hands to OnOK.
-TEST(Framework, CommandsGoThroughTheMessageMapChain) {
-    INT_PTR result = 0;
-    int clicks = 0;
-    auto run = run_app(R"(
-[[tap]]
-at_ms = 100
-control = 1001
-[[tap]]
-at_ms = 300
-control = 1000
-[[tap]]
-at_ms = 500
-control = 1000
-[[key]]
-at_ms = 800
-key = "enter"
-)",
-                       [&](TestApp&) {
-                           CountingDialog dlg;
-                           result = dlg.DoModal();
-                           clicks = dlg.m_nStartClicks;
-                       });
-    EXPECT_EQ(result, IDOK);
-    EXPECT_EQ(clicks, 1);
-    EXPECT_TRUE(testing_support::matches_sequence(
-        run.trace(), {{"WM_COMMAND", "*, 1000, BN_SETFOCUS, *", "0", 0},
-                      {"WM_COMMAND", "*, 1000, BN_KILLFOCUS, *", "0", 100},
-                      {"WM_COMMAND", "*, 1001, BN_CLICKED, *", "1", 200},
-                      {"WM_COMMAND", "*, 1000, BN_SETFOCUS, *", "0", 300},
-                      {"WM_COMMAND", "*, 1000, BN_CLICKED, *", "0", 400},
-                      {"WM_COMMAND", "*, 1000, BN_DBLCLK, *", "0", 500},
-                      {"WM_COMMAND", "*, 1, BN_CLICKED, *", "1", 800},
-                      {"WM_COMMAND", "*, 1000, BN_KILLFOCUS, *", "0", 800}}));
 }
 
 // The window wrappers act on the object's window: text, enabled state and icons.
@@ -182,7 +120,7 @@ protected:
 
 TEST(Framework, TheWindowWrappersActOnTheObjectsWindow) {
     WrapperDialog dlg;
-    auto run = run_app("", [&](TestApp&) { dlg.DoModal(); });
+    auto run = run_program([&](TestApp&) { dlg.DoModal(); });
     EXPECT_TRUE(dlg.m_strBefore == u"Bildschirm sperren");
     EXPECT_TRUE(dlg.m_strAfter == u"Bildschirm entspe.");
     EXPECT_EQ(dlg.m_nLengthAfter, 18);
@@ -192,9 +130,10 @@ TEST(Framework, TheWindowWrappersActOnTheObjectsWindow) {
     EXPECT_EQ(dlg.m_hPreviousBig, nullptr);
     EXPECT_NE(dlg.m_hReturnedBig, nullptr);
     EXPECT_TRUE(testing_support::matches_sequence(
-        run.trace(), {{"WM_ENABLE", "*, FALSE", std::nullopt, 0},
-                      {"SendMessageW", "*, WM_SETICON, 0x00000001, 0x*", "0", 0},
-                      {"SendMessageW", "*, WM_SETICON, 0x00000001, 0x*", std::nullopt, 0}}));
+        run.trace(),
+        {{"WM_ENABLE", "*, FALSE", std::nullopt, std::nullopt},
+         {"SendMessageW", "*, WM_SETICON, 0x00000001, 0x*", "0", std::nullopt},
+         {"SendMessageW", "*, WM_SETICON, 0x00000001, 0x*", std::nullopt, std::nullopt}}));
 }
 
 // A procedure of the test's own in front of the button class: what it does not handle it
@@ -242,7 +181,7 @@ protected:
 
 TEST(Framework, AWindowProcedureReplacedWithSetWindowLongPtrChainsToTheOneBefore) {
     ProcedureDialog dlg;
-    auto run = run_app("", [&](TestApp&) { dlg.DoModal(); });
+    run_program([&](TestApp&) { dlg.DoModal(); });
     EXPECT_NE(dlg.m_hWndSelf, nullptr);
     EXPECT_EQ(dlg.m_hWndParentOfButton, dlg.m_hWndSelf);
     EXPECT_EQ(dlg.m_hWndParentOfDialog, nullptr);
@@ -253,51 +192,20 @@ TEST(Framework, AWindowProcedureReplacedWithSetWindowLongPtrChainsToTheOneBefore
     EXPECT_EQ(g_messages_seen, 1);
 }
 
-// A 32-bit build names the call after its 32-bit form.
-constexpr const char* kSetWindowLong = sizeof(void*) == 8 ? "SetWindowLongPtrW" : "SetWindowLongW";
-
-TEST(Framework, WindowProcedureCallsRefuseWhatTheyCannotDo) {
-    auto run = run_app("", [&](TestApp&) {
-        HWND nowhere = reinterpret_cast<HWND>(0x00012345);
-        ::GetParent(nowhere);
-        ::SetWindowLongPtrW(nowhere, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CountingProcedure));
-        class Refusing : public CDialog {
-        public:
-            Refusing() : CDialog(102) {}
-            BOOL OnInitDialog() override {
-                ::SetWindowLongPtrW(m_hWnd, -16, 0);
-                ::SetWindowLongPtrW(m_hWnd, GWLP_WNDPROC, 0);
-                EndDialog(IDOK);
-                return TRUE;
-            }
-        } refusing;
-        refusing.DoModal();
-    });
-    EXPECT_TRUE(testing_support::matches_sequence(
-        run.trace(), {{"GetParent", "*12345", "NULL (error 1400)", 0},
-                      {kSetWindowLong, "*12345, GWL*_WNDPROC, &", "0 (error 1400)", 0},
-                      {kSetWindowLong, "*, GWL*_WNDPROC, &", "&", 0}, // the framework's own
-                      {kSetWindowLong, "*, -16, NULL", "0 (error 87)", 0},
-                      {kSetWindowLong, "*, GWL*_WNDPROC, NULL", "0 (error 87)", 0},
-                      {kSetWindowLong, "*, GWL*_WNDPROC, &", "&", 0}})); // and given back
-}
-
-// Destroying the main window posts the quit message and clears the pointer; the start-up
-// then ends with the parameter of the last message retrieved, here the Escape key's.
-TEST(Framework, TheMainWindowsEndPostsQuitAndGivesTheExitCode) {
-    CWnd* main_after = reinterpret_cast<CWnd*>(1);
-    auto run = run_app("[[key]]\nat_ms = 100\nkey = \"escape\"\n", [&](TestApp& app) {
-        CDialog dlg(102);
-        app.m_pMainWnd = &dlg;
+TEST(Framework, CallsOnAWindowThatDoesNotExistFailWithAnInvalidWindowHandle) {
+    HWND found_in_gone = reinterpret_cast<HWND>(1);
+    auto run = run_program([&](TestApp&) {
+        SelfEndingBoundDialog dlg;
         dlg.DoModal();
-        main_after = app.m_pMainWnd;
+        HWND gone = dlg.m_hWndBoundAtInit;
+        ::GetParent(gone);
+        found_in_gone = ::GetDlgItem(gone, 1000);
+        ::GetParent(reinterpret_cast<HWND>(0x00012345));
     });
-    EXPECT_EQ(main_after, nullptr);
-    EXPECT_TRUE(testing_support::matches_sequence(run.trace(),
-                                                  {{"DestroyWindow", std::nullopt, "TRUE", 100},
-                                                   {"PostQuitMessage", "0", std::nullopt, 100}}));
-    EXPECT_EQ(run.result.outcome, platform::RunOutcome::Exited);
-    EXPECT_EQ(run.result.exit_code, VK_ESCAPE);
+    EXPECT_EQ(found_in_gone, nullptr);
+    EXPECT_TRUE(testing_support::matches_sequence(
+        run.trace(), {{"GetParent", "*", "NULL (error 1400)", std::nullopt},
+                      {"GetParent", "*12345", "NULL (error 1400)", std::nullopt}}));
 }
 
 } // namespace

@@ -25,8 +25,7 @@ out=$2
 host_build=$(realpath "${TRELVANE_HOST_BUILD:-$root/build/host}")
 win32_build=$(realpath "${TRELVANE_WIN32_BUILD:-$root/build/win32}")
 prefix=${TRELVANE_WINE_PREFIX:-$win32_build/wine-prefix}
-wine=/usr/lib/wine/wine64
-wineserver=/usr/lib/wine/wineserver64
+. "$root/wine/session.sh"
 
 emulator=$host_build/emulator/trelvane-emu
 planner=$host_build/wine/plan/trelvane-wine-plan
@@ -55,9 +54,6 @@ for layout in "$out"/*.layout.json; do
     fi
 done
 
-"$root/wine/prepare-prefix.sh" "$prefix"
-export WINEPREFIX="$prefix" WINEDEBUG=-all
-
 # The device's root: Trelvane.exe where the device has it, a stand-in at each program's path.
 device="$out/device"
 mkdir -p "$device/Windows"
@@ -68,23 +64,8 @@ sed -n 's/^program\t[0-9]*\t\([^\t]*\)\t.*/\1/p' "$out/plan.txt" | while IFS= re
     cp "$stand_in" "$unix_path"
 done
 
-windows_path() {
-    printf 'Z:%s' "$1" | tr '/' '\\'
-}
-
-# One display and one Wine server per run, so that nothing of a run outlives it.
-display=90
-while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do
-    display=$((display + 1))
-done
-Xvfb ":$display" -screen 0 320x480x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-trap 'DISPLAY=:$display "$wineserver" -k 2>/dev/null || true; kill $xvfb 2>/dev/null || true; rm -f "$prefix/dosdevices/d:"' EXIT
-for _ in $(seq 50); do
-    [ -e "/tmp/.X11-unix/X$display" ] && break
-    sleep 0.1
-done
-export DISPLAY=":$display"
+wine_session_start "$prefix"
+trap 'wine_session_end; rm -f "$prefix/dosdevices/d:"' EXIT
 
 ln -sfn "$device" "$prefix/dosdevices/d:"
 limit_ms=$(sed -n 's/^time_limit\t//p' "$out/plan.txt")

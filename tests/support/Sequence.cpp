@@ -2,8 +2,7 @@
 
 #include "TraceFilter.h"
 
-#include "device/Time.h"
-
+#include <limits>
 #include <set>
 #include <sstream>
 
@@ -92,7 +91,8 @@ Expected absent(const std::string& name) {
             sequence.push_back(entry);
             continue;
         }
-        for (const auto& recorded : between(trace, from, device::kForever)) {
+        for (const auto& recorded :
+             between(trace, from, std::numeric_limits<trace::TimeMs>::max())) {
             if (recorded.matched_name == entry.name)
                 return ::testing::AssertionFailure()
                        << "no " << entry.name << " expected from " << from << " ms, but one at "

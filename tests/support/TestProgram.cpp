@@ -2,22 +2,10 @@
 
 namespace testing_support {
 
-namespace {
-
-TestApp theTestApp;
-
-} // namespace
-
-BOOL TestApp::InitInstance() {
-    if (body)
-        body(*this);
-    return FALSE;
-}
-
 ScenarioRun run_app(const std::string& scenario, std::function<void(TestApp&)> body) {
-    theTestApp.body = std::move(body);
+    test_app().body = std::move(body);
     auto run = run_scenario(scenario);
-    theTestApp.body = nullptr;
+    test_app().body = nullptr;
     return run;
 }
 

@@ -2,6 +2,8 @@
 
 #include "WorldEventText.h"
 
+#include <utility>
+
 namespace testing_support {
 
 std::string Recorded::arg_text(std::string_view name) const {
@@ -37,6 +39,11 @@ Recorded recorded(const trace::TraceEntry& entry, const emulator::ValueText& val
             r.matched_args += (r.matched_args.empty() ? "" : ", ") + text;
     }
     return r;
+}
+
+std::vector<Recorded> TraceRecorder::take() {
+    m_open.clear();
+    return std::exchange(m_entries, {});
 }
 
 void TraceRecorder::begun(const trace::TraceEntry& entry) {

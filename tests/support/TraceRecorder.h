@@ -30,6 +30,8 @@ public:
     void finished(const trace::TraceEntry& entry) override;
 
     const std::vector<Recorded>& entries() const { return m_entries; }
+    // The entries so far, leaving the recorder empty for the next run.
+    std::vector<Recorded> take();
 
 private:
     std::vector<Recorded> m_entries;

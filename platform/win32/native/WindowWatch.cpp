@@ -69,7 +69,12 @@ LRESULT CALLBACK creation_hook(int code, WPARAM wparam, LPARAM lparam) {
 
 bool watch_windows(MessageObserver observer) {
     g_observer = observer;
-    return SetWindowsHookExW(WH_CBT, creation_hook, nullptr, GetCurrentThreadId()) != nullptr;
+    // One hook is enough however often the program starts; a second would watch each
+    // window twice.
+    static HHOOK hook = nullptr;
+    if (!hook)
+        hook = SetWindowsHookExW(WH_CBT, creation_hook, nullptr, GetCurrentThreadId());
+    return hook != nullptr;
 }
 
 bool replace_watched_procedure(void* window, std::intptr_t procedure, std::intptr_t* previous) {

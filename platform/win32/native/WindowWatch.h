@@ -13,7 +13,8 @@ using MessageObserver = std::intptr_t (*)(void* window, std::uint32_t message,
                                           std::uintptr_t wparam, std::intptr_t lparam,
                                           HandleMessage handle, void* context);
 
-// Watches the windows the calling thread creates from now on.
+// Watches the windows the calling thread creates from now on; calling it again changes only
+// the observer.
 bool watch_windows(MessageObserver observer);
 
 // A watched window's procedure is the one the program set, kept behind ours: setting it
