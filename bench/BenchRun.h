@@ -2,6 +2,7 @@
 // device that keeps no trace history.
 #pragma once
 
+#include "FontFile.h"
 #include "ScenarioParser.h"
 #include "World.h"
 
@@ -11,6 +12,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <functional>
+#include <memory>
 
 namespace bench {
 
@@ -36,6 +38,20 @@ private:
     std::function<void(const trace::TraceEntry&)> m_count;
 };
 
+// The default font, opened once; a benchmark cannot run without it.
+inline const device::FontFace* font_or_exit() {
+    static const std::unique_ptr<device::FontFace> face = [] {
+        std::string error;
+        auto opened = emulator::open_font(std::nullopt, &error);
+        if (!opened) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            std::exit(1);
+        }
+        return opened;
+    }();
+    return face.get();
+}
+
 // The CPU time this process has used, in milliseconds.
 inline double cpu_ms() {
     timespec now{};
@@ -48,7 +64,7 @@ inline double cpu_ms() {
 inline double timed_run(const emulator::Scenario& scenario, device::TimeMs time_limit,
                         const std::function<void(const trace::TraceEntry&)>& count,
                         const std::function<void(device::Device&)>& prepare) {
-    emulator::World world(scenario, device::ClockMode::Virtual);
+    emulator::World world(scenario, device::ClockMode::Virtual, font_or_exit());
     device::Device& device = world.device();
     CountingSink sink(count);
     device.trace().add_sink(&sink);

@@ -39,8 +39,8 @@ void ask_parent_to_draw(WindowSystem& system, Gdi& gdi, const Window& button, st
     item.item_state = item_state(system, button);
     item.item_window = button.handle;
     item.dc = dc;
-    item.right = button.rect.width;
-    item.bottom = button.rect.height;
+    item.right = button.client_rect().width;
+    item.bottom = button.client_rect().height;
     // As the parent's default colours for a button would leave it.
     if (DeviceContext* context = gdi.context(dc))
         context->background = SystemColor::Face;
@@ -76,7 +76,7 @@ void paint(WindowSystem& system, Gdi& gdi, WindowHandle handle) {
         system.end_paint(handle, dc);
         return;
     }
-    Rect client{0, 0, button->rect.width, button->rect.height};
+    Rect client{0, 0, button->client_rect().width, button->client_rect().height};
     std::uint32_t state = item_state(system, *button);
     if (is_owner_drawn(*button)) {
         ask_parent_to_draw(system, gdi, *button, dc, OwnerDraw::DrawEntire);
@@ -123,7 +123,7 @@ WindowProcedure button_procedure(WindowSystem& system, Gdi& gdi, WindowHandle ha
             system.send(handle, MessageId::ButtonSetState, 0);
             Point point{static_cast<int>(static_cast<std::int16_t>(low_word(message.lparam))),
                         static_cast<int>(static_cast<std::int16_t>(high_word(message.lparam)))};
-            Rect client{0, 0, button->rect.width, button->rect.height};
+            Rect client{0, 0, button->client_rect().width, button->client_rect().height};
             if (client.contains(point))
                 notify_parent(system, *button, ButtonNotification::Clicked);
             return 0;

@@ -55,7 +55,8 @@ std::int64_t WindowSystem::default_procedure(const Message& message) {
         if (!window->background)
             return 0;
         m_gdi.fill(static_cast<std::uint32_t>(message.wparam),
-                   {0, 0, window->rect.width, window->rect.height}, *window->background);
+                   {0, 0, window->client_rect().width, window->client_rect().height},
+                   *window->background);
         return 1;
     case MessageId::Close:
         destroy_window(window->handle);

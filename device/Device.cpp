@@ -6,7 +6,8 @@
 
 namespace device {
 
-Device::Device(ClockMode mode) : m_clock(mode) {
+Device::Device(ClockMode mode, const FontFace* face) : m_clock(mode) {
+    m_gdi.set_face(face);
     m_clock.set_on_time_moving([this] { m_trace.time_moves(); });
 }
 

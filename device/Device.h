@@ -54,7 +54,8 @@ struct EventOpenResult {
 // windows and the trace of everything that happens on it.
 class Device {
 public:
-    explicit Device(ClockMode mode = ClockMode::Virtual);
+    // `face` is the typeface of the screen's text; a device without one draws no text.
+    explicit Device(ClockMode mode = ClockMode::Virtual, const FontFace* face = nullptr);
 
     Clock& clock() { return m_clock; }
     TimeMs now() const { return m_clock.now(); }

@@ -27,10 +27,10 @@ DialogManager::DialogManager(WindowSystem& windows, Gdi& gdi, GraphicsObjectTabl
     m_windows.set_dialog_class(*this);
 }
 
-DialogManager::BaseUnits DialogManager::base_units(const DialogTemplate& dialog) {
+DialogManager::BaseUnits DialogManager::base_units(const DialogTemplate& dialog) const {
     if (!(dialog.style & Style::DialogSetFont))
         return kSystemFontUnits;
-    const FontFace* face = FontFace::stand_in();
+    const FontFace* face = m_gdi.face();
     if (!face)
         return kSystemFontUnits;
     FontFace::Metrics metrics = face->metrics(pixels_for_points(dialog.point_size));
@@ -65,7 +65,11 @@ WindowHandle DialogManager::create(ProcessId owner, std::span<const std::uint8_t
     request.ex_style = dialog->ex_style;
     request.owner = owner;
     request.parent = (dialog->style & Style::Child) ? parent : 0;
-    request.rect = to_pixels(units, dialog->x, dialog->y, dialog->width, dialog->height);
+    // The template gives the client area's size; the window is larger by its frame, as
+    // AdjustWindowRectEx makes it, with its corner where the template puts it.
+    Rect client = to_pixels(units, dialog->x, dialog->y, dialog->width, dialog->height);
+    int frame = frame_width_for(dialog->ex_style);
+    request.rect = {client.x, client.y, client.width + 2 * frame, client.height + 2 * frame};
     WindowHandle handle = m_windows.create_window(std::move(request)).handle;
     {
         DialogState& state = m_dialogs.at(handle); // made with the window

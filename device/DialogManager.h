@@ -29,7 +29,7 @@ public:
     DialogManager& operator=(const DialogManager&) = delete;
 
     // The dialog base units a template's font gives.
-    static BaseUnits base_units(const DialogTemplate& dialog);
+    BaseUnits base_units(const DialogTemplate& dialog) const;
     static Rect to_pixels(BaseUnits units, int x, int y, int width, int height);
 
     // Creates the dialog with its controls, initialises it and shows it as its template

@@ -2,6 +2,7 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_TRUETYPE_TABLES_H
 
 #include <cstdint>
 #include <map>
@@ -36,31 +37,29 @@ struct FontFace::Library {
 
 namespace {
 
-std::unique_ptr<FontFace> load_stand_in(std::string* error) {
+// Design units scaled to the em size, rounded to the nearest pixel.
+int scaled(long design_units, int pixel_height, int units_per_em) {
+    long long product = static_cast<long long>(design_units) * pixel_height;
+    return static_cast<int>((2 * product + units_per_em) / (2LL * units_per_em));
+}
+
+} // namespace
+
+std::unique_ptr<FontFace> FontFace::open(const std::string& path, std::string* error) {
     auto library = std::make_unique<FontFace::Library>();
     if (FT_Init_FreeType(&library->library) != 0) {
         *error = "FreeType could not be started";
         return nullptr;
     }
-    if (FT_New_Face(library->library, FontFace::file_name(), 0, &library->face) != 0) {
-        *error = std::string("cannot read the font file ") + FontFace::file_name();
+    if (FT_New_Face(library->library, path.c_str(), 0, &library->face) != 0) {
+        *error = path + ": cannot read the font file";
+        return nullptr;
+    }
+    if (!FT_IS_SCALABLE(library->face) || library->face->units_per_EM == 0) {
+        *error = path + ": not a scalable font";
         return nullptr;
     }
     return std::make_unique<FontFace>(std::move(library));
-}
-
-} // namespace
-
-const char* FontFace::file_name() {
-    return TRELVANE_FONT_FILE;
-}
-
-const FontFace* FontFace::stand_in(std::string* error) {
-    static std::string load_error;
-    static const std::unique_ptr<FontFace> face = load_stand_in(&load_error);
-    if (!face && error)
-        *error = load_error;
-    return face.get();
 }
 
 FontFace::FontFace(std::unique_ptr<Library> library) : m_library(std::move(library)) {}
@@ -73,9 +72,16 @@ FontFace::Metrics FontFace::metrics(int pixel_height) const {
         return cached->second;
     FT_Face face = m_library->face;
     m_library->use_height(pixel_height);
+    long ascent = face->ascender;
+    long descent = -face->descender;
+    if (const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+        os2 && os2->version != 0xFFFF && (os2->usWinAscent || os2->usWinDescent)) {
+        ascent = os2->usWinAscent;
+        descent = os2->usWinDescent;
+    }
     Metrics metrics;
-    metrics.ascent = static_cast<int>((face->size->metrics.ascender + 63) / 64);
-    metrics.descent = static_cast<int>((-face->size->metrics.descender + 63) / 64);
+    metrics.ascent = scaled(ascent, pixel_height, face->units_per_EM);
+    metrics.descent = scaled(descent, pixel_height, face->units_per_EM);
     metrics.height = metrics.ascent + metrics.descent;
     FT_Pos width = 0;
     for (char c : std::string_view("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) {

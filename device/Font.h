@@ -8,11 +8,15 @@
 namespace device {
 
 // The device's one typeface, a real font file read with FreeType, which stands in for
-// every face a program asks for.
+// every face a program asks for. The front end opens the file and hands the face in.
 class FontFace {
 public:
     static constexpr int kDotsPerInch = 96;
 
+    // A font's metrics at a size, as the platform computes them: the ascent and the descent
+    // are the font's own (its Windows ascent and descent where the font has them), each
+    // scaled from design units to the size and rounded, not the rasteriser's grid-fitted
+    // ones; the letters' width is what the text of the 52 letters measures.
     struct Metrics {
         int ascent = 0;
         int descent = 0;
@@ -20,10 +24,10 @@ public:
         int letters_width = 0; // advance of "A".."Z" and "a".."z" together
     };
 
-    // The stand-in face; null, with the reason in `error`, when its file cannot be read.
-    static const FontFace* stand_in(std::string* error = nullptr);
-    static const char* file_name();
+    // The face in the file; null, with the reason in `error`, when it cannot be read.
+    static std::unique_ptr<FontFace> open(const std::string& path, std::string* error);
 
+    // `pixel_height` is the em size: a font of -16 in the platform's terms.
     Metrics metrics(int pixel_height) const;
 
     // A run of a glyph's pixels along one of its rows.

@@ -15,12 +15,13 @@ BitmapObject* Gdi::bitmap(std::uint32_t handle) const {
     return m_objects.get_as<BitmapObject>(handle, GraphicsKind::Bitmap);
 }
 
-std::uint32_t Gdi::create_window_dc(WindowHandle window) {
+std::uint32_t Gdi::create_window_dc(WindowHandle window, bool whole_window) {
     const Window* target = m_windows.find(window);
     if (!target)
         return 0;
     auto context = std::make_unique<DeviceContext>();
     context->window = window;
+    context->whole_window = whole_window;
     context->font = target->font ? target->font : system_font();
     return m_objects.add(std::move(context));
 }
@@ -101,19 +102,23 @@ int Gdi::font_height(const DeviceContext& context) const {
     return kSystemFontHeight;
 }
 
-// A window's context draws on its top-level window's surface, at the window's place and
-// clipped to it and to every window it lies in.
+// A window's context draws on its top-level window's surface (which holds the whole
+// window, frame included), from the corner of the window's client area or of the window,
+// clipped to that and to the client area of every window it lies in.
 std::optional<Painter> Gdi::painter(const DeviceContext& context) const {
     if (context.window) {
         const Window* window = m_windows.find(context.window);
         const Window* top = m_windows.top_level_of(context.window);
         if (!window || !top || !top->surface)
             return std::nullopt;
-        Rect place = m_windows.screen_rect(*window).translated(-top->rect.x, -top->rect.y);
+        auto on_surface = [top](Rect on_screen) {
+            return on_screen.translated(-top->rect.x, -top->rect.y);
+        };
+        Rect place = on_surface(context.whole_window ? m_windows.screen_rect(*window)
+                                                     : m_windows.client_screen_rect(*window));
         Rect clip = place;
         for (const Window* w = m_windows.find(window->parent); w; w = m_windows.find(w->parent))
-            clip =
-                clip.intersected(m_windows.screen_rect(*w).translated(-top->rect.x, -top->rect.y));
+            clip = clip.intersected(on_surface(m_windows.client_screen_rect(*w)));
         return Painter(*top->surface, {place.x, place.y}, clip);
     }
     BitmapObject* selected = bitmap(context.bitmap);
@@ -146,7 +151,7 @@ bool Gdi::text_out(std::uint32_t dc, Point top_left, std::optional<Rect> opaque_
         paint->fill_rect(*opaque_rect, target->background);
     if (text.empty())
         return true;
-    const FontFace* face = FontFace::stand_in();
+    const FontFace* face = m_face;
     if (!face)
         return false;
     int height = font_height(*target);
@@ -244,7 +249,7 @@ bool Gdi::stretch_copy(std::uint32_t dc, Rect destination, std::uint32_t source_
 int Gdi::draw_text(std::uint32_t dc, std::u16string_view text, Rect rect, std::uint32_t format) {
     DeviceContext* target = context(dc);
     std::optional<Painter> paint = painter_of(target);
-    const FontFace* face = FontFace::stand_in();
+    const FontFace* face = m_face;
     if (!paint || !face)
         return 0;
     int height = font_height(*target);

@@ -40,7 +40,12 @@ public:
 
     Gdi(const WindowManager& windows, GraphicsObjectTable& objects);
 
-    std::uint32_t create_window_dc(WindowHandle window);
+    // The typeface every font draws with; without one, text is not drawn.
+    void set_face(const FontFace* face) { m_face = face; }
+    const FontFace* face() const { return m_face; }
+
+    // A context over the window's client area, or over the whole window with its frame.
+    std::uint32_t create_window_dc(WindowHandle window, bool whole_window = false);
     // A memory context with the one-pixel stock bitmap selected; `like` may be 0.
     std::uint32_t create_memory_dc(std::uint32_t like);
     bool delete_dc(std::uint32_t dc);
@@ -76,6 +81,7 @@ private:
 
     const WindowManager& m_windows;
     GraphicsObjectTable& m_objects;
+    const FontFace* m_face = nullptr;
     std::uint32_t m_stock_bitmap = 0;
     std::uint32_t m_system_font = 0;
 };

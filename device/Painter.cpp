@@ -61,6 +61,56 @@ NearestSources nearest_sources(Span painted, Span destination, Span source, Span
     return nearest;
 }
 
+// Along one axis of a blit that shrinks, for the destination pixels from `first` on, the
+// run of source pixels each one combines: those whose centres fall into it, so that every
+// source pixel counts exactly once. Only the part of a run that is readable is kept.
+struct CombinedSources {
+    int first = 0;
+    std::vector<Span> runs;
+};
+
+CombinedSources combined_sources(Span painted, Span destination, Span source, Span readable) {
+    // The first source pixel whose centre lies at or after the start of destination pixel
+    // `d` (counted from the destination's start): (2s + 1) * D >= 2 * d * S.
+    auto first_source = [&](long long d) {
+        long long numerator = 2 * d * source.size - destination.size;
+        long long denominator = 2LL * destination.size;
+        return numerator <= 0 ? 0 : (numerator + denominator - 1) / denominator;
+    };
+    CombinedSources combined;
+    combined.runs.reserve(static_cast<std::size_t>(painted.size));
+    for (int d = painted.start; d < painted.end(); ++d) {
+        long long from = source.start + first_source(d - destination.start);
+        long long to = source.start + first_source(d - destination.start + 1);
+        from = std::max<long long>(from, readable.start);
+        to = std::min<long long>(to, readable.end());
+        if (from >= to)
+            continue;
+        if (combined.runs.empty())
+            combined.first = d;
+        combined.runs.push_back({static_cast<int>(from), static_cast<int>(to - from)});
+    }
+    return combined;
+}
+
+// Either axis as runs of sources: one pixel each where it does not shrink.
+CombinedSources axis_sources(Span painted, Span destination, Span source, Span readable) {
+    if (source.size > destination.size)
+        return combined_sources(painted, destination, source, readable);
+    NearestSources nearest = nearest_sources(painted, destination, source, readable);
+    CombinedSources runs;
+    runs.first = nearest.first;
+    runs.runs.reserve(nearest.sources.size());
+    for (int s : nearest.sources)
+        runs.runs.push_back({s, 1});
+    return runs;
+}
+
+Color and_of(Color a, Color b) {
+    return {static_cast<std::uint8_t>(a.r & b.r), static_cast<std::uint8_t>(a.g & b.g),
+            static_cast<std::uint8_t>(a.b & b.b)};
+}
+
 } // namespace
 
 Painter::Painter(Bitmap& target, Point origin, Rect clip)
@@ -120,6 +170,10 @@ void Painter::stretch_blit(const Bitmap& source, Rect source_rect, Rect destinat
     Rect place = destination.translated(m_origin.x, m_origin.y);
     Rect area = place.intersected(m_clip);
     Rect in_source = source_rect.intersected(source.rect());
+    if (source_rect.width > destination.width || source_rect.height > destination.height) {
+        shrink_blit(source, source_rect, place, area, in_source);
+        return;
+    }
     NearestSources rows =
         nearest_sources({area.y, area.height}, {place.y, place.height},
                         {source_rect.y, source_rect.height}, {in_source.y, in_source.height});
@@ -141,6 +195,49 @@ void Painter::stretch_blit(const Bitmap& source, Rect source_rect, Rect destinat
         const Color* from = source.row(rows.sources[i]);
         for (std::size_t j = 0; j < width; ++j)
             to[j] = from[columns.sources[j]];
+    }
+}
+
+// Each destination pixel is the AND of the source pixels it takes, a rectangle of them:
+// BLACKONWHITE, the stretch mode a device context starts with. Rows are combined first, one
+// source row at a time, then the columns of the combined row.
+void Painter::shrink_blit(const Bitmap& source, Rect source_rect, Rect place, Rect area,
+                          Rect in_source) {
+    if (&source == m_target) {
+        // The rows written would be read again.
+        const Bitmap copy = source;
+        shrink_blit(copy, source_rect, place, area, in_source);
+        return;
+    }
+    CombinedSources rows =
+        axis_sources({area.y, area.height}, {place.y, place.height},
+                     {source_rect.y, source_rect.height}, {in_source.y, in_source.height});
+    CombinedSources columns =
+        axis_sources({area.x, area.width}, {place.x, place.width},
+                     {source_rect.x, source_rect.width}, {in_source.x, in_source.width});
+    if (columns.runs.empty())
+        return;
+    const Span read{columns.runs.front().start,
+                    columns.runs.back().end() - columns.runs.front().start};
+    std::vector<Color> combined(static_cast<std::size_t>(read.size));
+    for (std::size_t i = 0; i < rows.runs.size(); ++i) {
+        const Span run = rows.runs[i];
+        const Color* first = source.row(run.start) + read.start;
+        std::copy_n(first, read.size, combined.begin());
+        for (int y = run.start + 1; y < run.end(); ++y) {
+            const Color* from = source.row(y) + read.start;
+            for (int x = 0; x < read.size; ++x)
+                combined[static_cast<std::size_t>(x)] =
+                    and_of(combined[static_cast<std::size_t>(x)], from[x]);
+        }
+        Color* to = m_target->row(rows.first + static_cast<int>(i)) + columns.first;
+        for (std::size_t j = 0; j < columns.runs.size(); ++j) {
+            const Span column = columns.runs[j];
+            Color pixel = combined[static_cast<std::size_t>(column.start - read.start)];
+            for (int x = column.start + 1; x < column.end(); ++x)
+                pixel = and_of(pixel, combined[static_cast<std::size_t>(x - read.start)]);
+            to[j] = pixel;
+        }
     }
 }
 

@@ -20,7 +20,10 @@ public:
     void fill_rect(Rect rect, Color color);
     void set_pixel(Point point, Color color);
     void invert_pixel(Point point);
-    // The whole source rectangle, stretched or shrunk to the destination, nearest pixel.
+    // The whole source rectangle, stretched or shrunk to the destination. Enlarging takes
+    // each destination pixel from the nearest source pixel at or before it; shrinking
+    // combines every source pixel whose centre falls into a destination pixel with a
+    // bitwise AND (the platform's default stretch mode, BLACKONWHITE).
     void stretch_blit(const Bitmap& source, Rect source_rect, Rect destination);
     // Text on one line, its first character's origin at `left` on the baseline `baseline`.
     void draw_text(int left, int baseline, std::u16string_view text, const FontFace& face,
@@ -28,6 +31,8 @@ public:
 
 private:
     bool to_target(Point point, int* x, int* y) const;
+    void shrink_blit(const Bitmap& source, Rect source_rect, Rect place, Rect area,
+                     Rect in_source);
 
     Bitmap* m_target;
     Point m_origin;

@@ -5,6 +5,7 @@
 #include "Process.h"
 #include "WindowMessages.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -34,6 +35,13 @@ struct ButtonState {
     bool tracking = false; // the pointer went down on it and has not come up yet
 };
 
+// The frame round a window's client area, the same width on every side, for its extended
+// style: WS_EX_STATICEDGE's one line, or none. The device has no caption, border or scroll
+// bars.
+inline int frame_width_for(std::uint32_t ex_style) {
+    return (ex_style & ExStyle::StaticEdge) ? 1 : 0;
+}
+
 // A window on the device: its class, text, styles, place in the window tree and
 // geometry (relative to its parent's corner, or to the screen for a top-level window).
 struct Window {
@@ -59,6 +67,15 @@ struct Window {
     std::optional<Color> background;
     bool needs_paint = false;
     bool needs_erase = false;
+
+    int frame_width() const { return frame_width_for(ex_style); }
+    // The client area, in the window's own coordinates (from its top-left corner).
+    Rect client_rect() const {
+        int frame = frame_width();
+        return {frame, frame, std::max(rect.width - 2 * frame, 0),
+                std::max(rect.height - 2 * frame, 0)};
+    }
+    Point client_origin() const { return {frame_width(), frame_width()}; }
 
     bool is_visible() const { return (style & Style::Visible) != 0; }
     bool is_enabled() const { return (style & Style::Disabled) == 0; }

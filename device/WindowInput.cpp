@@ -61,7 +61,7 @@ void WindowSystem::pointer_event(Point point, bool up) {
         }
         if (!up)
             activate_by_tap(target->handle);
-        Rect rect = m_windows.screen_rect(*target);
+        Rect rect = m_windows.client_screen_rect(*target);
         send(target->handle, up ? MessageId::LButtonUp : MessageId::LButtonDown, 0,
              make_lparam(point.x - rect.x, point.y - rect.y));
         return;
@@ -113,7 +113,7 @@ std::optional<Message> WindowSystem::translate(const InputEvent& event) {
             m_last_down_time = event.time;
         }
     }
-    Rect rect = m_windows.screen_rect(*target);
+    Rect rect = m_windows.client_screen_rect(*target);
     Message message{target->handle, id, 0,
                     make_lparam(event.point.x - rect.x, event.point.y - rect.y)};
     if (!is_system_window(*target)) {

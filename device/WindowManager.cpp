@@ -91,13 +91,19 @@ bool WindowManager::is_descendant(WindowHandle handle, WindowHandle ancestor) co
     return false;
 }
 
+// A child's rectangle is relative to its parent's client area.
 Rect WindowManager::screen_rect(const Window& window) const {
     Rect rect = window.rect;
-    for (Window* parent = find(window.parent); parent; parent = find(parent->parent)) {
-        rect.x += parent->rect.x;
-        rect.y += parent->rect.y;
-    }
+    for (Window* parent = find(window.parent); parent; parent = find(parent->parent))
+        rect = rect.translated(parent->rect.x + parent->frame_width(),
+                               parent->rect.y + parent->frame_width());
     return rect;
+}
+
+Rect WindowManager::client_screen_rect(const Window& window) const {
+    Rect rect = screen_rect(window);
+    Rect client = window.client_rect();
+    return client.translated(rect.x, rect.y);
 }
 
 Window* WindowManager::top_level_at(Point point) const {

@@ -37,8 +37,9 @@ public:
 
     Window* top_level_of(WindowHandle handle) const;
     bool is_descendant(WindowHandle handle, WindowHandle ancestor) const;
-    // The window's rectangle on the screen.
+    // The window's rectangle on the screen, frame included, and its client area there.
     Rect screen_rect(const Window& window) const;
+    Rect client_screen_rect(const Window& window) const;
     // The front-most visible top-level window at the point.
     Window* top_level_at(Point point) const;
     // The deepest visible, enabled child of `window` at the point, or `window` itself.

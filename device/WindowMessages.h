@@ -8,6 +8,7 @@ namespace device {
 
 namespace MessageId = trace::MessageId;
 namespace Style = trace::Style;
+namespace ExStyle = trace::ExStyle;
 namespace OwnerDraw = trace::OwnerDraw;
 namespace ActivateState = trace::ActivateState;
 namespace VirtualKey = trace::VirtualKey;

@@ -66,9 +66,22 @@ std::uint32_t WindowSystem::begin_paint(WindowHandle handle) {
     window->needs_paint = false;
     window->needs_erase = false;
     std::uint32_t dc = m_gdi.create_window_dc(handle);
-    if (erase)
+    if (erase) {
+        paint_frame(*window);
         send(handle, MessageId::EraseBackground, dc);
+    }
     return dc;
+}
+
+// The frame is drawn where the client area is erased, before it: a sunken outer edge in the
+// system colours, the shadow on the top and left, the highlight on the bottom and right.
+void WindowSystem::paint_frame(const Window& window) {
+    if (!window.frame_width())
+        return;
+    std::uint32_t dc = m_gdi.create_window_dc(window.handle, true);
+    m_gdi.draw_edge(dc, {0, 0, window.rect.width, window.rect.height}, EdgeFlags::SunkenOuter,
+                    EdgeFlags::Left | EdgeFlags::Top | EdgeFlags::Right | EdgeFlags::Bottom);
+    m_gdi.delete_dc(dc);
 }
 
 void WindowSystem::erase_now(WindowHandle handle) {
@@ -76,6 +89,7 @@ void WindowSystem::erase_now(WindowHandle handle) {
     if (!window || !window->needs_erase)
         return;
     window->needs_erase = false;
+    paint_frame(*window);
     std::uint32_t dc = m_gdi.create_window_dc(handle);
     send(handle, MessageId::EraseBackground, dc);
     m_gdi.delete_dc(dc);
@@ -98,7 +112,7 @@ void WindowSystem::paint_placeholder(Window& window) {
     paint.fill_rect({0, frame.height - 1, frame.width, 1}, kPlaceholderBorder);
     paint.fill_rect({0, 0, 1, frame.height}, kPlaceholderBorder);
     paint.fill_rect({frame.width - 1, 0, 1, frame.height}, kPlaceholderBorder);
-    const FontFace* face = FontFace::stand_in();
+    const FontFace* face = m_gdi.face();
     if (!face)
         return;
     const int height = Gdi::kSystemFontHeight;

@@ -102,6 +102,7 @@ private:
     std::optional<Message> translate(const InputEvent& event);
     std::optional<Message> next_paint() const;
     void paint_placeholder(Window& window);
+    void paint_frame(const Window& window);
     // Records a screen event when the window in front or the shown windows changed.
     void note_screen();
     // Something the world outside the system did, as its event and facts.

@@ -77,6 +77,10 @@ ParsedCommandLine parse_command_line(const std::vector<std::string>& args) {
     app.add_option("--screenshot", options.screenshot_path,
                    "write the screen at the end of the run to FILE as PNG")
         ->type_name("FILE");
+    app.add_option("--font", options.font_path,
+                   "draw the screen's text with the font in FILE (TrueType or OpenType)\n"
+                   "instead of the scenario's or the default, Liberation Sans")
+        ->type_name("FILE");
     app.add_flag("--layouts", options.layouts,
                  "beside each screenshot, where the system's windows are on it, as\n"
                  "NAME.layout.json");

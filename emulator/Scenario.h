@@ -82,6 +82,8 @@ struct Scenario {
     std::string source; // file name, or the built-in default's name
     std::string description;
     device::TimeMs time_limit = 60000;
+    // The screen's font file, relative to the scenario file's folder unless absolute.
+    std::optional<std::string> font;
     std::vector<device::Program> programs;
     std::vector<BootProcesses> running;
     KeypadSetup keypad;

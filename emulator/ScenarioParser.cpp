@@ -349,6 +349,9 @@ Scenario read_scenario(const toml::table& root, std::string source) {
     scenario.description = reader.string("description").value_or("");
     if (auto limit = reader.integer("time_limit_ms", 1, 1000LL * 60 * 60 * 24 * 365))
         scenario.time_limit = static_cast<device::TimeMs>(*limit);
+    scenario.font = reader.string("font");
+    if (scenario.font && scenario.font->empty())
+        reader.fail_at(root.get("font")->source(), "\"font\" must name a file");
 
     for (const toml::table* table :
          reader.tables("program", ScenarioLimits::kPrograms, "program")) {

@@ -29,9 +29,8 @@ void write_window(trace::JsonWriter& json, const device::WindowManager& windows,
     json.Uint(window.id);
     json.Key("window");
     write_rect(json, rect);
-    // The device's windows have no frame: the client area is the whole window.
     json.Key("client");
-    write_rect(json, rect);
+    write_rect(json, windows.client_screen_rect(window));
     json.Key("enabled");
     json.Bool(window.is_enabled());
     json.Key("focused");

@@ -8,8 +8,8 @@
 
 namespace emulator {
 
-World::World(const Scenario& scenario, device::ClockMode mode)
-    : m_scenario(scenario), m_device(std::make_unique<device::Device>(mode)) {}
+World::World(const Scenario& scenario, device::ClockMode mode, const device::FontFace* face)
+    : m_scenario(scenario), m_device(std::make_unique<device::Device>(mode, face)) {}
 
 void World::start() {
     const Scenario& scenario = m_scenario;

@@ -18,8 +18,8 @@ namespace emulator {
 class World {
 public:
     // A device that nothing has happened on yet, so that the trace's sinks can be
-    // attached before the world starts.
-    World(const Scenario& scenario, device::ClockMode mode);
+    // attached before the world starts. `face` draws the screen's text and outlives the world.
+    World(const Scenario& scenario, device::ClockMode mode, const device::FontFace* face);
     // Beside each screenshot, where the system's windows are on it.
     void write_layouts() { m_write_layouts = true; }
     // Installs the programs, starts what runs at boot and schedules the world's actions.

@@ -1,4 +1,5 @@
 #include "ChromeTraceWriter.h"
+#include "FontFile.h"
 #include "HandleLabels.h"
 #include "Options.h"
 #include "OutputStream.h"
@@ -8,10 +9,10 @@
 #include "World.h"
 #include "trace/JsonTraceWriter.h"
 
-#include "device/Font.h"
 #include "platform/host/SystemHost.h"
 
 #include <csignal>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -100,10 +101,19 @@ int main(int argc, char** argv) {
         return kExitBadInput;
     }
 
+    // The command line's font, else the scenario's (beside the scenario file), else the default.
+    std::optional<std::string> font_path = options.font_path;
+    if (!font_path && scenario->font)
+        font_path = options.scenario_path
+                        ? (std::filesystem::path(*options.scenario_path).parent_path() /
+                           *scenario->font)
+                              .string()
+                        : *scenario->font;
     std::string font_error;
-    if (!device::FontFace::stand_in(&font_error)) {
+    std::unique_ptr<device::FontFace> font = open_font(font_path, &font_error);
+    if (!font) {
         std::cerr << "trelvane-emu: " << font_error << "\n";
-        return kExitCannotRun;
+        return font_path ? kExitBadInput : kExitCannotRun;
     }
 
     std::unique_ptr<OutputStream> trace_file;
@@ -122,7 +132,8 @@ int main(int argc, char** argv) {
     out.write("\n");
 
     World world(*scenario,
-                options.realtime ? device::ClockMode::RealTime : device::ClockMode::Virtual);
+                options.realtime ? device::ClockMode::RealTime : device::ClockMode::Virtual,
+                font.get());
     if (options.layouts)
         world.write_layouts();
     device::Device& device = world.device();

@@ -1,6 +1,7 @@
 // Scenarios run end to end: the system on a fresh device in virtual time, with the world the
 // scenario describes around it. Nothing is written: the screen is composed where the scenario
 // asks for a screenshot, and the trace goes to no sink.
+#include "emulator/FontFile.h"
 #include "emulator/ScenarioParser.h"
 #include "emulator/World.h"
 
@@ -9,6 +10,8 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -18,6 +21,13 @@ namespace {
 // Long enough for the dialog to come up after the boot wait and the examples' menu key, short
 // enough that one input costs milliseconds: device time is virtual, its cost is what happens.
 constexpr device::TimeMs kTimeLimitCap = 10000;
+
+// The default font, opened once: without it the text of the screen is not drawn.
+const device::FontFace* font() {
+    static std::string error;
+    static const std::unique_ptr<device::FontFace> face = emulator::open_font(std::nullopt, &error);
+    return face.get();
+}
 
 } // namespace
 
@@ -31,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<emulator::Screenshot> screenshots = std::move(scenario->screenshots);
     scenario->screenshots.clear();
 
-    emulator::World world(*scenario, device::ClockMode::Virtual);
+    emulator::World world(*scenario, device::ClockMode::Virtual, font());
     device::Device& device = world.device();
     for (const emulator::Screenshot& screenshot : screenshots)
         device.clock().schedule_at(screenshot.at,

@@ -4,6 +4,7 @@
 #include "device/Device.h"
 #include "platform/host/SystemHost.h"
 #include "support/Printers.h"
+#include "support/StandInFont.h"
 #include "trace/MessageNames.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <map>
 #include <ostream>
 #include <span>
 #include <string>
@@ -50,16 +52,6 @@ const ControlRow kControls[] = {
     {1003, u"Bildschirm sperren", 0x5001000B, 9, 7, 106, 21},
     {1004, u"Ausschalten", 0x5001000B, 9, 100, 106, 21},
 };
-
-// Dialog units to pixels: x * bx / 4 and y * by / 8, rounded to the nearest pixel.
-int scaled(int units, int base, int divisor) {
-    return (units * base + divisor / 2) / divisor;
-}
-
-Rect pixels(device::DialogManager::BaseUnits base, int x, int y, int width, int height) {
-    return {scaled(x, base.x, 4), scaled(y, base.y, 8), scaled(width, base.x, 4),
-            scaled(height, base.y, 8)};
-}
 
 // The system's process with its resources, and a dialog from template 102 whose dialog
 // procedure records what it gets and answers WM_INITDIALOG with `init_result` (TRUE unless
@@ -152,7 +144,7 @@ protected:
         return handle != dialog && windows().windows().is_descendant(handle, dialog);
     }
 
-    device::Device device;
+    device::Device device{device::ClockMode::Virtual, &testing_support::stand_in_font()};
     device::ProcessId system = 0;
     std::int64_t init_result = 1;
     WindowHandle dialog = 0;
@@ -194,27 +186,39 @@ TEST_F(DialogManagerTest, CreatesTheDialogAndItsButtonsInTemplateOrder) {
     }
 }
 
+// With the stand-in font (Liberation Sans at 16 px: height 17, letters 9 wide on average)
+// the template's 125 x 159 units are a client area of 281 x 338; the window's 1-px static
+// edge makes it 283 x 340. Controls are placed in the client area.
 TEST_F(DialogManagerTest, PlacesTheWindowsInPixelsOfTheTemplatesFont) {
     std::string error;
     auto parsed = device::parse_dialog_template(template_bytes(), &error);
     ASSERT_TRUE(parsed) << error;
-    const device::DialogManager::BaseUnits base = device::DialogManager::base_units(*parsed);
+    const device::DialogManager::BaseUnits base = device.dialogs().base_units(*parsed);
+    EXPECT_EQ(base.x, 9);
+    EXPECT_EQ(base.y, 17);
     device::DialogTemplate without_font = *parsed;
     without_font.style &= ~Style::DialogSetFont;
-    const device::DialogManager::BaseUnits system_font =
-        device::DialogManager::base_units(without_font);
-    EXPECT_TRUE(base.x != system_font.x || base.y != system_font.y)
-        << "the units come from the template's font";
+    const device::DialogManager::BaseUnits system_font = device.dialogs().base_units(without_font);
+    EXPECT_EQ(system_font.x, 8);
+    EXPECT_EQ(system_font.y, 16);
 
     const device::Window& dlg = window(dialog);
-    EXPECT_EQ(dlg.rect, pixels(base, 0, 0, 125, 159));
+    EXPECT_EQ(dlg.rect, (Rect{0, 0, 283, 340}));
+    EXPECT_EQ(dlg.client_rect(), (Rect{1, 1, 281, 338}));
+    EXPECT_EQ(device.windows().windows().client_screen_rect(dlg), (Rect{1, 1, 281, 338}));
+    const std::map<std::uint32_t, Rect> buttons = {{1000, {20, 281, 239, 45}},
+                                                   {1001, {20, 81, 239, 45}},
+                                                   {1002, {20, 147, 239, 45}},
+                                                   {1003, {20, 15, 239, 45}},
+                                                   {1004, {20, 213, 239, 45}}};
     for (std::size_t i = 0; i < std::size(kControls); ++i) {
         const ControlRow& row = kControls[i];
         SCOPED_TRACE("control " + std::to_string(row.id));
         const device::Window& control = window(dlg.children[i]);
-        EXPECT_EQ(control.rect, pixels(base, row.x, row.y, row.width, row.height));
-        EXPECT_LE(control.rect.right(), dlg.rect.width);
-        EXPECT_LE(control.rect.bottom(), dlg.rect.height);
+        EXPECT_EQ(control.rect, buttons.at(row.id)) << "in the dialog's client area";
+        EXPECT_EQ(control.client_rect(), (Rect{0, 0, 239, 45})) << "a button has no frame";
+        EXPECT_EQ(device.windows().windows().screen_rect(control),
+                  buttons.at(row.id).translated(1, 1));
     }
 }
 

@@ -5,6 +5,7 @@
 #include "device/Font.h"
 #include "platform/host/SystemHost.h"
 #include "support/Printers.h"
+#include "support/StandInFont.h"
 
 #include <gtest/gtest.h>
 
@@ -86,7 +87,7 @@ protected:
         }
     }
 
-    device::Device device;
+    device::Device device{device::ClockMode::Virtual, &testing_support::stand_in_font()};
 };
 
 // Edges, the focus rectangle and stretched copies.
@@ -168,13 +169,17 @@ struct StretchCase {
     Picture expected; // on a canvas of that size, ground '.'
 };
 
-const Legend kStretchColors = {
-    {'.', kGround}, {'a', kRaster[0]}, {'b', kRaster[1]}, {'c', kRaster[2]}, {'d', kRaster[3]}};
+// 'e' AND 'd' is 'b'; any two of 'a', 'b' and 'c' come to 'k'.
+const Legend kStretchColors = {{'.', kGround},    {'a', kRaster[0]}, {'b', kRaster[1]},
+                               {'c', kRaster[2]}, {'d', kRaster[3]}, {'e', {0, 250, 250}},
+                               {'k', {0, 0, 0}}};
 
 class GraphicsStretchCopy : public GraphicsTest,
                             public ::testing::WithParamInterface<StretchCase> {};
 
-TEST_P(GraphicsStretchCopy, CopiesTheSourceRectangleToTheDestinationByNearestPixel) {
+// Enlarging takes the nearest source pixel; shrinking ANDs the source pixels whose centres
+// fall into a destination pixel.
+TEST_P(GraphicsStretchCopy, CopiesTheSourceRectangleToTheDestination) {
     const StretchCase& test = GetParam();
     Canvas source = canvas(test.source, kStretchColors);
     Canvas target =
@@ -199,8 +204,20 @@ INSTANTIATE_TEST_SUITE_P(
                     {"....", ".ab.", ".cd.", "...."}},
         StretchCase{
             "StretchedUnevenly", {"ab", "cd"}, {0, 0, 2, 2}, {0, 0, 3, 3}, {"aab", "aab", "ccd"}},
+        // Three to two: the second destination pixel takes the second and the third.
         StretchCase{
-            "ShrunkUnevenly", {"abc", "bcd", "cda"}, {0, 0, 3, 3}, {0, 0, 2, 2}, {"ab", "bc"}},
+            "ShrunkUnevenly", {"abc", "bcd", "cda"}, {0, 0, 3, 3}, {0, 0, 2, 2}, {"ak", "kk"}},
+        // Four to three: the middle pixel takes the two in the middle.
+        StretchCase{"ShrunkByAnd",
+                    {"adec", "adec", "adec", "adec"},
+                    {0, 0, 4, 4},
+                    {0, 0, 3, 2},
+                    {"abc", "abc"}},
+        StretchCase{"ShrunkAcrossStretchedDown",
+                    {"adec", "bbbb"},
+                    {0, 0, 4, 2},
+                    {0, 0, 3, 4},
+                    {"abc", "abc", "bbb", "bbb"}},
         StretchCase{"PartOfTheSource", {"ab", "cd"}, {1, 0, 1, 2}, {0, 0, 2, 2}, {"bb", "dd"}},
         // Rectangles of two thousand million pixels: the nearest pixel is still exact.
         StretchCase{"HugeRectangles",
@@ -222,6 +239,58 @@ INSTANTIATE_TEST_SUITE_P(
                     {2, 2, 4, 4},
                     {"....", "....", "..aa", "..aa"}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Which source pixels make each destination pixel when a picture of 48, 64 or 100 pixels
+// is shrunk to 41 (the menu's buttons): the first source pixel of every destination pixel,
+// as Wine's StretchBlt gives them in the default stretch mode.
+struct ShrinkCase {
+    int source;
+    std::vector<int> first_sources;
+};
+
+class GraphicsShrink : public GraphicsTest, public ::testing::WithParamInterface<ShrinkCase> {};
+
+TEST_P(GraphicsShrink, CombinesTheSourcePixelsAsThePlatformDoes) {
+    constexpr int kDestination = 41;
+    constexpr Color kWhite{255, 255, 255};
+    const ShrinkCase& test = GetParam();
+    // Each source pixel in turn is black on white; the one destination pixel it darkens is
+    // the one that takes it.
+    std::vector<int> taken_by;
+    for (int s = 0; s < test.source; ++s) {
+        Canvas source = canvas(test.source, 1, kWhite);
+        gdi().fill(source.dc, {s, 0, 1, 1}, {0, 0, 0});
+        Canvas target = canvas(kDestination, 1);
+        gdi().stretch_copy(target.dc, {0, 0, kDestination, 1}, source.dc, {0, 0, test.source, 1});
+        int dark = -1;
+        for (int d = 0; d < kDestination; ++d) {
+            if (pixels(target).pixel(d, 0) == Color{0, 0, 0}) {
+                EXPECT_EQ(dark, -1) << "source pixel " << s << " went to two destination pixels";
+                dark = d;
+            }
+        }
+        taken_by.push_back(dark);
+    }
+    std::vector<int> first_sources(kDestination, -1);
+    for (int s = test.source - 1; s >= 0; --s) {
+        ASSERT_GE(taken_by[s], 0) << "source pixel " << s << " went nowhere";
+        first_sources[taken_by[s]] = s;
+    }
+    EXPECT_EQ(first_sources, test.first_sources);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pictures, GraphicsShrink,
+    ::testing::Values(ShrinkCase{48, {0,  1,  2,  4,  5,  6,  7,  8,  9,  11, 12, 13, 14, 15,
+                                      16, 18, 19, 20, 21, 22, 23, 25, 26, 27, 28, 29, 30, 32,
+                                      33, 34, 35, 36, 37, 39, 40, 41, 42, 43, 44, 46, 47}},
+                      ShrinkCase{64, {0,  2,  3,  5,  6,  8,  9,  11, 12, 14, 16, 17, 19, 20,
+                                      22, 23, 25, 27, 28, 30, 31, 33, 34, 36, 37, 39, 41, 42,
+                                      44, 45, 47, 48, 50, 52, 53, 55, 56, 58, 59, 61, 62}},
+                      ShrinkCase{100, {0,  2,  5,  7,  10, 12, 15, 17, 20, 22, 24, 27, 29, 32,
+                                       34, 37, 39, 41, 44, 46, 49, 51, 54, 56, 59, 61, 63, 66,
+                                       68, 71, 73, 76, 78, 80, 83, 85, 88, 90, 93, 95, 98}}),
+    [](const auto& info) { return "From" + std::to_string(info.param.source); });
 
 // Fills and text.
 
@@ -269,8 +338,33 @@ constexpr std::uint32_t kCentredLine = 0x25; // DT_CENTER | DT_VCENTER | DT_SING
 constexpr Color kText{0, 0, 0};
 constexpr Color kPaper{255, 255, 255};
 
+// Liberation Sans: 2048 units to the em, Windows ascent 1854 and descent 434. At 16 px
+// the ascent is 14.48 and the descent 3.39, each rounded: not the rasteriser's grid-fitted
+// 15 and 4.
+TEST(FontMetrics, ComeFromTheFontsDesignUnitsScaledAndRounded) {
+    const device::FontFace& face = testing_support::stand_in_font();
+    struct Size {
+        int pixels, ascent, descent;
+    };
+    for (Size size : {Size{16, 14, 3}, Size{13, 12, 3}, Size{32, 29, 7}}) {
+        SCOPED_TRACE(std::to_string(size.pixels) + " px");
+        device::FontFace::Metrics metrics = face.metrics(size.pixels);
+        EXPECT_EQ(metrics.ascent, size.ascent);
+        EXPECT_EQ(metrics.descent, size.descent);
+        EXPECT_EQ(metrics.height, size.ascent + size.descent);
+    }
+    EXPECT_EQ((face.metrics(16).letters_width / 26 + 1) / 2, 9) << "the dialog's base unit";
+}
+
+TEST(FontFile, AFileThatIsNoFontIsRefusedByName) {
+    std::string error;
+    EXPECT_EQ(device::FontFace::open("/nonexistent/font.ttf", &error), nullptr);
+    EXPECT_EQ(error, "/nonexistent/font.ttf: cannot read the font file");
+    EXPECT_EQ(device::FontFace::open("/etc/hostname", &error), nullptr);
+    EXPECT_EQ(error, "/etc/hostname: cannot read the font file");
+}
+
 TEST_F(GraphicsTest, CentredTextSitsInTheMiddleOfItsRectangle) {
-    ASSERT_NE(device::FontFace::stand_in(), nullptr);
     const Rect rect{10, 5, 100, 30};
     Canvas c = canvas(120, 40, kPaper);
     gdi().context(c.dc)->opaque = false;

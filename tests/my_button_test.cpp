@@ -103,8 +103,19 @@ struct PictureCase {
     std::vector<UINT> ids; // given with SetBitmap, in order
     std::vector<BOOL> results;
     bool shown;
-    std::optional<Color> centre; // where the picture has a colour of its own there
+    std::optional<Color> shows;  // a colour of the picture's own, somewhere in the square
+    std::optional<Color> hidden; // a colour of a replaced picture, nowhere in it
 };
+
+bool square_has(const device::Bitmap& screen, Square square, Color colour) {
+    for (int y = square.top; y < square.top + square.side; ++y) {
+        for (int x = square.left; x < square.left + square.side; ++x) {
+            if (screen.pixel(x, y) == colour)
+                return true;
+        }
+    }
+    return false;
+}
 
 class MyButtonPicture : public ::testing::TestWithParam<PictureCase> {};
 
@@ -126,24 +137,27 @@ TEST_P(MyButtonPicture, ShowsTheLastPictureThatLoadedAsASquareAtTheLeft) {
     EXPECT_EQ(screen.pixel(square.left + far, square.top), ground);
     EXPECT_EQ(screen.pixel(square.left, square.top + far), ground);
     EXPECT_EQ(screen.pixel(square.left + square.side, square.top), kFace) << "right of the square";
-    if (test.centre) {
-        EXPECT_EQ(screen.pixel(square.left + square.side / 2, square.top + square.side / 2),
-                  *test.centre);
+    if (test.shows) {
+        EXPECT_TRUE(square_has(screen, square, *test.shows));
+    }
+    if (test.hidden) {
+        EXPECT_FALSE(square_has(screen, square, *test.hidden));
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Pictures, MyButtonPicture,
     ::testing::Values(
-        PictureCase{"NeverSet", {}, {}, false, std::nullopt},
-        PictureCase{"Power", {140}, {TRUE}, true, std::nullopt},
-        PictureCase{"Cancel", {141}, {TRUE}, true, kRed},
-        PictureCase{"Bluetooth", {142}, {TRUE}, true, kWhite},
-        PictureCase{"Nav", {145}, {TRUE}, true, std::nullopt},
-        PictureCase{"TheLastReplacesTheEarlier", {143, 144}, {TRUE, TRUE}, true, kNavy},
-        PictureCase{"NoSuchBitmap", {999}, {FALSE}, false, std::nullopt},
-        PictureCase{"TheDialogsIdIsNoBitmap", {102}, {FALSE}, false, std::nullopt},
-        PictureCase{"AFailureKeepsTheEarlierPicture", {141, 999}, {TRUE, FALSE}, true, kRed}),
+        PictureCase{"NeverSet", {}, {}, false, std::nullopt, std::nullopt},
+        PictureCase{"Power", {140}, {TRUE}, true, kRed, std::nullopt},
+        PictureCase{"Cancel", {141}, {TRUE}, true, kRed, std::nullopt},
+        PictureCase{"Bluetooth", {142}, {TRUE}, true, kWhite, std::nullopt},
+        PictureCase{"Nav", {145}, {TRUE}, true, std::nullopt, std::nullopt},
+        PictureCase{"TheLastReplacesTheEarlier", {143, 144}, {TRUE, TRUE}, true, kNavy, kRed},
+        PictureCase{"NoSuchBitmap", {999}, {FALSE}, false, std::nullopt, std::nullopt},
+        PictureCase{"TheDialogsIdIsNoBitmap", {102}, {FALSE}, false, std::nullopt, std::nullopt},
+        PictureCase{
+            "AFailureKeepsTheEarlierPicture", {141, 999}, {TRUE, FALSE}, true, kRed, std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The bitmaps a button holds.

@@ -10,6 +10,7 @@
 #include "platform/host/SystemHost.h"
 #include "support/Printers.h"
 #include "support/ScenarioRun.h"
+#include "support/StandInFont.h"
 
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
@@ -228,7 +229,7 @@ std::vector<std::string> stream_of(const std::string& toml, device::ClockMode mo
     emulator::ScenarioError error;
     auto scenario = emulator::parse_scenario(toml, "test", &error);
     EXPECT_TRUE(scenario) << error.message;
-    emulator::World world(*scenario, mode);
+    emulator::World world(*scenario, mode, &testing_support::stand_in_font());
     StreamRecorder recorder;
     world.device().trace().add_sink(&recorder);
     world.start();
@@ -272,7 +273,8 @@ std::string timeline_with(const emulator::TraceFilter& filter, const std::string
     EXPECT_TRUE(scenario) << error.message;
     std::string path = temp_path(name + ".txt");
     {
-        emulator::World world(*scenario, device::ClockMode::Virtual);
+        emulator::World world(*scenario, device::ClockMode::Virtual,
+                              &testing_support::stand_in_font());
         emulator::OutputStream out(path);
         emulator::TimelinePrinter printer(out, filter, emulator::ValueText(), false);
         world.device().trace().add_sink(&printer);
@@ -373,7 +375,8 @@ TEST(ChromeTrace, ReadsBackWithEveryCallClosedAndTheNestingIntact) {
                                                      "[keypad]\npress = [{ at_ms = 6000, "
                                                      "data = 0x800000C6 }]\n",
                                                  "test", &error);
-        emulator::World world(*scenario, device::ClockMode::Virtual);
+        emulator::World world(*scenario, device::ClockMode::Virtual,
+                              &testing_support::stand_in_font());
         emulator::OutputStream out(path);
         emulator::ChromeTraceWriter writer(out);
         testing_support::TraceRecorder recorder;

@@ -3,6 +3,7 @@
 // the messages the windows receive, in order.
 #include "device/Device.h"
 #include "support/Printers.h"
+#include "support/StandInFont.h"
 #include "support/TraceRecorder.h"
 #include "trace/MessageNames.h"
 
@@ -119,7 +120,7 @@ protected:
         });
     }
 
-    device::Device device;
+    device::Device device{device::ClockMode::Virtual, &testing_support::stand_in_font()};
     testing_support::TraceRecorder trace;
     device::ProcessId system = 0;
     device::ProcessId other = 0;

@@ -149,6 +149,41 @@ HWND GetParent(HWND hWnd) {
 
 namespace {
 
+BOOL give_rect(TracedCall& call, LPRECT lpRect, device::Rect rect) {
+    *lpRect = {rect.x, rect.y, rect.right(), rect.bottom()};
+    call.gives("lpRect", rect_value(lpRect));
+    return call.returns<BOOL>(TRUE, bool_value(TRUE));
+}
+
+} // namespace
+
+// The window's rectangle on the screen, frame included.
+BOOL GetWindowRect(HWND hWnd, LPRECT lpRect) {
+    TracedCall call("GetWindowRect",
+                    {{"hWnd", window_value(hWnd)}, {"lpRect", pointer_value(lpRect)}});
+    device::Window* window = find_window(hWnd);
+    if (!window)
+        return fail(call, ERROR_INVALID_WINDOW_HANDLE);
+    if (!lpRect)
+        return fail(call, ERROR_INVALID_PARAMETER);
+    return give_rect(call, lpRect, window_system().windows().screen_rect(*window));
+}
+
+// The client area's size, from its own corner.
+BOOL GetClientRect(HWND hWnd, LPRECT lpRect) {
+    TracedCall call("GetClientRect",
+                    {{"hWnd", window_value(hWnd)}, {"lpRect", pointer_value(lpRect)}});
+    device::Window* window = find_window(hWnd);
+    if (!window)
+        return fail(call, ERROR_INVALID_WINDOW_HANDLE);
+    if (!lpRect)
+        return fail(call, ERROR_INVALID_PARAMETER);
+    device::Rect client = window->client_rect();
+    return give_rect(call, lpRect, {0, 0, client.width, client.height});
+}
+
+namespace {
+
 // Only the window procedure is kept among a window's data here.
 template <typename Long>
 Long set_window_long(TracedCall& call, HWND hWnd, int nIndex, Long dwNewLong) {

@@ -104,6 +104,32 @@ BOOL DestroyWindow(HWND hWnd) {
     return call.returns<BOOL>(TRUE, bool_value(TRUE));
 }
 
+namespace {
+
+using RectGetter = bool (*)(void* window, std::int32_t edges[4]);
+
+BOOL get_rect(const char* name, RectGetter get, HWND hWnd, LPRECT lpRect) {
+    TracedCall call(name, {{"hWnd", window_value(hWnd)}, {"lpRect", pointer_value(lpRect)}});
+    if (!lpRect)
+        return fail(call, ERROR_INVALID_PARAMETER);
+    std::int32_t edges[4] = {};
+    if (!get(hWnd, edges))
+        return failed(call);
+    *lpRect = {edges[0], edges[1], edges[2], edges[3]};
+    call.gives("lpRect", rect_value(lpRect));
+    return call.returns<BOOL>(TRUE, bool_value(TRUE));
+}
+
+} // namespace
+
+BOOL GetWindowRect(HWND hWnd, LPRECT lpRect) {
+    return get_rect("GetWindowRect", win32native::get_window_rect, hWnd, lpRect);
+}
+
+BOOL GetClientRect(HWND hWnd, LPRECT lpRect) {
+    return get_rect("GetClientRect", win32native::get_client_rect, hWnd, lpRect);
+}
+
 HWND GetParent(HWND hWnd) {
     TracedCall call("GetParent", {{"hWnd", window_value(hWnd)}});
     set_last_error(ERROR_SUCCESS);

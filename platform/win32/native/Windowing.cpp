@@ -112,6 +112,28 @@ void* get_parent(void* window) {
     return GetParent(window_of(window));
 }
 
+namespace {
+
+bool give_edges(const RECT& rect, std::int32_t edges[4]) {
+    edges[0] = rect.left;
+    edges[1] = rect.top;
+    edges[2] = rect.right;
+    edges[3] = rect.bottom;
+    return true;
+}
+
+} // namespace
+
+bool get_window_rect(void* window, std::int32_t edges[4]) {
+    RECT rect{};
+    return GetWindowRect(window_of(window), &rect) && give_edges(rect, edges);
+}
+
+bool get_client_rect(void* window, std::int32_t edges[4]) {
+    RECT rect{};
+    return GetClientRect(window_of(window), &rect) && give_edges(rect, edges);
+}
+
 std::intptr_t set_window_long_ptr(void* window, int index, std::intptr_t value) {
     std::intptr_t previous = 0;
     if (index == GWLP_WNDPROC && replace_watched_procedure(window, value, &previous))

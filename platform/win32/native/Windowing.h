@@ -37,6 +37,9 @@ int get_window_text_length(void* window);
 int get_window_text(void* window, char16_t* text, int size);
 bool destroy_window(void* window);
 void* get_parent(void* window);
+// Left, top, right and bottom.
+bool get_window_rect(void* window, std::int32_t edges[4]);
+bool get_client_rect(void* window, std::int32_t edges[4]);
 std::intptr_t set_window_long_ptr(void* window, int index, std::intptr_t value);
 
 std::intptr_t send_message(void* window, std::uint32_t message, std::uintptr_t wparam,

@@ -55,6 +55,10 @@ inline constexpr std::uint32_t ButtonOwnerDraw = 0x000B;
 inline constexpr std::uint32_t ButtonNotify = 0x4000;
 } // namespace Style
 
+namespace ExStyle {
+inline constexpr std::uint32_t StaticEdge = 0x00020000;
+} // namespace ExStyle
+
 namespace OwnerDraw {
 inline constexpr std::uint32_t TypeButton = 4;
 inline constexpr std::uint32_t DrawEntire = 1;
