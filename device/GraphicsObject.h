@@ -73,9 +73,9 @@ class DeviceContext final : public GraphicsObject {
 public:
     GraphicsKind kind() const override { return GraphicsKind::Context; }
 
-    WindowHandle window = 0;    // a window's context: its client area,
-    bool whole_window = false;  // or the whole window, frame included
-    std::uint32_t bitmap = 0; // a memory context's selected bitmap
+    WindowHandle window = 0;   // a window's context: its client area,
+    bool whole_window = false; // or the whole window, frame included
+    std::uint32_t bitmap = 0;  // a memory context's selected bitmap
     std::uint32_t font = 0;
     Color background{255, 255, 255};
     Color text{0, 0, 0};

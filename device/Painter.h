@@ -31,8 +31,7 @@ public:
 
 private:
     bool to_target(Point point, int* x, int* y) const;
-    void shrink_blit(const Bitmap& source, Rect source_rect, Rect place, Rect area,
-                     Rect in_source);
+    void shrink_blit(const Bitmap& source, Rect source_rect, Rect place, Rect area, Rect in_source);
 
     Bitmap* m_target;
     Point m_origin;

@@ -132,7 +132,7 @@ bool remove_field(Entry& entry, const FieldPath& path) {
     if (container->type == Value::Type::Object) {
         auto& members = container->members;
         for (auto it = members.begin(); it != members.end(); ++it) {
-            if (it->first == last) {
+            if (it->name == last) {
                 members.erase(it);
                 return true;
             }

@@ -58,7 +58,7 @@ Value convert(const rapidjson::Value& json, int depth) {
             std::string key(member.name.GetString(), member.name.GetStringLength());
             if (value.member(key))
                 throw Fault{"the key \"" + key + "\" appears twice in one object"};
-            value.members.emplace_back(std::move(key), convert(member.value, depth + 1));
+            value.members.push_back({std::move(key), convert(member.value, depth + 1)});
         }
     }
     return value;

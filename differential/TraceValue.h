@@ -6,10 +6,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 namespace differential {
+
+struct Member;
 
 struct Value {
     enum class Type { Null, Boolean, Integer, Unsigned, Real, String, Object, Array, Label };
@@ -18,27 +19,40 @@ struct Value {
     bool boolean = false;
     std::int64_t integer = 0; // also the value of Unsigned, as its bits
     double real = 0;
-    std::string text; // String, Label
-    std::vector<std::pair<std::string, Value>> members;
+    std::string text;            // String, Label
+    std::vector<Member> members; // an object's, in the file's order
     std::vector<Value> items;
 
-    static Value object() {
-        Value value;
-        value.type = Type::Object;
-        return value;
-    }
-    static Value label(std::string text) {
-        Value value;
-        value.type = Type::Label;
-        value.text = std::move(text);
-        return value;
-    }
+    static Value object();
+    static Value label(std::string text);
 
     bool is_integer() const { return type == Type::Integer || type == Type::Unsigned; }
     const Value* member(std::string_view name) const;
     Value* member(std::string_view name);
     bool operator==(const Value& other) const;
 };
+
+// A named member of an object. Its own type rather than a pair: a pair that holds a Value
+// cannot be used before Value is complete.
+struct Member {
+    std::string name;
+    Value value;
+
+    bool operator==(const Member& other) const = default;
+};
+
+inline Value Value::object() {
+    Value value;
+    value.type = Type::Object;
+    return value;
+}
+
+inline Value Value::label(std::string text) {
+    Value value;
+    value.type = Type::Label;
+    value.text = std::move(text);
+    return value;
+}
 
 // A handle as the trace writes it: {"handle":N,"kind":"window"}.
 bool is_handle(const Value& value);

@@ -104,11 +104,11 @@ int main(int argc, char** argv) {
     // The command line's font, else the scenario's (beside the scenario file), else the default.
     std::optional<std::string> font_path = options.font_path;
     if (!font_path && scenario->font)
-        font_path = options.scenario_path
-                        ? (std::filesystem::path(*options.scenario_path).parent_path() /
-                           *scenario->font)
-                              .string()
-                        : *scenario->font;
+        font_path =
+            options.scenario_path
+                ? (std::filesystem::path(*options.scenario_path).parent_path() / *scenario->font)
+                      .string()
+                : *scenario->font;
     std::string font_error;
     std::unique_ptr<device::FontFace> font = open_font(font_path, &font_error);
     if (!font) {

@@ -20,8 +20,8 @@ ScenarioRun run_scenario(const std::string& toml,
         scenario = emulator::Scenario{};
     }
     ScenarioRun run;
-    run.world = std::make_unique<emulator::World>(*scenario, device::ClockMode::Virtual,
-                                                 &stand_in_font());
+    run.world =
+        std::make_unique<emulator::World>(*scenario, device::ClockMode::Virtual, &stand_in_font());
     run.recorder = std::make_unique<TraceRecorder>();
     run.device().trace().add_sink(run.recorder.get());
     run.world->start();
