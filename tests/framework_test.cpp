@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 namespace {
 
 using testing_support::run_program;
@@ -190,6 +192,47 @@ TEST(Framework, AWindowProcedureReplacedWithSetWindowLongPtrChainsToTheOneBefore
     EXPECT_EQ(dlg.m_nRestoredReturned, reinterpret_cast<LONG_PTR>(&CountingProcedure));
     EXPECT_EQ(dlg.m_nSeenAfterRestoring, 1) << "only the message sent while it was in front";
     EXPECT_EQ(g_messages_seen, 1);
+}
+
+// Template 102's 125 x 159 units in its 12-point "MS Sans Serif" (Liberation Sans on both
+// back ends: base units 9 x 17) are the client area, 281 x 338; the static edge makes the
+// window 1 px larger all round. The lock button, 106 x 21 units at 9, 7, is 239 x 45 px.
+class GeometryDialog : public CDialog {
+public:
+    GeometryDialog() : CDialog(102) {}
+
+    RECT m_rcWindow{};
+    RECT m_rcClient{};
+    RECT m_rcButtonWindow{};
+    RECT m_rcButtonClient{};
+
+protected:
+    BOOL OnInitDialog() override {
+        CDialog::OnInitDialog();
+        ::GetWindowRect(m_hWnd, &m_rcWindow);
+        ::GetClientRect(m_hWnd, &m_rcClient);
+        HWND hLock = ::GetDlgItem(m_hWnd, 1003);
+        ::GetWindowRect(hLock, &m_rcButtonWindow);
+        ::GetClientRect(hLock, &m_rcButtonClient);
+        EndDialog(IDOK);
+        return TRUE;
+    }
+};
+
+// Left, top, right, bottom.
+using Edges = std::array<LONG, 4>;
+
+Edges edges(const RECT& rect) {
+    return {rect.left, rect.top, rect.right, rect.bottom};
+}
+
+TEST(Framework, TheMenusTemplateMakesAFramedWindowOfItsFontsUnits) {
+    GeometryDialog dlg;
+    run_program([&](TestApp&) { dlg.DoModal(); });
+    EXPECT_EQ(edges(dlg.m_rcWindow), (Edges{0, 0, 283, 340}));
+    EXPECT_EQ(edges(dlg.m_rcClient), (Edges{0, 0, 281, 338}));
+    EXPECT_EQ(edges(dlg.m_rcButtonWindow), (Edges{21, 16, 260, 61})) << "in the client area";
+    EXPECT_EQ(edges(dlg.m_rcButtonClient), (Edges{0, 0, 239, 45}));
 }
 
 TEST(Framework, CallsOnAWindowThatDoesNotExistFailWithAnInvalidWindowHandle) {
