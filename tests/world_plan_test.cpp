@@ -111,6 +111,8 @@ const Refusal kRefusals[] = {
      "s.toml: the Wine world cannot have 'keypad_event_fails' ([faults])"},
     {"PowerOffEventFails", "[faults]\npower_off_event_fails = true\n",
      "s.toml: the Wine world cannot have 'power_off_event_fails' ([faults])"},
+    {"Font", "font = \"Device.ttf\"\n",
+     "s.toml: the Wine world cannot have 'font' (the scenario's font file)"},
     {"TabInATitle",
      "[[program]]\npath = '\\A.exe'\nwindow = { class = \"A\", title = \"a\\tb\" }\n",
      "s.toml: the Wine world cannot have a tab or a line break in 'title' (program '\\A.exe')"},

@@ -118,6 +118,9 @@ void plan_acts(const emulator::Scenario& scenario, WorldPlan& plan) {
 std::optional<WorldPlan> plan_from_scenario(const emulator::Scenario& scenario,
                                             std::string* refusal) {
     try {
+        // Wine draws with the fonts of its prefix.
+        if (scenario.font)
+            throw Refused{"'font' (the scenario's font file)"};
         refuse_faults(scenario.faults);
         WorldPlan plan;
         plan.time_limit = scenario.time_limit;
