@@ -273,6 +273,8 @@ int Gdi::draw_text(std::uint32_t dc, std::u16string_view text, Rect rect, std::u
     if (target->opaque)
         clipped.fill_rect({x, y, width, metrics.height}, target->background);
     clipped.draw_text(x, y + metrics.ascent, text, *face, height, target->text);
+    if ((format & TextFormat::SingleLine) && (format & (TextFormat::VCenter | TextFormat::Bottom)))
+        return y - rect.y + metrics.height;
     return metrics.height;
 }
 

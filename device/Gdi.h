@@ -64,7 +64,8 @@ public:
     bool draw_edge(std::uint32_t dc, Rect rect, std::uint32_t edge, std::uint32_t sides);
     bool draw_focus_rect(std::uint32_t dc, Rect rect);
     bool stretch_copy(std::uint32_t dc, Rect destination, std::uint32_t source_dc, Rect source);
-    // The height of the text drawn, 0 when nothing could be.
+    // The height of the text drawn, or with DT_VCENTER or DT_BOTTOM on one line the offset
+    // from the rectangle's top to the bottom of the text; 0 when nothing could be drawn.
     int draw_text(std::uint32_t dc, std::u16string_view text, Rect rect, std::uint32_t format);
 
     std::optional<Painter> painter(const DeviceContext& context) const;

@@ -19,10 +19,15 @@ void fill_span(Color* span, int count, Color color) {
     }
 }
 
-// Along one axis of a blit, for the destination pixels from `first` on, the source pixel
-// nearest to each: the destination pixels of the painted range whose source pixel lies
-// in the source bitmap. A source pixel never comes before the previous pixel's, so those
-// destination pixels lie in one run.
+// How the pixels of two sizes go together along one axis, as the platform's stretching
+// pairs them: pixel i of the larger size goes with pixel (i * smaller + (smaller - 1) / 2) /
+// larger of the smaller one, rounded down (a line-drawing step whose error starts half way).
+// Measured on Wine for sizes from 2 to 100 either way.
+
+// Along one axis of a blit that does not shrink, for the destination pixels from `first`
+// on, the source pixel each one takes: the destination pixels of the painted range whose
+// source pixel lies in the source bitmap. A source pixel never comes before the previous
+// pixel's, so those destination pixels lie in one run.
 struct NearestSources {
     int first = 0;
     std::vector<int> sources;
@@ -40,7 +45,8 @@ NearestSources nearest_sources(Span painted, Span destination, Span source, Span
     NearestSources nearest;
     nearest.sources.reserve(static_cast<std::size_t>(painted.size));
     // In 64 bits: with a scale far from one, a step or the remainders would not fit in 32.
-    long long scaled = static_cast<long long>(painted.start - destination.start) * source.size;
+    long long scaled = static_cast<long long>(painted.start - destination.start) * source.size +
+                       (source.size - 1) / 2;
     long long s = source.start + scaled / destination.size;
     long long remainder = scaled % destination.size;
     const long long step = source.size / destination.size;
@@ -62,19 +68,19 @@ NearestSources nearest_sources(Span painted, Span destination, Span source, Span
 }
 
 // Along one axis of a blit that shrinks, for the destination pixels from `first` on, the
-// run of source pixels each one combines: those whose centres fall into it, so that every
-// source pixel counts exactly once. Only the part of a run that is readable is kept.
+// run of source pixels each one combines: those that go with it, so that every source pixel
+// counts exactly once. Only the part of a run that is readable is kept.
 struct CombinedSources {
     int first = 0;
     std::vector<Span> runs;
 };
 
 CombinedSources combined_sources(Span painted, Span destination, Span source, Span readable) {
-    // The first source pixel whose centre lies at or after the start of destination pixel
-    // `d` (counted from the destination's start): (2s + 1) * D >= 2 * d * S.
+    // The first source pixel that goes with destination pixel `d` or a later one (both
+    // counted from their starts): s * D + (D - 1) / 2 >= d * S.
     auto first_source = [&](long long d) {
-        long long numerator = 2 * d * source.size - destination.size;
-        long long denominator = 2LL * destination.size;
+        long long numerator = d * source.size - (destination.size - 1) / 2;
+        long long denominator = destination.size;
         return numerator <= 0 ? 0 : (numerator + denominator - 1) / denominator;
     };
     CombinedSources combined;

@@ -20,10 +20,10 @@ public:
     void fill_rect(Rect rect, Color color);
     void set_pixel(Point point, Color color);
     void invert_pixel(Point point);
-    // The whole source rectangle, stretched or shrunk to the destination. Enlarging takes
-    // each destination pixel from the nearest source pixel at or before it; shrinking
-    // combines every source pixel whose centre falls into a destination pixel with a
-    // bitwise AND (the platform's default stretch mode, BLACKONWHITE).
+    // The whole source rectangle, stretched or shrunk to the destination, pairing the
+    // pixels as the platform does. Enlarging takes each destination pixel from one source
+    // pixel; shrinking combines the source pixels of a destination pixel with a bitwise AND
+    // (the platform's default stretch mode, BLACKONWHITE).
     void stretch_blit(const Bitmap& source, Rect source_rect, Rect destination);
     // Text on one line, its first character's origin at `left` on the baseline `baseline`.
     void draw_text(int left, int baseline, std::u16string_view text, const FontFace& face,

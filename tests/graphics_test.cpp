@@ -204,9 +204,9 @@ INSTANTIATE_TEST_SUITE_P(
                     {"....", ".ab.", ".cd.", "...."}},
         StretchCase{
             "StretchedUnevenly", {"ab", "cd"}, {0, 0, 2, 2}, {0, 0, 3, 3}, {"aab", "aab", "ccd"}},
-        // Three to two: the second destination pixel takes the second and the third.
+        // Three to two: the first destination pixel takes the first two.
         StretchCase{
-            "ShrunkUnevenly", {"abc", "bcd", "cda"}, {0, 0, 3, 3}, {0, 0, 2, 2}, {"ak", "kk"}},
+            "ShrunkUnevenly", {"abc", "bcd", "cda"}, {0, 0, 3, 3}, {0, 0, 2, 2}, {"kk", "ka"}},
         // Four to three: the middle pixel takes the two in the middle.
         StretchCase{"ShrunkByAnd",
                     {"adec", "adec", "adec", "adec"},
@@ -224,7 +224,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {"ab", "cd"},
                     {0, 0, 2099999999, 2},
                     {0, 0, 2100000000, 2},
-                    {"aab.", "ccd."}},
+                    {"ab..", "cd.."}},
         // Destination pixels whose nearest source pixel lies outside the source stay.
         StretchCase{
             "SourceBeyondTheBitmap", {"ab", "cd"}, {-1, 1, 4, 2}, {0, 0, 4, 2}, {".cd.", "...."}},
@@ -240,56 +240,57 @@ INSTANTIATE_TEST_SUITE_P(
                     {"....", "....", "..aa", "..aa"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// Which source pixels make each destination pixel when a picture of 48, 64 or 100 pixels
-// is shrunk to 41 (the menu's buttons): the first source pixel of every destination pixel,
-// as Wine's StretchBlt gives them in the default stretch mode.
-struct ShrinkCase {
+// Which source pixels make each destination pixel when the pictures of 32, 48, 64 and
+// 100 pixels are stretched or shrunk to 41 (the menu's buttons): the first source pixel of
+// every destination pixel, as Wine's StretchBlt pairs them in the default stretch mode.
+struct PairingCase {
     int source;
     std::vector<int> first_sources;
 };
 
-class GraphicsShrink : public GraphicsTest, public ::testing::WithParamInterface<ShrinkCase> {};
+class GraphicsPairing : public GraphicsTest, public ::testing::WithParamInterface<PairingCase> {};
 
-TEST_P(GraphicsShrink, CombinesTheSourcePixelsAsThePlatformDoes) {
+TEST_P(GraphicsPairing, PairsThePixelsAsThePlatformDoes) {
     constexpr int kDestination = 41;
     constexpr Color kWhite{255, 255, 255};
-    const ShrinkCase& test = GetParam();
-    // Each source pixel in turn is black on white; the one destination pixel it darkens is
-    // the one that takes it.
-    std::vector<int> taken_by;
-    for (int s = 0; s < test.source; ++s) {
+    constexpr Color kBlack{0, 0, 0};
+    const PairingCase& test = GetParam();
+    // Each source pixel in turn is black on white; the destination pixels it darkens are
+    // those that take it.
+    std::vector<int> first_sources(kDestination, -1);
+    std::vector<bool> taken(static_cast<std::size_t>(test.source), false);
+    for (int s = test.source - 1; s >= 0; --s) {
         Canvas source = canvas(test.source, 1, kWhite);
-        gdi().fill(source.dc, {s, 0, 1, 1}, {0, 0, 0});
+        gdi().fill(source.dc, {s, 0, 1, 1}, kBlack);
         Canvas target = canvas(kDestination, 1);
         gdi().stretch_copy(target.dc, {0, 0, kDestination, 1}, source.dc, {0, 0, test.source, 1});
-        int dark = -1;
         for (int d = 0; d < kDestination; ++d) {
-            if (pixels(target).pixel(d, 0) == Color{0, 0, 0}) {
-                EXPECT_EQ(dark, -1) << "source pixel " << s << " went to two destination pixels";
-                dark = d;
+            if (pixels(target).pixel(d, 0) == kBlack) {
+                first_sources[d] = s;
+                taken[s] = true;
             }
         }
-        taken_by.push_back(dark);
-    }
-    std::vector<int> first_sources(kDestination, -1);
-    for (int s = test.source - 1; s >= 0; --s) {
-        ASSERT_GE(taken_by[s], 0) << "source pixel " << s << " went nowhere";
-        first_sources[taken_by[s]] = s;
     }
     EXPECT_EQ(first_sources, test.first_sources);
+    if (test.source > kDestination) {
+        EXPECT_EQ(std::count(taken.begin(), taken.end(), false), 0) << "every source pixel counts";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Pictures, GraphicsShrink,
-    ::testing::Values(ShrinkCase{48, {0,  1,  2,  4,  5,  6,  7,  8,  9,  11, 12, 13, 14, 15,
-                                      16, 18, 19, 20, 21, 22, 23, 25, 26, 27, 28, 29, 30, 32,
-                                      33, 34, 35, 36, 37, 39, 40, 41, 42, 43, 44, 46, 47}},
-                      ShrinkCase{64, {0,  2,  3,  5,  6,  8,  9,  11, 12, 14, 16, 17, 19, 20,
-                                      22, 23, 25, 27, 28, 30, 31, 33, 34, 36, 37, 39, 41, 42,
-                                      44, 45, 47, 48, 50, 52, 53, 55, 56, 58, 59, 61, 62}},
-                      ShrinkCase{100, {0,  2,  5,  7,  10, 12, 15, 17, 20, 22, 24, 27, 29, 32,
-                                       34, 37, 39, 41, 44, 46, 49, 51, 54, 56, 59, 61, 63, 66,
-                                       68, 71, 73, 76, 78, 80, 83, 85, 88, 90, 93, 95, 98}}),
+    Pictures, GraphicsPairing,
+    ::testing::Values(PairingCase{32, {0,  1,  1,  2,  3,  4,  5,  5,  6,  7,  8,  8,  9,  10,
+                                       11, 12, 12, 13, 14, 15, 15, 16, 17, 18, 19, 19, 20, 21,
+                                       22, 23, 23, 24, 25, 26, 26, 27, 28, 29, 30, 30, 31}},
+                      PairingCase{48, {0,  1,  2,  4,  5,  6,  7,  8,  9,  11, 12, 13, 14, 15,
+                                       16, 18, 19, 20, 21, 22, 23, 25, 26, 27, 28, 29, 30, 32,
+                                       33, 34, 35, 36, 37, 39, 40, 41, 42, 43, 44, 46, 47}},
+                      PairingCase{64, {0,  2,  3,  5,  6,  8,  9,  11, 12, 14, 16, 17, 19, 20,
+                                       22, 23, 25, 27, 28, 30, 31, 33, 34, 36, 37, 39, 41, 42,
+                                       44, 45, 47, 48, 50, 52, 53, 55, 56, 58, 59, 61, 62}},
+                      PairingCase{100, {0,  2,  5,  7,  10, 12, 15, 17, 20, 22, 24, 27, 29, 32,
+                                        34, 37, 39, 41, 44, 46, 49, 51, 54, 56, 59, 61, 63, 66,
+                                        68, 71, 73, 76, 78, 80, 83, 85, 88, 90, 93, 95, 98}}),
     [](const auto& info) { return "From" + std::to_string(info.param.source); });
 
 // Fills and text.
@@ -394,11 +395,12 @@ TEST_F(GraphicsTest, OpaqueTextFillsItsCellWithTheBackground) {
     Canvas c = canvas(120, 40, kPaper);
     device::DeviceContext& context = *gdi().context(c.dc);
     context.background = kBackground;
-    int height = gdi().draw_text(c.dc, u"HOH", rect, kCentredLine);
-    ASSERT_GT(height, 0);
+    EXPECT_EQ(gdi().draw_text(c.dc, u"HOH", rect, kCentredLine), 23)
+        << "centred, the offset from the top to the text's bottom: 6 + 17";
     Ink cell = ink_of(pixels(c), kBackground, kPaper);
     ASSERT_GT(cell.count, 0);
-    EXPECT_EQ(cell.box.height, height);
+    EXPECT_EQ(cell.box.height, 17);
+    EXPECT_EQ(cell.box.bottom(), rect.y + 23);
     EXPECT_EQ(cell.box.intersected(rect), cell.box);
     EXPECT_NEAR(cell.box.x - rect.x, rect.right() - cell.box.right(), 1);
     EXPECT_NEAR(cell.box.y - rect.y, rect.bottom() - cell.box.bottom(), 1);
