@@ -1,6 +1,7 @@
 // The dialog framework under a program of the test's own on the device, where the
 // scripted world acts on it (keys, taps) or where the device keeps less than Windows does.
 // The dialogs use the system's template 102 from its resources.
+#include "support/BoundDialog.h"
 #include "support/Sequence.h"
 #include "support/TestProgram.h"
 
@@ -10,30 +11,9 @@
 
 namespace {
 
+using testing_support::BoundDialog;
 using testing_support::run_app;
 using testing_support::TestApp;
-
-// Binds one control of the template to a button object.
-class BoundDialog : public CDialog {
-public:
-    explicit BoundDialog(int nIDBound) : CDialog(102), m_nIDBound(nIDBound) {}
-
-    CButton m_button;
-    HWND m_hWndBoundAtInit = NULL;
-    BOOL m_bBaseInitResult = FALSE;
-
-protected:
-    void DoDataExchange(CDataExchange* pDX) override { DDX_Control(pDX, m_nIDBound, m_button); }
-
-    BOOL OnInitDialog() override {
-        m_bBaseInitResult = CDialog::OnInitDialog();
-        m_hWndBoundAtInit = m_button.m_hWnd;
-        return m_bBaseInitResult;
-    }
-
-private:
-    int m_nIDBound;
-};
 
 // Handles clicks of 1001 itself and leaves IDOK and IDCANCEL to its base.
 class CountingDialog : public CDialog {

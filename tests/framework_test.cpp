@@ -2,6 +2,7 @@
 // exchange, the window wrappers, window procedures and how calls on a window that does not
 // exist fail. Every dialog here ends itself, as nothing outside acts on it. The dialogs
 // use the system's template 102 from its resources.
+#include "support/BoundDialog.h"
 #include "support/ProgramRun.h"
 #include "support/Sequence.h"
 
@@ -13,30 +14,9 @@
 
 namespace {
 
+using testing_support::BoundDialog;
 using testing_support::run_program;
 using testing_support::TestApp;
-
-// Binds one control of the template to a button object.
-class BoundDialog : public CDialog {
-public:
-    explicit BoundDialog(int nIDBound) : CDialog(102), m_nIDBound(nIDBound) {}
-
-    CButton m_button;
-    HWND m_hWndBoundAtInit = NULL;
-    BOOL m_bBaseInitResult = FALSE;
-
-protected:
-    void DoDataExchange(CDataExchange* pDX) override { DDX_Control(pDX, m_nIDBound, m_button); }
-
-    BOOL OnInitDialog() override {
-        m_bBaseInitResult = CDialog::OnInitDialog();
-        m_hWndBoundAtInit = m_button.m_hWnd;
-        return m_bBaseInitResult;
-    }
-
-private:
-    int m_nIDBound;
-};
 
 // Ends itself as soon as it is up, and checks that the bound object is its control's.
 class SelfEndingBoundDialog : public BoundDialog {

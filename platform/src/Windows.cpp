@@ -149,7 +149,16 @@ HWND GetParent(HWND hWnd) {
 
 namespace {
 
-BOOL give_rect(TracedCall& call, LPRECT lpRect, device::Rect rect) {
+// A rectangle of the window, as `measure` gives it, into *lpRect.
+template <typename Measure>
+BOOL get_rect(const char* name, HWND hWnd, LPRECT lpRect, Measure measure) {
+    TracedCall call(name, {{"hWnd", window_value(hWnd)}, {"lpRect", pointer_value(lpRect)}});
+    device::Window* window = find_window(hWnd);
+    if (!window)
+        return fail(call, ERROR_INVALID_WINDOW_HANDLE);
+    if (!lpRect)
+        return fail(call, ERROR_INVALID_PARAMETER);
+    device::Rect rect = measure(*window);
     *lpRect = {rect.x, rect.y, rect.right(), rect.bottom()};
     call.gives("lpRect", rect_value(lpRect));
     return call.returns<BOOL>(TRUE, bool_value(TRUE));
@@ -159,27 +168,16 @@ BOOL give_rect(TracedCall& call, LPRECT lpRect, device::Rect rect) {
 
 // The window's rectangle on the screen, frame included.
 BOOL GetWindowRect(HWND hWnd, LPRECT lpRect) {
-    TracedCall call("GetWindowRect",
-                    {{"hWnd", window_value(hWnd)}, {"lpRect", pointer_value(lpRect)}});
-    device::Window* window = find_window(hWnd);
-    if (!window)
-        return fail(call, ERROR_INVALID_WINDOW_HANDLE);
-    if (!lpRect)
-        return fail(call, ERROR_INVALID_PARAMETER);
-    return give_rect(call, lpRect, window_system().windows().screen_rect(*window));
+    return get_rect("GetWindowRect", hWnd, lpRect, [](const device::Window& window) {
+        return window_system().windows().screen_rect(window);
+    });
 }
 
 // The client area's size, from its own corner.
 BOOL GetClientRect(HWND hWnd, LPRECT lpRect) {
-    TracedCall call("GetClientRect",
-                    {{"hWnd", window_value(hWnd)}, {"lpRect", pointer_value(lpRect)}});
-    device::Window* window = find_window(hWnd);
-    if (!window)
-        return fail(call, ERROR_INVALID_WINDOW_HANDLE);
-    if (!lpRect)
-        return fail(call, ERROR_INVALID_PARAMETER);
-    device::Rect client = window->client_rect();
-    return give_rect(call, lpRect, {0, 0, client.width, client.height});
+    return get_rect("GetClientRect", hWnd, lpRect, [](const device::Window& window) {
+        return device::Rect{0, 0, window.client_rect().width, window.client_rect().height};
+    });
 }
 
 namespace {
