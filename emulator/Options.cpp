@@ -1,4 +1,5 @@
 #include "Options.h"
+#include "ScenarioParser.h"
 
 #include <CLI/CLI.hpp>
 
@@ -77,6 +78,9 @@ ParsedCommandLine parse_command_line(const std::vector<std::string>& args) {
     app.add_option("--screenshot", options.screenshot_path,
                    "write the screen at the end of the run to FILE as PNG")
         ->type_name("FILE");
+    bool print_default = false;
+    app.add_flag("--print-default-scenario", print_default,
+                 "write the built-in default scenario (TOML) to standard output and exit");
     app.add_option("--font", options.font_path,
                    "draw the screen's text with the font in FILE (TrueType or OpenType)\n"
                    "instead of the scenario's or the default, Liberation Sans")
@@ -118,6 +122,10 @@ ParsedCommandLine parse_command_line(const std::vector<std::string>& args) {
     } catch (const CLI::ParseError& error) {
         parsed.text = error.what();
         parsed.exit_code = kExitBadUsage;
+        return parsed;
+    }
+    if (print_default) {
+        parsed.text = std::string(default_scenario_text());
         return parsed;
     }
     if (options.trace_path && options.trace_path->empty()) {
