@@ -124,7 +124,7 @@ std::optional<Painter> Gdi::painter(const DeviceContext& context) const {
     BitmapObject* selected = bitmap(context.bitmap);
     if (!selected)
         return std::nullopt;
-    auto& pixels = const_cast<Bitmap&>(selected->pixels());
+    Bitmap& pixels = selected->pixels();
     return Painter(pixels, {0, 0}, pixels.rect());
 }
 

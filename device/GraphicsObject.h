@@ -59,6 +59,8 @@ public:
         : m_pixels(std::move(pixels)), m_bits_per_pixel(bits_per_pixel) {}
     GraphicsKind kind() const override { return GraphicsKind::Bitmap; }
     const Bitmap& pixels() const { return m_pixels; }
+    // Drawing into a memory context changes them.
+    Bitmap& pixels() { return m_pixels; }
     int bits_per_pixel() const { return m_bits_per_pixel; }
     int selected_into = 0; // how many device contexts hold it
 
