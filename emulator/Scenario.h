@@ -74,6 +74,7 @@ struct ScenarioLimits {
     static constexpr std::size_t kEntriesOfAKind =
         100000; // [[keypad.press]], [[tap]], [[key]], [[exit]]
     static constexpr std::size_t kScreenshots = 1000; // [[screenshot]] entries
+    static constexpr std::size_t kCallFaults = 256;   // [[faults.call]] entries
     // A program's window is at most as large as the screen (320 x 480).
 };
 

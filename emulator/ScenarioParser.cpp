@@ -333,6 +333,25 @@ void read_faults(const toml::table& table, const std::string& source, device::Fa
         faults.events_that_fail.insert(u"__QZ_KEYPAD_EVENT__");
     if (reader.boolean("power_off_event_fails").value_or(false))
         faults.events_that_fail.insert(u"__PowerOffRepEvent__");
+    for (const toml::table* table :
+         reader.tables("call", ScenarioLimits::kCallFaults, "faults.call")) {
+        Reader fault_reader(*table, "[[faults.call]]", source);
+        device::CallFault fault;
+        fault.call = fault_reader.required_string("call");
+        const auto& calls = device::Faults::kFaultableCalls;
+        if (std::find(std::begin(calls), std::end(calls), fault.call) == std::end(calls)) {
+            std::string names;
+            for (std::string_view call : calls)
+                names += (names.empty() ? "" : ", ") + std::string(call);
+            fault_reader.fail_at(table->get("call")->source(),
+                                 "\"call\" must be one of " + names);
+        }
+        fault.argument = fault_reader.integer("argument", 0, 0xFFFFFFFFLL);
+        if (auto occurrence = fault_reader.integer("occurrence", 1, 0xFFFFFFFFLL))
+            fault.occurrence = static_cast<std::uint32_t>(*occurrence);
+        fault_reader.reject_unknown_keys();
+        faults.calls.push_back(fault);
+    }
     reader.reject_unknown_keys();
 }
 

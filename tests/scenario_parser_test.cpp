@@ -85,6 +85,14 @@ const BadScenario kBadScenarios[] = {
     {"NonAsciiAfterALineEndingBackslash", "description = \"\"\"x\\\n  \xC3\xA4\"\"\"\n",
      "f.toml:2:3: a non-ASCII character may not come first after a line-ending backslash"},
     {"NotUtf8", "description = \"\xFF\"\n", "f.toml:1:16: the text is not valid UTF-8 here"},
+    {"FaultOfAnotherCall", "[[faults.call]]\ncall = \"Sleep\"\n",
+     "f.toml:2:8: \"call\" must be one of LoadBitmapW, LoadIconW, CreateCompatibleDC, SetTimer, "
+     "WaitForSingleObject"},
+    {"FaultWithoutCall", "[[faults.call]]\nargument = 3\n",
+     "f.toml:1:1: [[faults.call]] needs call"},
+    {"FaultAtOccurrenceZero", "[[faults.call]]\ncall = \"SetTimer\"\noccurrence = 0\n",
+     "f.toml:3:14: \"occurrence\" must be between 1 and 4294967295, not 0"},
+    {"EmptyFont", "font = \"\"\n", "f.toml:1:8: \"font\" must name a file"},
 };
 
 class BadScenarioFile : public ::testing::TestWithParam<BadScenario> {};
@@ -143,6 +151,10 @@ snapshot_fails = true
 first_entry_fails = true
 keypad_event_fails = true
 dialog_template_missing = true
+[[faults.call]]
+call = "WaitForSingleObject"
+argument = 20
+occurrence = 3
 )",
                                              "full.toml", &error);
     ASSERT_TRUE(scenario.has_value()) << error.message;
@@ -170,6 +182,10 @@ dialog_template_missing = true
     EXPECT_TRUE(scenario->faults.first_entry_fails);
     EXPECT_EQ(scenario->faults.events_that_fail.count(u"__QZ_KEYPAD_EVENT__"), 1u);
     EXPECT_TRUE(scenario->faults.dialog_template_missing);
+    ASSERT_EQ(scenario->faults.calls.size(), 1u);
+    EXPECT_EQ(scenario->faults.calls[0].call, "WaitForSingleObject");
+    EXPECT_EQ(scenario->faults.calls[0].argument, 20);
+    EXPECT_EQ(scenario->faults.calls[0].occurrence, 3u);
     ASSERT_EQ(scenario->taps.size(), 2u);
     EXPECT_EQ(scenario->taps[0].control_id, 1003u);
     EXPECT_EQ(scenario->taps[0].hold, 30u);

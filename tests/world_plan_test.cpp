@@ -111,6 +111,8 @@ const Refusal kRefusals[] = {
      "s.toml: the Wine world cannot have 'keypad_event_fails' ([faults])"},
     {"PowerOffEventFails", "[faults]\npower_off_event_fails = true\n",
      "s.toml: the Wine world cannot have 'power_off_event_fails' ([faults])"},
+    {"CallFault", "[[faults.call]]\ncall = \"SetTimer\"\n",
+     "s.toml: the Wine world cannot have 'call' (SetTimer, [[faults.call]])"},
     {"Font", "font = \"Device.ttf\"\n",
      "s.toml: the Wine world cannot have 'font' (the scenario's font file)"},
     {"TabInATitle",

@@ -49,6 +49,9 @@ HBITMAP LoadBitmapW(HINSTANCE hInstance, LPCWSTR lpBitmapName) {
                     {{"hInstance", object_value(hInstance, trace::HandleKind::Module)},
                      {"lpBitmapName", resource_value(lpBitmapName)}});
     device::Device& device = current_device();
+    if (device.faults().call_fails("LoadBitmapW", LOWORD(lpBitmapName)))
+        return call.fails<HBITMAP>(nullptr, object_value(nullptr, trace::HandleKind::Bitmap),
+                                   ERROR_NOT_ENOUGH_MEMORY);
     const device::Module* module = device.system_module();
     if (!module || module->handle() != value_of(hInstance) || !IS_INTRESOURCE(lpBitmapName))
         return call.fails<HBITMAP>(nullptr, object_value(nullptr, trace::HandleKind::Bitmap),
@@ -88,6 +91,8 @@ int GetObjectW(HGDIOBJ hgdiobj, int cbBuffer, LPVOID lpvObject) {
 
 HDC CreateCompatibleDC(HDC hdc) {
     TracedCall call("CreateCompatibleDC", {{"hdc", dc_value(hdc)}});
+    if (current_device().faults().call_fails("CreateCompatibleDC", 0))
+        return call.fails<HDC>(nullptr, dc_value(nullptr), ERROR_NOT_ENOUGH_MEMORY);
     std::uint32_t memory = gdi().create_memory_dc(object_of(hdc));
     if (!memory)
         return call.fails<HDC>(nullptr, dc_value(nullptr), ERROR_INVALID_HANDLE);

@@ -45,6 +45,9 @@ std::vector<device::IconImage> load_icon_images(const device::Module& module,
 HICON LoadIconW(HINSTANCE hInstance, LPCWSTR lpIconName) {
     TracedCall call("LoadIconW", {{"hInstance", object_value(hInstance, trace::HandleKind::Module)},
                                   {"lpIconName", resource_value(lpIconName)}});
+    if (current_device().faults().call_fails("LoadIconW", LOWORD(lpIconName)))
+        return call.fails<HICON>(nullptr, object_value(nullptr, trace::HandleKind::Icon),
+                                 ERROR_NOT_ENOUGH_MEMORY);
     const device::Module* module = module_of(hInstance);
     const device::ResourceEntry* group =
         module && IS_INTRESOURCE(lpIconName)

@@ -93,6 +93,8 @@ UINT_PTR SetTimer(HWND hWnd, UINT_PTR nIDEvent, UINT uElapse, TIMERPROC lpTimerF
     if (!hWnd || !window_system().windows().find(value_of(hWnd)) || lpTimerFunc)
         return call.fails<UINT_PTR>(0, int_value(0),
                                     hWnd ? ERROR_INVALID_PARAMETER : ERROR_INVALID_WINDOW_HANDLE);
+    if (device.faults().call_fails("SetTimer", static_cast<std::int64_t>(nIDEvent)))
+        return call.fails<UINT_PTR>(0, int_value(0), ERROR_NOT_ENOUGH_MEMORY);
     device.messages().set_timer(value_of(hWnd), nIDEvent, uElapse, device.now());
     return call.returns(nIDEvent, int_value(static_cast<long long>(nIDEvent)));
 }

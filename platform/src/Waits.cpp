@@ -16,6 +16,10 @@ DWORD WaitForSingleObject(HANDLE hHandle, DWORD dwMilliseconds) {
     if (!object || !object->is_waitable())
         return call.fails<DWORD>(WAIT_FAILED, Value::symbol("WAIT_FAILED", WAIT_FAILED),
                                  ERROR_INVALID_HANDLE);
+    // A valid handle whose wait fails all the same, as a scenario asks.
+    if (device.faults().call_fails("WaitForSingleObject", dwMilliseconds))
+        return call.fails<DWORD>(WAIT_FAILED, Value::symbol("WAIT_FAILED", WAIT_FAILED),
+                                 ERROR_ACCESS_DENIED);
     device::TimeMs timeout = dwMilliseconds == INFINITE ? device::kForever : dwMilliseconds;
     if (device.wait(*object, timeout) == device::WaitOutcome::Signalled)
         return call.returns<DWORD>(WAIT_OBJECT_0, Value::symbol("WAIT_OBJECT_0", WAIT_OBJECT_0));

@@ -81,6 +81,8 @@ void refuse_faults(const device::Faults& faults) {
         throw Refused{"'first_entry_fails'" + where};
     if (faults.dialog_template_missing)
         throw Refused{"'dialog_template_missing'" + where};
+    if (!faults.calls.empty())
+        throw Refused{"'call' (" + faults.calls.front().call + ", [[faults.call]])"};
     if (!faults.events_that_fail.empty())
         throw Refused{"'" + fault_key_of_event(*faults.events_that_fail.begin()) + "'" + where};
 }
