@@ -60,6 +60,28 @@ struct ProgramExit {
     bool crash = false;
 };
 
+// Which window another program acts on: a top-level window by its class (the system's
+// dialog is "Dialog"), or a control of the system's dialog by its id.
+struct WindowTarget {
+    std::optional<std::u16string> window_class;
+    std::optional<std::uint32_t> control_id;
+};
+
+// A message another program sends to a window, at a given time.
+struct SentMessage {
+    device::TimeMs at = 0;
+    WindowTarget target;
+    std::uint32_t message = 0;
+    std::uint64_t wparam = 0;
+    std::int64_t lparam = 0;
+};
+
+// Another program brings a top-level window to the front and activates it.
+struct Activation {
+    device::TimeMs at = 0;
+    std::u16string window_class;
+};
+
 // A picture of the screen written to a PNG file at a given time.
 struct Screenshot {
     device::TimeMs at = 0;
@@ -92,6 +114,8 @@ struct Scenario {
     std::vector<Tap> taps;
     std::vector<KeyStroke> keys;
     std::vector<ProgramExit> exits;
+    std::vector<SentMessage> sends;
+    std::vector<Activation> activations;
     std::vector<Screenshot> screenshots;
     device::Faults faults;
 };

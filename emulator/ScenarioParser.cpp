@@ -5,6 +5,7 @@
 #include "device/Text.h"
 #include "device/WindowSystem.h"
 #include "platform/host/SystemHost.h"
+#include "trace/MessageNames.h"
 
 #include <toml++/toml.h>
 
@@ -12,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -281,6 +283,57 @@ Tap read_tap(const toml::table& table, const std::string& source) {
     return tap;
 }
 
+// A message by the name the platform's headers give it, or by its number.
+std::uint32_t read_message(Reader& reader, const toml::table& table, const std::string& where) {
+    const toml::node* node = table.get("message");
+    if (!node)
+        reader.fail_at(table.source(), where + " needs message");
+    if (node->is_integer()) {
+        if (auto id = reader.integer("message", 0, 0xFFFF))
+            return static_cast<std::uint32_t>(*id);
+    }
+    static const std::map<std::string, std::uint32_t> by_name = [] {
+        std::map<std::string, std::uint32_t> names;
+        for (std::uint32_t id = 0; id <= 0xFFFF; ++id) {
+            if (const char* known = trace::known_message_name(id))
+                names.emplace(known, id);
+        }
+        return names;
+    }();
+    std::string name = reader.required_string("message");
+    if (auto found = by_name.find(name); found != by_name.end())
+        return found->second;
+    reader.fail_at(node->source(),
+                   "\"message\" must be a message's name (WM_COMMAND, ...) or its number, not \"" +
+                       name + "\"");
+}
+
+SentMessage read_send(const toml::table& table, const std::string& source) {
+    Reader reader(table, "[[send]]", source);
+    SentMessage sent;
+    sent.at = required_time(reader, table, "[[send]]");
+    if (auto name = reader.string("class"))
+        sent.target.window_class = device::to_utf16(*name);
+    if (auto id = reader.integer("control", 0, 0xFFFF))
+        sent.target.control_id = static_cast<std::uint32_t>(*id);
+    if (sent.target.window_class.has_value() == sent.target.control_id.has_value())
+        reader.fail_at(table.source(), "[[send]] needs exactly one of class and control");
+    sent.message = read_message(reader, table, "[[send]]");
+    sent.wparam = static_cast<std::uint64_t>(reader.integer("wparam", 0, 0xFFFFFFFFLL).value_or(0));
+    sent.lparam = reader.integer("lparam", 0, 0xFFFFFFFFLL).value_or(0);
+    reader.reject_unknown_keys();
+    return sent;
+}
+
+Activation read_activation(const toml::table& table, const std::string& source) {
+    Reader reader(table, "[[activate]]", source);
+    Activation activation;
+    activation.at = required_time(reader, table, "[[activate]]");
+    activation.window_class = device::to_utf16(reader.required_string("class"));
+    reader.reject_unknown_keys();
+    return activation;
+}
+
 // Keys by name, as the platform's virtual-key codes and the keyboard's scan codes.
 struct NamedKey {
     const char* name;
@@ -343,8 +396,7 @@ void read_faults(const toml::table& table, const std::string& source, device::Fa
             std::string names;
             for (std::string_view call : calls)
                 names += (names.empty() ? "" : ", ") + std::string(call);
-            fault_reader.fail_at(table->get("call")->source(),
-                                 "\"call\" must be one of " + names);
+            fault_reader.fail_at(table->get("call")->source(), "\"call\" must be one of " + names);
         }
         fault.argument = fault_reader.integer("argument", 0, 0xFFFFFFFFLL);
         if (auto occurrence = fault_reader.integer("occurrence", 1, 0xFFFFFFFFLL))
@@ -422,6 +474,11 @@ Scenario read_scenario(const toml::table& root, std::string source) {
                                                 "\", which is not installed");
         scenario.exits.push_back(exit);
     }
+    for (const toml::table* table : reader.tables("send", ScenarioLimits::kEntriesOfAKind, "send"))
+        scenario.sends.push_back(read_send(*table, scenario.source));
+    for (const toml::table* table :
+         reader.tables("activate", ScenarioLimits::kEntriesOfAKind, "activate"))
+        scenario.activations.push_back(read_activation(*table, scenario.source));
     for (const toml::table* table :
          reader.tables("screenshot", ScenarioLimits::kScreenshots, "screenshot")) {
         Reader shot(*table, "[[screenshot]]", scenario.source);

@@ -29,6 +29,9 @@ void World::start() {
         m_power_off.emplace(device);
     m_user.emplace(device, scenario,
                    [this](std::string warning) { m_warnings.push_back(std::move(warning)); });
+    m_other_program.emplace(device, scenario, [this](std::string warning) {
+        m_warnings.push_back(std::move(warning));
+    });
     for (const Screenshot& screenshot : scenario.screenshots)
         device.clock().schedule_at(screenshot.at, [this, file = screenshot.file] {
             if (take_screenshot(file))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "KeypadDriver.h"
+#include "OtherProgram.h"
 #include "PowerOffHandler.h"
 #include "Scenario.h"
 #include "UserHand.h"
@@ -43,6 +44,7 @@ private:
     std::optional<KeypadDriver> m_keypad;
     std::optional<PowerOffHandler> m_power_off;
     std::optional<UserHand> m_user;
+    std::optional<OtherProgram> m_other_program;
     std::vector<std::string> m_written;
     std::vector<std::string> m_errors;
     std::vector<std::string> m_warnings;

@@ -109,6 +109,14 @@ void append_world_event(std::string& out, const trace::TraceEntry& event, const 
         if (event.args.size() > 2)
             out += ", ";
         fill(out, "at {x}, {y}", event, values);
+    } else if (event.name == "message_sent") {
+        out += "message sent by another program: ";
+        append_fact(out, event.arg("message"), values);
+        out += " to ";
+        append_fact(out, event.arg("window"), values);
+    } else if (event.name == "window_activated") {
+        out += "window activated by another program: ";
+        append_fact(out, event.arg("window"), values);
     } else if (event.name == "tap_found_nothing") {
         out += "tap found nothing to tap: ";
         append_tap_target(out, event);

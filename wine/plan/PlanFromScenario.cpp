@@ -123,6 +123,11 @@ std::optional<WorldPlan> plan_from_scenario(const emulator::Scenario& scenario,
         // Wine draws with the fonts of its prefix.
         if (scenario.font)
             throw Refused{"'font' (the scenario's font file)"};
+        if (!scenario.sends.empty())
+            throw Refused{"[[send]] (at " + std::to_string(scenario.sends.front().at) + " ms)"};
+        if (!scenario.activations.empty())
+            throw Refused{"[[activate]] (at " + std::to_string(scenario.activations.front().at) +
+                          " ms)"};
         refuse_faults(scenario.faults);
         WorldPlan plan;
         plan.time_limit = scenario.time_limit;

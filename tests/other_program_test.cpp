@@ -1,0 +1,91 @@
+// Another program acting on the system's windows ([[send]], [[activate]]) while the menu is
+// shown (from 6040 ms): what the dialog does with a command or an activation from elsewhere.
+#include "support/ScenarioRun.h"
+#include "support/Sequence.h"
+
+#include <gtest/gtest.h>
+
+using testing_support::absent;
+using testing_support::Expected;
+
+namespace {
+
+const std::string kMenu = R"(
+time_limit_ms = 8000
+[[program]]
+path = '\ResidentFlash\Pelorin\program\Pelorin.exe'
+[keypad]
+press = [{ at_ms = 6000, data = 0x800000C6, hold_ms = 50 }]
+)";
+
+const std::string kPrimary = R"(
+[[program]]
+path = '\SDMMC\AerivoData\Aerivo.exe'
+window = { class = "AerivoMain", after_ms = 500 }
+)";
+
+const std::string kPrimaryWithoutWindow = R"(
+[[program]]
+path = '\SDMMC\AerivoData\Aerivo.exe'
+)";
+
+std::string send(const std::string& what) {
+    return "[[send]]\nat_ms = 7000\n" + what + "\n";
+}
+
+struct OtherCase {
+    const char* name;
+    std::string scenario;
+    std::vector<Expected> sequence; // from 7000 ms; entries with only a name: none from then on
+};
+
+std::vector<OtherCase> other_cases() {
+    return {
+        {"BluetoothCommand: only the menu hidden",
+         kMenu + kPrimary + send("class = \"Dialog\"\nmessage = \"WM_COMMAND\"\nwparam = 1002"),
+         {{"WM_COMMAND", "*, 1002, BN_CLICKED, *", std::nullopt, 7000},
+          {"ShowWindow", "*, SW_HIDE", std::nullopt, 7000},
+          {"WM_COMMAND", "*, 1000, BN_KILLFOCUS, *", std::nullopt, 7000},
+          absent("EnableWindow"),
+          absent("SetForegroundWindow")}},
+        {"LockWithoutPrimaryWindow: ignored",
+         kMenu + kPrimaryWithoutWindow +
+             send("class = \"Dialog\"\nmessage = \"WM_COMMAND\"\nwparam = 1003"),
+         {{"WM_COMMAND", "*, 1003, BN_CLICKED, *", std::nullopt, 7000},
+          absent("EnableWindow"),
+          absent("SetWindowTextW"),
+          absent("LoadBitmapW"),
+          absent("ShowWindow")}},
+        {"ActivatedWhileShown: hidden 100 ms later",
+         kMenu + kPrimary + send("class = \"Dialog\"\nmessage = \"WM_ACTIVATE\"\nwparam = 1"),
+         {{"WM_ACTIVATE", "*, WA_ACTIVE*", std::nullopt, 7000},
+          {"SetTimer", "*, 2, 100, NULL", std::nullopt, 7000},
+          // The hide tick waits 20 ms on the program first.
+          {"SetTimer", "*, 1, 100, NULL", std::nullopt, 7120},
+          {"ShowWindow", "*, SW_HIDE", std::nullopt, 7120},
+          {"WM_ACTIVATE", "*, WA_INACTIVE*", std::nullopt, 7120}}},
+        {"PrimaryActivated: the menu loses the activation",
+         kMenu + kPrimary + "[[activate]]\nat_ms = 7000\nclass = \"AerivoMain\"\n",
+         {{"window activated by another program", std::nullopt, std::nullopt, 7000},
+          {"WM_ACTIVATE", "*, WA_INACTIVE*", std::nullopt, 7000}}},
+    };
+}
+
+void PrintTo(const OtherCase& test, std::ostream* out) {
+    *out << test.name;
+}
+
+class OtherProgramActs : public ::testing::TestWithParam<OtherCase> {};
+
+TEST_P(OtherProgramActs, AndTheDialogAnswersAsItsPartsSay) {
+    auto run = testing_support::run_scenario(GetParam().scenario);
+    EXPECT_TRUE(testing_support::matches_stretch(run.trace(), 7000, 7900, GetParam().sequence));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, OtherProgramActs, ::testing::ValuesIn(other_cases()),
+                         [](const auto& info) {
+                             std::string name = info.param.name;
+                             return name.substr(0, name.find(':'));
+                         });
+
+} // namespace
