@@ -26,6 +26,9 @@ struct Color {
     bool operator==(const Color&) const = default;
 };
 
+// A bitmap's rows are its pixels' bytes one after the other, three a pixel.
+static_assert(sizeof(Color) == 3);
+
 // The platform's system colours, as this device shows them.
 namespace SystemColor {
 inline constexpr Color Face{192, 192, 192}; // buttons and dialogs

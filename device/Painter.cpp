@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace device {
@@ -110,6 +112,22 @@ CombinedSources axis_sources(Span painted, Span destination, Span source, Span r
     for (int s : nearest.sources)
         runs.runs.push_back({s, 1});
     return runs;
+}
+
+// The AND of the channels does not care where a pixel begins: the row's bytes are ANDed
+// eight at a time.
+void and_bytes(std::uint8_t* into, const std::uint8_t* from, std::size_t count) {
+    std::size_t k = 0;
+    for (; k + 8 <= count; k += 8) {
+        std::uint64_t a = 0;
+        std::uint64_t b = 0;
+        std::memcpy(&a, into + k, 8);
+        std::memcpy(&b, from + k, 8);
+        a &= b;
+        std::memcpy(into + k, &a, 8);
+    }
+    for (; k < count; ++k)
+        into[k] &= from[k];
 }
 
 Color and_of(Color a, Color b) {
@@ -230,12 +248,11 @@ void Painter::shrink_blit(const Bitmap& source, Rect source_rect, Rect place, Re
         const Span run = rows.runs[i];
         const Color* first = source.row(run.start) + read.start;
         std::copy_n(first, read.size, combined.begin());
-        for (int y = run.start + 1; y < run.end(); ++y) {
-            const Color* from = source.row(y) + read.start;
-            for (int x = 0; x < read.size; ++x)
-                combined[static_cast<std::size_t>(x)] =
-                    and_of(combined[static_cast<std::size_t>(x)], from[x]);
-        }
+        auto* into = reinterpret_cast<std::uint8_t*>(combined.data());
+        const std::size_t bytes = combined.size() * sizeof(Color);
+        for (int y = run.start + 1; y < run.end(); ++y)
+            and_bytes(into, reinterpret_cast<const std::uint8_t*>(source.row(y) + read.start),
+                      bytes);
         Color* to = m_target->row(rows.first + static_cast<int>(i)) + columns.first;
         for (std::size_t j = 0; j < columns.runs.size(); ++j) {
             const Span column = columns.runs[j];
