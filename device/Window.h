@@ -75,7 +75,6 @@ struct Window {
         return {frame, frame, std::max(rect.width - 2 * frame, 0),
                 std::max(rect.height - 2 * frame, 0)};
     }
-    Point client_origin() const { return {frame_width(), frame_width()}; }
 
     bool is_visible() const { return (style & Style::Visible) != 0; }
     bool is_enabled() const { return (style & Style::Disabled) == 0; }
