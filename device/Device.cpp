@@ -8,7 +8,16 @@ namespace device {
 
 Device::Device(ClockMode mode, const FontFace* face) : m_clock(mode) {
     m_gdi.set_face(face);
-    m_clock.set_on_time_moving([this] { m_trace.time_moves(); });
+    m_clock.set_on_time_moving([this] {
+        m_trace.time_moves();
+        for (const auto& observer : m_time_observers)
+            observer();
+    });
+}
+
+std::shared_ptr<Event> Device::find_event(const std::u16string& name) const {
+    auto found = m_named_events.find(name);
+    return found == m_named_events.end() ? nullptr : found->second.lock();
 }
 
 // Called while the device is being made: the answers are looked up when they are asked for.

@@ -95,6 +95,8 @@ public:
 
     // Named events, shared by name between the system and the world.
     EventOpenResult create_event(std::u16string name, ResetMode reset_mode, bool initially_set);
+    // The named event, while something holds it.
+    std::shared_ptr<Event> find_event(const std::u16string& name) const;
 
     // Blocking: the system's thread waits here while device time moves on.
     WaitOutcome wait(KernelObject& object, TimeMs timeout);
@@ -106,6 +108,11 @@ public:
     // Called when the time limit is reached, before the system's stack unwinds: what the
     // system holds is still held then.
     void set_on_time_limit(std::function<void()> reached) { m_on_time_limit = std::move(reached); }
+    // Hears when device time is about to move on: everything due at the present time has
+    // happened.
+    void add_time_observer(std::function<void()> observer) {
+        m_time_observers.push_back(std::move(observer));
+    }
 
     // The system thread's message queue. get_message blocks until a message is ready,
     // letting the world run meanwhile.
@@ -138,6 +145,7 @@ private:
     ProcessId m_next_pid = 0x00001006;
     TimeMs m_time_limit = kForever;
     std::function<void()> m_on_time_limit;
+    std::vector<std::function<void()>> m_time_observers;
     bool m_screen_on = true;
 };
 

@@ -1,5 +1,7 @@
 #include "OtherProgram.h"
 
+#include "SystemControls.h"
+
 #include "device/Text.h"
 #include "trace/WindowMessages.h"
 
@@ -27,18 +29,8 @@ device::Window* OtherProgram::find(const WindowTarget& target) const {
     const device::WindowManager& windows = m_device.windows().windows();
     if (target.window_class)
         return windows.find_by_class(*target.window_class);
-    const device::Process* system = m_device.system_process();
-    for (device::WindowHandle top : windows.z_order()) {
-        const device::Window* dialog = windows.find(top);
-        if (!system || dialog->owner != system->id())
-            continue;
-        for (device::WindowHandle handle : dialog->children) {
-            device::Window* control = windows.find(handle);
-            if (control->id == *target.control_id)
-                return control;
-        }
-    }
-    return nullptr;
+    return find_system_control(
+        m_device, [&](const device::Window& control) { return control.id == *target.control_id; });
 }
 
 void OtherProgram::send(const SentMessage& sent) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Expectation.h"
+
 #include "device/Event.h"
 #include "device/Faults.h"
 #include "device/Geometry.h"
@@ -118,6 +120,7 @@ struct Scenario {
     std::vector<Activation> activations;
     std::vector<Screenshot> screenshots;
     device::Faults faults;
+    std::vector<Expectation> expectations;
 };
 
 } // namespace emulator

@@ -1,6 +1,6 @@
 #include "TimelinePrinter.h"
 
-#include "WorldEventText.h"
+#include "EntryText.h"
 
 namespace emulator {
 
@@ -27,15 +27,6 @@ void TimelinePrinter::append_head(std::string& line, trace::TimeMs time, std::si
     line.append(depth * kIndent, ' ');
 }
 
-void TimelinePrinter::append_call(std::string& line, const trace::TraceEntry& entry) const {
-    if (entry.kind == trace::TraceKind::Message)
-        line += "=> ";
-    line += entry.name;
-    line += '(';
-    m_values.append_fields(line, entry.args, false);
-    line += ')';
-}
-
 void TimelinePrinter::emit(std::string& line) {
     line += '\n';
     m_out.write(line);
@@ -48,7 +39,7 @@ void TimelinePrinter::print_pending() {
         return;
     m_line.clear();
     append_head(m_line, m_pending->time, m_open.size() - 1);
-    append_call(m_line, *m_pending);
+    append_call_head(m_line, *m_pending, m_values);
     m_line += " ...";
     m_pending = nullptr;
     emit(m_line);
@@ -65,7 +56,7 @@ void TimelinePrinter::begun(const trace::TraceEntry& entry) {
     }
     m_line.clear();
     append_head(m_line, entry.time, m_open.size() - 1);
-    append_call(m_line, entry);
+    append_call_head(m_line, entry, m_values);
     m_line += " ...";
     emit(m_line);
 }
@@ -86,28 +77,10 @@ void TimelinePrinter::finished(const trace::TraceEntry& entry) {
         append_head(m_line, entry.end, m_open.size());
         m_line += "<- ";
         m_line += entry.name;
+        append_outcome(m_line, entry, m_values);
     } else {
         append_head(m_line, entry.time, m_open.size());
-        if (entry.kind == trace::TraceKind::Output) {
-            m_line += "stdout: ";
-            if (const trace::Value* text = entry.arg("line"))
-                m_line += text->text();
-            emit(m_line);
-            return;
-        }
-        if (entry.kind == trace::TraceKind::World) {
-            m_line += "-- ";
-            append_world_event(m_line, entry, m_values);
-            emit(m_line);
-            return;
-        }
-        append_call(m_line, entry);
-    }
-    if (!entry.returned) {
-        m_line += " = (not returned: the run ended)";
-    } else if (!entry.result.is_none() || entry.error || !entry.out.empty()) {
-        m_line += " = ";
-        m_values.append_result(m_line, entry);
+        append_entry(m_line, entry, m_values);
     }
     if (ends_pending && entry.end != entry.time) {
         m_line += "  [returned at ";

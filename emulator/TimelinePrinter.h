@@ -26,7 +26,6 @@ private:
     void print_pending();
     void emit(std::string& line);
     void append_head(std::string& line, trace::TimeMs time, std::size_t depth) const;
-    void append_call(std::string& line, const trace::TraceEntry& entry) const;
 
     OutputStream& m_out;
     TraceFilter m_filter;

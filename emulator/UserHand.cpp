@@ -1,5 +1,7 @@
 #include "UserHand.h"
 
+#include "SystemControls.h"
+
 #include "device/Text.h"
 
 namespace emulator {
@@ -32,20 +34,14 @@ UserHand::UserHand(device::Device& device, const Scenario& scenario, Warn warn)
 std::optional<device::Point> UserHand::target_of(const Tap& tap) const {
     if (tap.point)
         return tap.point;
-    const device::WindowManager& windows = m_device.windows().windows();
-    const device::Process* system = m_device.system_process();
-    for (device::WindowHandle top : windows.z_order()) {
-        const device::Window* dialog = windows.find(top);
-        if (!system || dialog->owner != system->id())
-            continue;
-        for (device::WindowHandle handle : dialog->children) {
-            const device::Window* control = windows.find(handle);
-            if ((tap.control_id && control->id == *tap.control_id) ||
-                (tap.control_text && control->text == *tap.control_text))
-                return windows.screen_rect(*control).centre();
-        }
-    }
-    return std::nullopt;
+    const device::Window* control =
+        find_system_control(m_device, [&](const device::Window& window) {
+            return (tap.control_id && window.id == *tap.control_id) ||
+                   (tap.control_text && window.text == *tap.control_text);
+        });
+    if (!control)
+        return std::nullopt;
+    return m_device.windows().windows().screen_rect(*control).centre();
 }
 
 void UserHand::tap_down(const Tap& tap) {

@@ -1,4 +1,5 @@
 #include "ChromeTraceWriter.h"
+#include "ExpectationChecker.h"
 #include "FontFile.h"
 #include "HandleLabels.h"
 #include "Options.h"
@@ -24,6 +25,7 @@ namespace {
 constexpr int kExitBadInput = 2;
 constexpr int kExitOutputFailed = 1;
 constexpr int kExitCannotRun = 1;
+constexpr int kExitExpectationFailed = 3;
 
 std::string summary(const Scenario& scenario, const platform::SystemRun& run, device::TimeMs end) {
     std::string text;
@@ -70,6 +72,28 @@ int report_failed(const OutputStream& output) {
     std::cerr << "trelvane-emu: " << output.name() << ": writing failed: " << output.error()
               << "\n";
     return kExitOutputFailed;
+}
+
+// Each failed expectation on standard error, named by its place in the scenario; the count
+// on standard output with the rest of the summary.
+void report_expectations(OutputStream& out, const std::string& source,
+                         const ExpectationChecker& checker) {
+    if (checker.count() == 0)
+        return;
+    for (const ExpectationFailure& failure : checker.failures()) {
+        std::cerr << "trelvane-emu: " << source << ':' << failure.line
+                  << ": expectation not met: " << failure.summary << "\n  " << failure.found
+                  << (failure.entries.empty() ? "\n" : ":\n");
+        for (const std::string& entry : failure.entries)
+            std::cerr << "  " << entry << "\n";
+    }
+    std::size_t failed = checker.failures().size();
+    std::string count = std::to_string(checker.count());
+    out.write(failed == 0
+                  ? (checker.count() == 1 ? "The expectation was met.\n"
+                                          : "All " + count + " expectations were met.\n")
+                  : std::to_string(failed) + " of " + count +
+                        (checker.count() == 1 ? " expectation" : " expectations") + " not met.\n");
 }
 
 } // namespace
@@ -153,6 +177,11 @@ int main(int argc, char** argv) {
     std::vector<const OutputStream*> outputs{&out};
     if (trace_file)
         outputs.push_back(trace_file.get());
+    ExpectationChecker checker(
+        device, scenario->expectations,
+        ValueText([&labels](const trace::Value& handle) { return labels.label(handle); }));
+    if (checker.count())
+        device.trace().add_sink(&checker);
     StopWhenOutputFails stop(device, std::move(outputs));
     device.trace().add_sink(&stop);
 
@@ -161,6 +190,8 @@ int main(int argc, char** argv) {
     world.start();
     platform::SystemRun run = platform::run_system(device, platform::system_resource_image());
     world.finish();
+    checker.finish(run.outcome == platform::RunOutcome::Exited ? std::optional(run.exit_code)
+                                                               : std::nullopt);
     timeline.flush();
     trace_writer.reset();
 
@@ -185,9 +216,12 @@ int main(int argc, char** argv) {
         std::cerr << "trelvane-emu: " << error << "\n";
     if (trace_file)
         out.write("Trace written to " + *options.trace_path + ".\n");
+    report_expectations(out, scenario->source, checker);
     if (!out.close())
         return report_failed(out);
     if (screenshots_failed)
         return kExitOutputFailed;
+    if (!checker.failures().empty())
+        return kExitExpectationFailed;
     return options.strict && !world.warnings().empty() ? kExitBadInput : 0;
 }

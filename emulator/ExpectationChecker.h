@@ -1,0 +1,58 @@
+// Checks a run against its scenario's expectations while it happens: the trace's entries
+// as they finish, the device's state at the times asked for, the run's end.
+#pragma once
+
+#include "Expectation.h"
+#include "ValueText.h"
+
+#include "device/Bitmap.h"
+#include "device/Device.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace emulator {
+
+struct ExpectationFailure {
+    int line = 0;
+    std::string summary;              // what was expected
+    std::string found;                // what happened instead
+    std::vector<std::string> entries; // the nearest entries, as timeline lines
+};
+
+// The region's pixels, row by row, as FNV-1a over their red, green and blue bytes.
+std::uint32_t region_checksum(const device::Bitmap& screen, const device::Rect& region);
+
+class ExpectationChecker final : public trace::TraceSink {
+public:
+    // Attach it to the device's trace before the run starts.
+    ExpectationChecker(device::Device& device, const std::vector<Expectation>& expectations,
+                       ValueText values);
+    ~ExpectationChecker() override;
+
+    void begun(const trace::TraceEntry&) override {}
+    void finished(const trace::TraceEntry& entry) override;
+
+    // The run is over; `supervisor_exit` is the supervisor's exit code, unless it was still
+    // running at the time limit.
+    void finish(std::optional<int> supervisor_exit);
+    std::size_t count() const { return m_expectations.size(); }
+    // In the order the expectations stand in the scenario.
+    const std::vector<ExpectationFailure>& failures() const { return m_failures; }
+
+private:
+    struct Progress;
+
+    void read_state_due();
+    void read_state(const StateExpectation& expected, Progress& progress);
+    std::string entry_line(const trace::TraceEntry& entry) const;
+
+    device::Device& m_device;
+    const std::vector<Expectation>& m_expectations;
+    ValueText m_values;
+    std::vector<Progress> m_progress;
+    std::vector<ExpectationFailure> m_failures;
+};
+
+} // namespace emulator
