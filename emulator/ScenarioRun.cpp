@@ -1,0 +1,216 @@
+#include "ScenarioRun.h"
+
+#include "ChromeTraceWriter.h"
+#include "ExpectationChecker.h"
+#include "FontFile.h"
+#include "HandleLabels.h"
+#include "Options.h"
+#include "OutputStream.h"
+#include "ScenarioParser.h"
+#include "SystemResources.h"
+#include "TimelinePrinter.h"
+#include "World.h"
+#include "trace/JsonTraceWriter.h"
+
+#include "platform/host/SystemHost.h"
+
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <optional>
+
+namespace emulator {
+
+namespace {
+
+constexpr int kExitBadInput = 2;
+constexpr int kExitOutputFailed = 1;
+constexpr int kExitCannotRun = 1;
+constexpr int kExitExpectationFailed = 3;
+
+std::string summary(const Scenario& scenario, const platform::SystemRun& run, device::TimeMs end) {
+    std::string text;
+    if (run.outcome == platform::RunOutcome::Exited) {
+        text = "The supervisor exited with code " + std::to_string(run.exit_code) + " at ";
+        append_number(text, end);
+        text += " ms.\n";
+    } else {
+        text = "The time limit of ";
+        append_number(text, scenario.time_limit);
+        text += " ms was reached with the supervisor still running.\n";
+    }
+    return text;
+}
+
+// Ends the run at the next blocking call once an output has failed: nothing more that
+// happens could be written.
+class StopWhenOutputFails final : public trace::TraceSink {
+public:
+    StopWhenOutputFails(device::Device& device, std::vector<const OutputStream*> outputs)
+        : m_device(device), m_outputs(std::move(outputs)) {}
+
+    void begun(const trace::TraceEntry&) override { check(); }
+    void finished(const trace::TraceEntry&) override { check(); }
+
+private:
+    void check() {
+        if (m_stopped)
+            return;
+        for (const OutputStream* output : m_outputs) {
+            if (output->failed()) {
+                m_stopped = true;
+                m_device.set_time_limit(m_device.now());
+            }
+        }
+    }
+
+    device::Device& m_device;
+    std::vector<const OutputStream*> m_outputs;
+    bool m_stopped = false;
+};
+
+int report_failed(const OutputStream& output) {
+    std::cerr << "trelvane-emu: " << output.name() << ": writing failed: " << output.error()
+              << "\n";
+    return kExitOutputFailed;
+}
+
+// Each failed expectation on standard error, named by its place in the scenario; the count
+// on standard output with the rest of the summary.
+void report_expectations(OutputStream& out, const std::string& source,
+                         const ExpectationChecker& checker) {
+    if (checker.count() == 0)
+        return;
+    for (const ExpectationFailure& failure : checker.failures()) {
+        std::cerr << "trelvane-emu: " << source << ':' << failure.line
+                  << ": expectation not met: " << failure.summary << "\n  " << failure.found
+                  << (failure.entries.empty() ? "\n" : ":\n");
+        for (const std::string& entry : failure.entries)
+            std::cerr << "  " << entry << "\n";
+    }
+    std::size_t failed = checker.failures().size();
+    std::string count = std::to_string(checker.count());
+    out.write(failed == 0
+                  ? (checker.count() == 1 ? "The expectation was met.\n"
+                                          : "All " + count + " expectations were met.\n")
+                  : std::to_string(failed) + " of " + count +
+                        (checker.count() == 1 ? " expectation" : " expectations") + " not met.\n");
+}
+
+} // namespace
+
+int run_scenario(const Options& options) {
+    OutputStream out;
+
+    ScenarioError scenario_error;
+    std::optional<Scenario> scenario =
+        options.scenario_path
+            ? load_scenario_file(*options.scenario_path, &scenario_error)
+            : parse_scenario(default_scenario_text(), kDefaultScenarioName, &scenario_error);
+    if (!scenario) {
+        std::cerr << "trelvane-emu: " << scenario_error.message << "\n";
+        return kExitBadInput;
+    }
+
+    // The command line's font, else the scenario's (beside the scenario file), else the default.
+    std::optional<std::string> font_path = options.font_path;
+    if (!font_path && scenario->font)
+        font_path =
+            options.scenario_path
+                ? (std::filesystem::path(*options.scenario_path).parent_path() / *scenario->font)
+                      .string()
+                : *scenario->font;
+    std::string font_error;
+    std::unique_ptr<device::FontFace> font = open_font(font_path, &font_error);
+    if (!font) {
+        std::cerr << "trelvane-emu: " << font_error << "\n";
+        return font_path ? kExitBadInput : kExitCannotRun;
+    }
+
+    std::unique_ptr<OutputStream> trace_file;
+    if (options.trace_path) {
+        trace_file = std::make_unique<OutputStream>(*options.trace_path);
+        if (!trace_file->is_open()) {
+            std::cerr << "trelvane-emu: " << *options.trace_path
+                      << ": cannot write the trace file: " << trace_file->error() << "\n";
+            return kExitBadInput;
+        }
+    }
+
+    out.write("Scenario: " + scenario->source);
+    if (!scenario->description.empty())
+        out.write(" - " + scenario->description);
+    out.write("\n");
+
+    World world(*scenario,
+                options.realtime ? device::ClockMode::RealTime : device::ClockMode::Virtual,
+                font.get());
+    if (options.layouts)
+        world.write_layouts();
+    device::Device& device = world.device();
+    HandleLabels labels(device);
+    TimelinePrinter timeline(out, options.filter, ValueText([&labels](const trace::Value& handle) {
+                                 return labels.label(handle);
+                             }),
+                             options.realtime);
+    device.trace().add_sink(&timeline);
+    std::unique_ptr<trace::TraceSink> trace_writer;
+    if (trace_file && options.trace_format == TraceFormat::Chrome)
+        trace_writer = std::make_unique<ChromeTraceWriter>(*trace_file);
+    else if (trace_file)
+        trace_writer = std::make_unique<trace::JsonTraceWriter>(*trace_file);
+    if (trace_writer)
+        device.trace().add_sink(trace_writer.get());
+    std::vector<const OutputStream*> outputs{&out};
+    if (trace_file)
+        outputs.push_back(trace_file.get());
+    ExpectationChecker checker(
+        device, scenario->expectations,
+        ValueText([&labels](const trace::Value& handle) { return labels.label(handle); }));
+    if (checker.count())
+        device.trace().add_sink(&checker);
+    StopWhenOutputFails stop(device, std::move(outputs));
+    device.trace().add_sink(&stop);
+
+    std::optional<SystemResources> held_at_the_limit;
+    device.set_on_time_limit([&] { held_at_the_limit = system_resources(device); });
+    world.start();
+    platform::SystemRun run = platform::run_system(device, platform::system_resource_image());
+    world.finish();
+    checker.finish(run.outcome == platform::RunOutcome::Exited ? std::optional(run.exit_code)
+                                                               : std::nullopt);
+    timeline.flush();
+    trace_writer.reset();
+
+    if (out.failed())
+        return report_failed(out);
+    if (trace_file && !trace_file->close())
+        return report_failed(*trace_file);
+    out.write(summary(*scenario, run, device.now()));
+    out.write("At the end the system's process held " +
+              describe(held_at_the_limit.value_or(system_resources(device))) + ".\n");
+    for (const std::string& warning : world.warnings())
+        std::cerr << "trelvane-emu: warning: " << warning << "\n";
+    if (!world.warnings().empty())
+        out.write(std::to_string(world.warnings().size()) +
+                  (world.warnings().size() == 1 ? " warning.\n" : " warnings.\n"));
+    if (options.screenshot_path)
+        world.take_screenshot(*options.screenshot_path);
+    for (const std::string& file : world.screenshots_written())
+        out.write("Screenshot written to " + file + ".\n");
+    bool screenshots_failed = !world.screenshot_errors().empty();
+    for (const std::string& error : world.screenshot_errors())
+        std::cerr << "trelvane-emu: " << error << "\n";
+    if (trace_file)
+        out.write("Trace written to " + *options.trace_path + ".\n");
+    report_expectations(out, scenario->source, checker);
+    if (!out.close())
+        return report_failed(out);
+    if (screenshots_failed)
+        return kExitOutputFailed;
+    if (!checker.failures().empty())
+        return kExitExpectationFailed;
+    return options.strict && !world.warnings().empty() ? kExitBadInput : 0;
+}
+
+} // namespace emulator

@@ -1,0 +1,414 @@
+#include "TestCommand.h"
+
+#include "JunitReport.h"
+#include "OutputStream.h"
+#include "ScenarioParser.h"
+#include "ScenarioRun.h"
+
+#include <CLI/CLI.hpp>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <iostream>
+#include <map>
+#include <optional>
+#include <thread>
+
+namespace emulator {
+
+namespace {
+
+constexpr int kExitAllPassed = 0;
+constexpr int kExitSomeFailed = 3;
+constexpr int kExitBadUsage = 2;
+constexpr int kExitCannotWrite = 1;
+// How much of a failed run's story a report keeps: its end.
+constexpr std::size_t kTimelineLines = 40;
+
+using Clock = std::chrono::steady_clock;
+
+struct TestOptions {
+    std::vector<std::string> paths;
+    unsigned jobs = 1;
+    std::optional<std::string> junit;
+    unsigned shard = 1;
+    unsigned shards = 1;
+};
+
+struct Parsed {
+    std::optional<TestOptions> options;
+    std::string text;
+    int exit_code = 0;
+};
+
+Parsed parse(const std::vector<std::string>& args) {
+    TestOptions options;
+    options.jobs = std::max(1u, std::thread::hardware_concurrency());
+    std::string shard;
+    CLI::App app("Runs every scenario file found under the paths (folders are searched for\n"
+                 "*.toml files), each on a device of its own, several at a time, and checks\n"
+                 "its expectations. Prints a verdict line per scenario and a closing line.",
+                 "trelvane-emu test");
+    app.footer("Exit status: 0 when every scenario passed, 3 when any failed or could not\n"
+               "run, 2 on bad usage or when the paths hold no scenario, 1 when the JUnit\n"
+               "report could not be written.");
+    app.add_option("PATH", options.paths, "scenario files and folders of them")
+        ->required()
+        ->type_name("PATH");
+    app.add_option("-j,--jobs", options.jobs, "run N scenarios at a time (default: one per core)")
+        ->check(CLI::Range(1u, 256u))
+        ->type_name("N");
+    app.add_option("--junit", options.junit, "also write the verdicts to FILE as JUnit XML")
+        ->type_name("FILE");
+    app.add_option("--shard", shard,
+                   "run only the K-th of N equal shares of the scenarios found\n"
+                   "(1 <= K <= N), for CI jobs that split a suite between them")
+        ->type_name("K/N");
+    Parsed parsed;
+    std::vector<std::string> reversed(args.rbegin(), args.rend());
+    try {
+        app.parse(reversed);
+    } catch (const CLI::CallForHelp&) {
+        parsed.text = app.help();
+        return parsed;
+    } catch (const CLI::ParseError& error) {
+        parsed.text = error.what();
+        parsed.exit_code = kExitBadUsage;
+        return parsed;
+    }
+    if (!shard.empty()) {
+        unsigned k = 0;
+        unsigned n = 0;
+        char rest = 0;
+        if (std::sscanf(shard.c_str(), "%u/%u%c", &k, &n, &rest) != 2 || k < 1 || k > n) {
+            parsed.text = "--shard: " + shard + " is not K/N with 1 <= K <= N (for example 2/4)";
+            parsed.exit_code = kExitBadUsage;
+            return parsed;
+        }
+        options.shard = k;
+        options.shards = n;
+    }
+    if (options.junit && options.junit->empty()) {
+        parsed.text = "--junit needs a file name";
+        parsed.exit_code = kExitBadUsage;
+        return parsed;
+    }
+    parsed.options = std::move(options);
+    return parsed;
+}
+
+// The scenario files the paths name: files as given, folders searched for *.toml, each
+// folder's in the order of their names.
+std::optional<std::vector<std::string>> find_scenarios(const std::vector<std::string>& paths,
+                                                       std::string* error) {
+    std::vector<std::string> found;
+    for (const std::string& path : paths) {
+        std::error_code failed;
+        if (!std::filesystem::exists(path, failed)) {
+            *error = path + ": no such file or folder";
+            return std::nullopt;
+        }
+        if (!std::filesystem::is_directory(path, failed)) {
+            found.push_back(path);
+            continue;
+        }
+        std::vector<std::string> in_folder;
+        std::filesystem::recursive_directory_iterator walk(path, failed), end;
+        for (; !failed && walk != end; walk.increment(failed)) {
+            if (walk->is_regular_file(failed) && walk->path().extension() == ".toml")
+                in_folder.push_back(walk->path().generic_string());
+        }
+        if (failed) {
+            *error = path + ": cannot read the folder: " + failed.message();
+            return std::nullopt;
+        }
+        std::sort(in_folder.begin(), in_folder.end());
+        found.insert(found.end(), in_folder.begin(), in_folder.end());
+    }
+    return found;
+}
+
+// A temporary file, already unlinked, that a run writes its standard output or error to.
+class CapturedOutput {
+public:
+    CapturedOutput() {
+        std::string name =
+            (std::filesystem::temp_directory_path() / "trelvane-test-XXXXXX").string();
+        m_fd = mkstemp(name.data());
+        if (m_fd >= 0)
+            unlink(name.c_str());
+    }
+    ~CapturedOutput() {
+        if (m_fd >= 0)
+            close(m_fd);
+    }
+    CapturedOutput(const CapturedOutput&) = delete;
+    CapturedOutput& operator=(const CapturedOutput&) = delete;
+
+    bool ok() const { return m_fd >= 0; }
+    int fd() const { return m_fd; }
+    std::string text() const {
+        std::string text;
+        char buffer[65536];
+        ssize_t got;
+        off_t at = 0;
+        while ((got = pread(m_fd, buffer, sizeof buffer, at)) > 0) {
+            text.append(buffer, static_cast<std::size_t>(got));
+            at += got;
+        }
+        return text;
+    }
+
+private:
+    int m_fd = -1;
+};
+
+struct RunningScenario {
+    std::size_t index;
+    std::unique_ptr<CapturedOutput> out;
+    std::unique_ptr<CapturedOutput> err;
+    Clock::time_point started;
+};
+
+std::string without_prefix(std::string text) {
+    static const std::string prefix = "trelvane-emu: ";
+    std::string result;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string_view line(text.data() + start, end - start);
+        if (line.starts_with(prefix))
+            line.remove_prefix(prefix.size());
+        result.append(line);
+        result += '\n';
+        start = end + 1;
+    }
+    return result;
+}
+
+std::string last_lines(const std::string& text, std::size_t count) {
+    std::size_t start = text.size();
+    for (std::size_t lines = 0; start > 0 && lines <= count;) {
+        --start;
+        if (text[start] == '\n' && start + 1 < text.size())
+            ++lines;
+        if (lines > count) {
+            ++start;
+            break;
+        }
+    }
+    return text.substr(start);
+}
+
+double seconds_since(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// Runs the scenario in a copy of this process, whose devices and system are as fresh as
+// at start-up, with its output captured.
+std::optional<std::pair<pid_t, RunningScenario>> start(std::size_t index, const std::string& path) {
+    RunningScenario running{index, std::make_unique<CapturedOutput>(),
+                            std::make_unique<CapturedOutput>(), Clock::now()};
+    if (!running.out->ok() || !running.err->ok())
+        return std::nullopt;
+    std::cout.flush();
+    std::fflush(nullptr);
+    pid_t pid = fork();
+    if (pid < 0)
+        return std::nullopt;
+    if (pid == 0) {
+        dup2(running.out->fd(), STDOUT_FILENO);
+        dup2(running.err->fd(), STDERR_FILENO);
+        Options options;
+        options.scenario_path = path;
+        options.filter.quiet = true;
+        int status = run_scenario(options);
+        std::cout.flush();
+        std::cerr.flush();
+        std::fflush(nullptr);
+        _exit(status);
+    }
+    return std::pair{pid, std::move(running)};
+}
+
+ScenarioVerdict verdict_of(const std::string& path, int status, const RunningScenario& run) {
+    ScenarioVerdict verdict;
+    verdict.path = path;
+    verdict.seconds = seconds_since(run.started);
+    verdict.details = without_prefix(run.err->text());
+    std::string story = run.out->text();
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
+        verdict.verdict = Verdict::Passed;
+        return verdict;
+    }
+    verdict.verdict =
+        WIFEXITED(status) && WEXITSTATUS(status) == 3 ? Verdict::Failed : Verdict::Error;
+    verdict.timeline = last_lines(story, kTimelineLines);
+    if (WIFSIGNALED(status))
+        verdict.details += "the run ended with signal " + std::to_string(WTERMSIG(status)) + "\n";
+    else if (verdict.verdict == Verdict::Error && verdict.details.empty())
+        verdict.details =
+            "the run exited with status " + std::to_string(WEXITSTATUS(status)) + "\n";
+    verdict.message = verdict.details.substr(0, verdict.details.find('\n'));
+    return verdict;
+}
+
+std::string verdict_line(const ScenarioVerdict& verdict, std::size_t done, std::size_t total) {
+    std::string count = std::to_string(total);
+    std::string index = std::to_string(done);
+    std::string line =
+        "[" + std::string(count.size() - index.size(), ' ') + index + "/" + count + "] ";
+    switch (verdict.verdict) {
+    case Verdict::Passed:
+        return line + "PASS  " + verdict.path + "\n";
+    case Verdict::Failed:
+        line += "FAIL  " + verdict.path + "\n";
+        break;
+    case Verdict::Error:
+        line += "ERROR " + verdict.path + "\n";
+        break;
+    }
+    std::size_t start = 0;
+    while (start < verdict.details.size()) {
+        std::size_t end = verdict.details.find('\n', start);
+        if (end == std::string::npos)
+            end = verdict.details.size();
+        line += "        " + verdict.details.substr(start, end - start) + "\n";
+        start = end + 1;
+    }
+    return line;
+}
+
+class Progress {
+public:
+    explicit Progress(std::size_t total) : m_total(total), m_live(isatty(STDOUT_FILENO)) {}
+
+    void running(std::size_t done, std::size_t active) {
+        if (!m_live)
+            return;
+        std::cout << "\r\033[Krunning " << active << ", " << done << " of " << m_total << " done"
+                  << std::flush;
+    }
+    void print(const std::string& text) {
+        if (m_live)
+            std::cout << "\r\033[K";
+        std::cout << text << std::flush;
+    }
+
+private:
+    std::size_t m_total;
+    bool m_live;
+};
+
+} // namespace
+
+int run_test_command(const std::vector<std::string>& args) {
+    Parsed parsed = parse(args);
+    if (!parsed.options) {
+        if (parsed.exit_code != 0) {
+            std::cerr << "trelvane-emu test: " << parsed.text << "\n"
+                      << "Try 'trelvane-emu test --help'.\n";
+            return parsed.exit_code;
+        }
+        std::cout << parsed.text;
+        return 0;
+    }
+    const TestOptions& options = *parsed.options;
+    std::string error;
+    auto all = find_scenarios(options.paths, &error);
+    if (!all) {
+        std::cerr << "trelvane-emu test: " << error << "\n";
+        return kExitBadUsage;
+    }
+    if (all->empty()) {
+        std::cerr << "trelvane-emu test: no scenario files (*.toml) found\n";
+        return kExitBadUsage;
+    }
+    std::vector<std::string> scenarios;
+    for (std::size_t i = 0; i < all->size(); ++i) {
+        if (i % options.shards == options.shard - 1)
+            scenarios.push_back((*all)[i]);
+    }
+
+    Clock::time_point began = Clock::now();
+    std::vector<ScenarioVerdict> verdicts(scenarios.size());
+    std::map<pid_t, RunningScenario> running;
+    Progress progress(scenarios.size());
+    std::size_t next = 0;
+    std::size_t done = 0;
+    auto conclude = [&](std::size_t index, ScenarioVerdict verdict) {
+        verdicts[index] = std::move(verdict);
+        progress.print(verdict_line(verdicts[index], ++done, scenarios.size()));
+    };
+    while (done < scenarios.size()) {
+        while (next < scenarios.size() && running.size() < options.jobs) {
+            std::size_t index = next++;
+            const std::string& path = scenarios[index];
+            // A scenario that cannot be read is reported without a run.
+            ScenarioError scenario_error;
+            if (!load_scenario_file(path, &scenario_error)) {
+                conclude(index, {path, Verdict::Error, scenario_error.message,
+                                 scenario_error.message + "\n", "", 0});
+                continue;
+            }
+            std::optional<std::pair<pid_t, RunningScenario>> started = start(index, path);
+            if (!started) {
+                std::string why = std::string("cannot start the run: ") + std::strerror(errno);
+                conclude(index, {path, Verdict::Error, why, why + "\n", "", 0});
+                continue;
+            }
+            running.emplace(std::move(*started));
+        }
+        if (running.empty())
+            continue;
+        progress.running(done, running.size());
+        int status = 0;
+        pid_t pid = waitpid(-1, &status, 0);
+        if (pid < 0 && errno == EINTR)
+            continue;
+        auto found = running.find(pid);
+        if (found == running.end())
+            continue;
+        std::size_t index = found->second.index;
+        conclude(index, verdict_of(scenarios[index], status, found->second));
+        running.erase(found);
+    }
+    double seconds = seconds_since(began);
+
+    std::size_t passed = static_cast<std::size_t>(
+        std::count_if(verdicts.begin(), verdicts.end(),
+                      [](const ScenarioVerdict& v) { return v.verdict == Verdict::Passed; }));
+    std::size_t failed = verdicts.size() - passed;
+    char elapsed[32];
+    std::snprintf(elapsed, sizeof elapsed, "%.2f", seconds);
+    progress.print(std::to_string(passed) + " passed, " + std::to_string(failed) + " failed (" +
+                   std::to_string(verdicts.size()) + " scenarios" +
+                   (options.shards > 1
+                        ? ", shard " + std::to_string(options.shard) + "/" +
+                              std::to_string(options.shards) + " of " + std::to_string(all->size())
+                        : std::string()) +
+                   ", " + elapsed + " s)\n");
+    if (options.junit) {
+        OutputStream junit(*options.junit);
+        if (junit.is_open())
+            junit.write(junit_report(verdicts, seconds));
+        if (!junit.is_open() || !junit.close()) {
+            std::cerr << "trelvane-emu test: " << *options.junit
+                      << ": cannot write the JUnit report: " << junit.error() << "\n";
+            return kExitCannotWrite;
+        }
+    }
+    return failed == 0 ? kExitAllPassed : kExitSomeFailed;
+}
+
+} // namespace emulator
