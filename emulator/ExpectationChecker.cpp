@@ -43,16 +43,17 @@ bool name_matches(const EntryPattern& pattern, const trace::TraceEntry& entry) {
     return glob_matches(pattern.name, entry.name);
 }
 
-// An argument by name, or a field inside one: "pProcInfo.dwProcessId".
+// An argument by name, or a field inside one: "pProcInfo.dwProcessId". A parameter the call
+// filled in is read as it came back.
 const trace::Value* find_value(const trace::TraceEntry& entry, std::string_view path) {
     std::size_t dot = path.find('.');
     std::string_view head = path.substr(0, dot);
-    const trace::Value* value = entry.arg(head);
-    if (!value) {
-        for (const trace::Field& field : entry.out)
-            if (field.name == head)
-                value = &field.value;
-    }
+    const trace::Value* value = nullptr;
+    for (const trace::Field& field : entry.out)
+        if (field.name == head)
+            value = &field.value;
+    if (!value)
+        value = entry.arg(head);
     while (value && dot != std::string_view::npos) {
         path.remove_prefix(dot + 1);
         dot = path.find('.');
