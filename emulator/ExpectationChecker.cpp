@@ -3,6 +3,7 @@
 #include "EntryText.h"
 #include "SystemControls.h"
 #include "TraceFilter.h"
+#include "WorldEventText.h"
 
 #include "device/Text.h"
 
@@ -33,14 +34,22 @@ std::string ms(device::TimeMs time) {
     return std::to_string(time) + " ms";
 }
 
-bool name_matches(const EntryPattern& pattern, const trace::TraceEntry& entry) {
+// A world event goes by its name in the trace or by its words in the timeline.
+bool name_matches(const EntryPattern& pattern, const trace::TraceEntry& entry,
+                  const ValueText& values) {
     if (entry.kind != pattern.kind)
         return false;
     if (entry.kind == trace::TraceKind::Output) {
         const trace::Value* line = entry.arg("line");
         return line && glob_matches(pattern.name, line->text());
     }
-    return glob_matches(pattern.name, entry.name);
+    if (glob_matches(pattern.name, entry.name))
+        return true;
+    if (entry.kind != trace::TraceKind::World)
+        return false;
+    std::string words;
+    append_world_event(words, entry, values);
+    return glob_matches(pattern.name, words);
 }
 
 // An argument by name, or a field inside one: "pProcInfo.dwProcessId". A parameter the call
@@ -197,7 +206,7 @@ void ExpectationChecker::finished(const trace::TraceEntry& entry) {
     for (std::size_t i = 0; i < m_expectations.size(); ++i) {
         Progress& progress = m_progress[i];
         if (const auto* expected = std::get_if<EntryExpectation>(&m_expectations[i].what)) {
-            if (!name_matches(expected->pattern, entry))
+            if (!name_matches(expected->pattern, entry, m_values))
                 continue;
             if (expected->window.contains(entry.time) &&
                 details_match(expected->pattern, entry, m_values)) {
@@ -213,7 +222,8 @@ void ExpectationChecker::finished(const trace::TraceEntry& entry) {
         } else if (const auto* order = std::get_if<OrderExpectation>(&m_expectations[i].what)) {
             for (std::size_t step = 0; step < order->steps.size(); ++step) {
                 if (progress.steps[step].size() < kMostKept &&
-                    name_matches(order->steps[step], entry) && order->window.contains(entry.time) &&
+                    name_matches(order->steps[step], entry, m_values) &&
+                    order->window.contains(entry.time) &&
                     details_match(order->steps[step], entry, m_values))
                     progress.steps[step].push_back({entry.id, entry.time, entry_line(entry)});
             }

@@ -19,12 +19,15 @@ const char* const kDescription =
     "Runs the Trelvane start-up supervisor on an emulated handheld and prints the\n"
     "timeline of the run: every platform call with its arguments and result, the\n"
     "messages the supervisor's windows handle, its standard output and what the world\n"
-    "around it did. Without SCENARIO the built-in default scenario runs.";
+    "around it did. Without SCENARIO the built-in default scenario runs. The scenario's\n"
+    "[[expect]] entries are checked against the run.\n"
+    "'trelvane-emu test PATH...' runs folders of scenarios as tests (see its --help).";
 
 const char* const kFooter =
-    "Exit status: 0 when the run completed, 1 when the timeline, the trace or a\n"
-    "screenshot could not be written or the device's font cannot be read, 2 on bad\n"
-    "usage or a bad scenario file.";
+    "Exit status: 0 when the run completed and met its expectations, 1 when the\n"
+    "timeline, the trace or a screenshot could not be written or the device's font\n"
+    "cannot be read, 2 on bad usage or a bad scenario file, 3 when an expectation\n"
+    "was not met.";
 
 std::vector<std::string> split_list(const std::string& text) {
     std::vector<std::string> parts;

@@ -92,7 +92,8 @@ window = { class = "AerivoMain", after_ms = 1500 }
           {"CWnd::FromHandle", "NULL", "NULL", 4000}}},
         {"WindowFound: the framework's temporary object for it",
          kPrograms,
-         {lookup(4000, "0x"), {"CWnd::FromHandle", std::nullopt, "& (object=\"temporary\")", 4000}}},
+         {lookup(4000, "0x"),
+          {"CWnd::FromHandle", std::nullopt, "& (object=\"temporary\")", 4000}}},
         {"LaunchFails: no process, the pause all the same",
          R"([[program]]
 path = '\SDMMC\AerivoData\Aerivo.exe'

@@ -85,8 +85,8 @@ std::vector<ExpectationCase> expectation_cases() {
         {"ResultByText", "call = \"WaitForSingleObject\"\nresult = \"WAIT_TIMEOUT\"\nat_ms = 0",
          nullptr, nullptr},
         {"FieldOfAnOutParameter",
-         "call = \"CreateProcessW\"\nargs = { \"pProcInfo.hProcess\" = \"Aerivo.exe pid *\" }", nullptr,
-         nullptr},
+         "call = \"CreateProcessW\"\nargs = { \"pProcInfo.hProcess\" = \"Aerivo.exe pid *\" }",
+         nullptr, nullptr},
         {"Message",
          "message = \"WM_COMMAND\"\nargs = { wID = 2, wNotifyCode = \"BN_CLICKED\" }\n"
          "at_ms = 8050",
