@@ -177,18 +177,50 @@ ExpectationChecker::ExpectationChecker(device::Device& device,
                                        ValueText values)
     : m_device(device), m_expectations(expectations), m_values(std::move(values)),
       m_progress(expectations.size()) {
-    bool reads_state = false;
     for (std::size_t i = 0; i < expectations.size(); ++i) {
-        if (const auto* order = std::get_if<OrderExpectation>(&expectations[i].what))
+        std::vector<const EntryPattern*> patterns;
+        if (const auto* expected = std::get_if<EntryExpectation>(&expectations[i].what))
+            patterns.push_back(&expected->pattern);
+        if (const auto* order = std::get_if<OrderExpectation>(&expectations[i].what)) {
             m_progress[i].steps.resize(order->steps.size());
+            for (const EntryPattern& step : order->steps)
+                patterns.push_back(&step);
+        }
         if (const auto* state = std::get_if<StateExpectation>(&expectations[i].what)) {
             // Time stops there, so that the state is read when it is due and not later.
             device.clock().schedule_at(state->at, [] {});
-            reads_state = true;
+            m_states_by_time.push_back(i);
         }
+        index_by_name(i, patterns);
     }
-    if (reads_state)
+    std::stable_sort(m_states_by_time.begin(), m_states_by_time.end(),
+                     [&](std::size_t a, std::size_t b) {
+                         return std::get<StateExpectation>(expectations[a].what).at <
+                                std::get<StateExpectation>(expectations[b].what).at;
+                     });
+    if (!m_states_by_time.empty())
         device.add_time_observer([this] { read_state_due(); });
+}
+
+// Every entry is offered only to the expectations that may match its name: those naming it
+// exactly, and those with a wildcard, an output line or a world event's words.
+void ExpectationChecker::index_by_name(std::size_t index,
+                                       const std::vector<const EntryPattern*>& patterns) {
+    if (patterns.empty())
+        return;
+    bool literal = std::all_of(patterns.begin(), patterns.end(), [](const EntryPattern* p) {
+        return (p->kind == trace::TraceKind::Call || p->kind == trace::TraceKind::Message) &&
+               p->name.find_first_of("*?") == std::string::npos;
+    });
+    if (!literal) {
+        m_by_any_name.push_back(index);
+        return;
+    }
+    for (const EntryPattern* pattern : patterns) {
+        std::vector<std::size_t>& named = m_by_name[pattern->name];
+        if (named.empty() || named.back() != index)
+            named.push_back(index);
+    }
 }
 
 ExpectationChecker::~ExpectationChecker() = default;
@@ -203,39 +235,48 @@ std::string ExpectationChecker::entry_line(const trace::TraceEntry& entry) const
 }
 
 void ExpectationChecker::finished(const trace::TraceEntry& entry) {
-    for (std::size_t i = 0; i < m_expectations.size(); ++i) {
-        Progress& progress = m_progress[i];
-        if (const auto* expected = std::get_if<EntryExpectation>(&m_expectations[i].what)) {
-            if (!name_matches(expected->pattern, entry, m_values))
-                continue;
-            if (expected->window.contains(entry.time) &&
-                details_match(expected->pattern, entry, m_values)) {
-                if (progress.matches.size() < kShown)
-                    progress.matches.push_back({entry.id, entry.time, entry_line(entry)});
-                ++progress.matched;
-            } else {
-                device::TimeMs distance = expected->window.distance(entry.time);
-                if (progress.nearest.size() < kShown || distance < progress.nearest.back().first)
-                    keep_nearest(progress.nearest, distance,
-                                 {entry.id, entry.time, entry_line(entry)});
-            }
-        } else if (const auto* order = std::get_if<OrderExpectation>(&m_expectations[i].what)) {
-            for (std::size_t step = 0; step < order->steps.size(); ++step) {
-                if (progress.steps[step].size() < kMostKept &&
-                    name_matches(order->steps[step], entry, m_values) &&
-                    order->window.contains(entry.time) &&
-                    details_match(order->steps[step], entry, m_values))
-                    progress.steps[step].push_back({entry.id, entry.time, entry_line(entry)});
-            }
+    if (auto named = m_by_name.find(entry.name); named != m_by_name.end()) {
+        for (std::size_t index : named->second)
+            offer(index, entry);
+    }
+    for (std::size_t index : m_by_any_name)
+        offer(index, entry);
+}
+
+void ExpectationChecker::offer(std::size_t i, const trace::TraceEntry& entry) {
+    Progress& progress = m_progress[i];
+    if (const auto* expected = std::get_if<EntryExpectation>(&m_expectations[i].what)) {
+        if (!name_matches(expected->pattern, entry, m_values))
+            return;
+        if (expected->window.contains(entry.time) &&
+            details_match(expected->pattern, entry, m_values)) {
+            if (progress.matches.size() < kShown)
+                progress.matches.push_back({entry.id, entry.time, entry_line(entry)});
+            ++progress.matched;
+        } else {
+            device::TimeMs distance = expected->window.distance(entry.time);
+            if (progress.nearest.size() < kShown || distance < progress.nearest.back().first)
+                keep_nearest(progress.nearest, distance, {entry.id, entry.time, entry_line(entry)});
+        }
+    } else if (const auto* order = std::get_if<OrderExpectation>(&m_expectations[i].what)) {
+        for (std::size_t step = 0; step < order->steps.size(); ++step) {
+            if (progress.steps[step].size() < kMostKept &&
+                name_matches(order->steps[step], entry, m_values) &&
+                order->window.contains(entry.time) &&
+                details_match(order->steps[step], entry, m_values))
+                progress.steps[step].push_back({entry.id, entry.time, entry_line(entry)});
         }
     }
 }
 
 void ExpectationChecker::read_state_due() {
-    for (std::size_t i = 0; i < m_expectations.size(); ++i) {
-        const auto* state = std::get_if<StateExpectation>(&m_expectations[i].what);
-        if (state && !m_progress[i].read && state->at <= m_device.now())
-            read_state(*state, m_progress[i]);
+    while (m_states_read < m_states_by_time.size()) {
+        std::size_t index = m_states_by_time[m_states_read];
+        const auto& state = std::get<StateExpectation>(m_expectations[index].what);
+        if (state.at > m_device.now())
+            return;
+        read_state(state, m_progress[index]);
+        ++m_states_read;
     }
 }
 

@@ -10,6 +10,8 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace emulator {
@@ -44,6 +46,8 @@ public:
 private:
     struct Progress;
 
+    void index_by_name(std::size_t index, const std::vector<const EntryPattern*>& patterns);
+    void offer(std::size_t index, const trace::TraceEntry& entry);
     void read_state_due();
     void read_state(const StateExpectation& expected, Progress& progress);
     std::string entry_line(const trace::TraceEntry& entry) const;
@@ -52,6 +56,19 @@ private:
     const std::vector<Expectation>& m_expectations;
     ValueText m_values;
     std::vector<Progress> m_progress;
+    // The expectations of entries by the exact name they look for, and those that look
+    // for more than one name.
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const {
+            return std::hash<std::string_view>{}(name);
+        }
+    };
+    std::unordered_map<std::string, std::vector<std::size_t>, NameHash, std::equal_to<>> m_by_name;
+    std::vector<std::size_t> m_by_any_name;
+    // The expectations of the state, by their time, and how many of them have been read.
+    std::vector<std::size_t> m_states_by_time;
+    std::size_t m_states_read = 0;
     std::vector<ExpectationFailure> m_failures;
 };
 
