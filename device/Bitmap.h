@@ -24,6 +24,8 @@ public:
     Color* row(int y) { return &m_pixels[index(0, y)]; }
     const Color* row(int y) const { return &m_pixels[index(0, y)]; }
 
+    bool operator==(const Bitmap&) const = default;
+
 private:
     std::size_t index(int x, int y) const {
         return static_cast<std::size_t>(y) * static_cast<std::size_t>(m_width) +

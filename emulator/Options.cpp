@@ -81,6 +81,10 @@ ParsedCommandLine parse_command_line(const std::vector<std::string>& args) {
     app.add_option("--screenshot", options.screenshot_path,
                    "write the screen at the end of the run to FILE as PNG")
         ->type_name("FILE");
+    app.add_option("--frames", options.frames_path,
+                   "write a PNG of the screen into DIR whenever it changes, named by\n"
+                   "device time (000006040ms.png); DIR is made if missing")
+        ->type_name("DIR");
     bool print_default = false;
     app.add_flag("--print-default-scenario", print_default,
                  "write the built-in default scenario (TOML) to standard output and exit");
@@ -129,6 +133,11 @@ ParsedCommandLine parse_command_line(const std::vector<std::string>& args) {
     }
     if (print_default) {
         parsed.text = std::string(default_scenario_text());
+        return parsed;
+    }
+    if (options.frames_path && options.frames_path->empty()) {
+        parsed.text = "--frames needs a folder name";
+        parsed.exit_code = kExitBadUsage;
         return parsed;
     }
     if (options.trace_path && options.trace_path->empty()) {

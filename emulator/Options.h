@@ -15,7 +15,8 @@ struct Options {
     std::optional<std::string> trace_path;
     TraceFormat trace_format = TraceFormat::JsonLines;
     std::optional<std::string> screenshot_path;
-    std::optional<std::string> font_path; // the screen's font, instead of the scenario's
+    std::optional<std::string> frames_path; // a PNG of the screen at each change, into this folder
+    std::optional<std::string> font_path;   // the screen's font, instead of the scenario's
     bool layouts = false; // each screenshot's windows beside it, as <name>.layout.json
     bool realtime = false;
     bool strict = false; // warnings end the run with the bad-input status

@@ -3,6 +3,7 @@
 #include "ChromeTraceWriter.h"
 #include "ExpectationChecker.h"
 #include "FontFile.h"
+#include "FrameRecorder.h"
 #include "HandleLabels.h"
 #include "Options.h"
 #include "OutputStream.h"
@@ -149,10 +150,8 @@ int run_scenario(const Options& options) {
         world.write_layouts();
     device::Device& device = world.device();
     HandleLabels labels(device);
-    TimelinePrinter timeline(out, options.filter, ValueText([&labels](const trace::Value& handle) {
-                                 return labels.label(handle);
-                             }),
-                             options.realtime);
+    ValueText values([&labels](const trace::Value& handle) { return labels.label(handle); });
+    TimelinePrinter timeline(out, options.filter, values, options.realtime);
     device.trace().add_sink(&timeline);
     std::unique_ptr<trace::TraceSink> trace_writer;
     if (trace_file && options.trace_format == TraceFormat::Chrome)
@@ -164,19 +163,28 @@ int run_scenario(const Options& options) {
     std::vector<const OutputStream*> outputs{&out};
     if (trace_file)
         outputs.push_back(trace_file.get());
-    ExpectationChecker checker(
-        device, scenario->expectations,
-        ValueText([&labels](const trace::Value& handle) { return labels.label(handle); }));
+    ExpectationChecker checker(device, scenario->expectations, values);
     if (checker.count())
         device.trace().add_sink(&checker);
     StopWhenOutputFails stop(device, std::move(outputs));
     device.trace().add_sink(&stop);
+
+    std::optional<FrameRecorder> frames;
+    if (options.frames_path) {
+        frames.emplace(device, *options.frames_path);
+        if (frames->error()) {
+            std::cerr << "trelvane-emu: " << *frames->error() << "\n";
+            return kExitOutputFailed;
+        }
+    }
 
     std::optional<SystemResources> held_at_the_limit;
     device.set_on_time_limit([&] { held_at_the_limit = system_resources(device); });
     world.start();
     platform::SystemRun run = platform::run_system(device, platform::system_resource_image());
     world.finish();
+    if (frames)
+        frames->finish();
     checker.finish(run.outcome == platform::RunOutcome::Exited ? std::optional(run.exit_code)
                                                                : std::nullopt);
     timeline.flush();
@@ -199,6 +207,14 @@ int run_scenario(const Options& options) {
     for (const std::string& file : world.screenshots_written())
         out.write("Screenshot written to " + file + ".\n");
     bool screenshots_failed = !world.screenshot_errors().empty();
+    if (frames && frames->error()) {
+        std::cerr << "trelvane-emu: " << *frames->error() << "\n";
+        screenshots_failed = true;
+    }
+    if (frames)
+        out.write(std::to_string(frames->written()) +
+                  (frames->written() == 1 ? " frame" : " frames") + " written to " +
+                  frames->folder() + ".\n");
     for (const std::string& error : world.screenshot_errors())
         std::cerr << "trelvane-emu: " << error << "\n";
     if (trace_file)
