@@ -20,26 +20,40 @@ void Clock::cancel(EventId id) {
 bool Clock::run_next(TimeMs limit) {
     if (m_queue.empty() || m_queue.begin()->first.first > limit)
         return false;
+    if (!advance_to(m_queue.begin()->first.first))
+        return true;
     auto node = m_queue.extract(m_queue.begin());
-    advance_to(node.key().first);
     m_in_action = true;
     node.mapped()();
     m_in_action = false;
     return true;
 }
 
-void Clock::advance_to(TimeMs when) {
+bool Clock::advance_to(TimeMs when) {
     if (when <= m_now)
-        return;
+        return true;
     if (m_on_time_moving)
         m_on_time_moving();
-    if (m_mode == ClockMode::RealTime)
-        wait_for_wall_clock(when);
+    if (m_mode == ClockMode::RealTime) {
+        if (m_wall_wait)
+            m_wall_wait(when);
+        else
+            std::this_thread::sleep_until(wall_time_of(when));
+        if (!m_queue.empty() && m_queue.begin()->first.first < when) {
+            m_now = std::max(m_now, m_queue.begin()->first.first);
+            return false;
+        }
+    }
     m_now = when;
+    return true;
 }
 
-void Clock::wait_for_wall_clock(TimeMs when) const {
-    std::this_thread::sleep_until(m_wall_start + std::chrono::milliseconds(when));
+TimeMs Clock::wall_now() const {
+    auto since = std::chrono::steady_clock::now() - m_wall_start;
+    return since.count() < 0
+               ? 0
+               : static_cast<TimeMs>(
+                     std::chrono::duration_cast<std::chrono::milliseconds>(since).count());
 }
 
 } // namespace device

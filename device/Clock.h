@@ -35,17 +35,31 @@ public:
     bool in_action() const { return m_in_action; }
 
     // Runs the earliest event if it is due at or before `limit`; returns false when none is.
+    // True also when an event scheduled while time moved on came first: it runs next.
     bool run_next(TimeMs limit);
     // Moves time forward to `when` without running anything; earlier events must have run.
-    void advance_to(TimeMs when);
+    // False when something scheduled meanwhile (from outside, in real-time mode) is due
+    // earlier: time stops there.
+    bool advance_to(TimeMs when);
+
+    // In real-time mode, what waits for the wall clock to reach a device time: a front end
+    // that takes the user's input meanwhile and schedules it as events. It may return
+    // early, once it has scheduled something.
+    using WallWait = std::function<void(TimeMs when)>;
+    void set_wall_wait(WallWait wait) { m_wall_wait = std::move(wait); }
+    // When the wall clock reaches a device time, and the device time the wall clock shows.
+    std::chrono::steady_clock::time_point wall_time_of(TimeMs when) const {
+        return m_wall_start + std::chrono::milliseconds(when);
+    }
+    TimeMs wall_now() const;
+    // Device time stands still for this long of wall time: a pause.
+    void hold(std::chrono::steady_clock::duration duration) { m_wall_start += duration; }
     // Called whenever time is about to move on (before a real-time wait begins).
     void set_on_time_moving(std::function<void()> observer) {
         m_on_time_moving = std::move(observer);
     }
 
 private:
-    void wait_for_wall_clock(TimeMs when) const;
-
     ClockMode m_mode;
     TimeMs m_now = 0;
     bool m_in_action = false;
@@ -54,6 +68,7 @@ private:
     std::map<std::pair<TimeMs, EventId>, Action> m_queue;
     std::chrono::steady_clock::time_point m_wall_start;
     std::function<void()> m_on_time_moving;
+    WallWait m_wall_wait;
 };
 
 } // namespace device

@@ -196,7 +196,8 @@ WaitOutcome Device::wait(KernelObject& object, TimeMs timeout) {
         if (!m_clock.run_next(std::min(deadline, m_time_limit))) {
             if (deadline > m_time_limit)
                 reach_time_limit();
-            m_clock.advance_to(deadline);
+            if (!m_clock.advance_to(deadline))
+                continue;
             return WaitOutcome::TimedOut;
         }
     }
@@ -210,9 +211,10 @@ void Device::sleep(TimeMs duration) {
 }
 
 void Device::run_until(TimeMs limit) {
-    while (m_clock.run_next(limit)) {
-    }
-    m_clock.advance_to(limit);
+    do {
+        while (m_clock.run_next(limit)) {
+        }
+    } while (!m_clock.advance_to(limit));
 }
 
 Message Device::get_message() {
@@ -232,7 +234,8 @@ Message Device::get_message() {
 
 void Device::reach_time_limit() {
     if (m_time_limit != kForever)
-        m_clock.advance_to(m_time_limit);
+        while (!m_clock.advance_to(m_time_limit))
+            m_clock.run_next(m_time_limit);
     if (m_on_time_limit)
         m_on_time_limit();
     throw TimeLimitReached{m_time_limit};

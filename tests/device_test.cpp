@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <vector>
+
 namespace {
 
 TEST(Clock, RunsEventsInTimeOrderAndEqualTimesInSchedulingOrder) {
@@ -16,6 +19,30 @@ TEST(Clock, RunsEventsInTimeOrderAndEqualTimesInSchedulingOrder) {
     }
     EXPECT_EQ(order, "abc");
     EXPECT_EQ(clock.now(), 20u);
+}
+
+// A front end that takes input while the device waits for the wall clock: what it
+// schedules meanwhile runs at its own time, and the wait goes on to its end.
+TEST(Wait, InputScheduledWhileWaitingForTheWallClockComesFirst) {
+    device::Device device(device::ClockMode::RealTime);
+    auto event = device.create_event(u"e", device::ResetMode::Manual, false).event;
+    std::vector<device::TimeMs> waits;
+    std::optional<device::TimeMs> set_at;
+    device.clock().set_wall_wait([&](device::TimeMs when) {
+        waits.push_back(when);
+        if (waits.size() == 1)
+            device.clock().schedule_at(120, [&] {
+                set_at = device.now();
+                event->set();
+            });
+    });
+    EXPECT_EQ(device.wait(*event, 500), device::WaitOutcome::Signalled);
+    EXPECT_EQ(set_at, 120u);
+    EXPECT_EQ(device.now(), 120u);
+    EXPECT_EQ(waits, std::vector<device::TimeMs>({500}));
+    device.sleep(80);
+    EXPECT_EQ(device.now(), 200u);
+    EXPECT_EQ(waits, std::vector<device::TimeMs>({500, 200}));
 }
 
 TEST(Wait, ReturnsWhenSignalledOrAtTheTimeout) {
