@@ -179,11 +179,14 @@ EventOpenResult Device::create_event(std::u16string name, ResetMode reset_mode,
 
 WaitOutcome Device::wait(KernelObject& object, TimeMs timeout) {
     TimeMs deadline = timeout == kForever ? kForever : now() + timeout;
+    const std::uint64_t releases = object.releases();
     for (;;) {
         if (object.is_signalled()) {
             object.on_wait_satisfied();
             return WaitOutcome::Signalled;
         }
+        if (object.releases() != releases)
+            return WaitOutcome::Signalled;
         if (!m_clock.run_next(std::min(deadline, m_time_limit))) {
             if (deadline > m_time_limit)
                 reach_time_limit();

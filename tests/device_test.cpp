@@ -36,6 +36,23 @@ TEST(Wait, ASatisfiedWaitConsumesAnAutomaticEvent) {
     EXPECT_EQ(device.wait(*event, 20), device::WaitOutcome::TimedOut);
 }
 
+// A pulse releases a wait that has begun and leaves the event reset; with nobody waiting
+// it is lost.
+TEST(Wait, APulseReleasesOnlyAWaitThatHasBegun) {
+    for (device::ResetMode mode : {device::ResetMode::Manual, device::ResetMode::Automatic}) {
+        device::Device device;
+        auto event = device.create_event(u"e", mode, false).event;
+        device.clock().schedule_at(300, [&] { event->pulse(); });
+        device.clock().schedule_at(600, [&] { event->pulse(); });
+        EXPECT_EQ(device.wait(*event, 500), device::WaitOutcome::Signalled);
+        EXPECT_EQ(device.now(), 300u);
+        EXPECT_FALSE(event->is_signalled());
+        device.run_until(700);
+        EXPECT_EQ(device.wait(*event, 100), device::WaitOutcome::TimedOut)
+            << "the pulse at 600 ms came while nobody waited";
+    }
+}
+
 TEST(Wait, StopsTheRunAtTheTimeLimit) {
     device::Device device;
     device.set_time_limit(1000);
