@@ -111,7 +111,8 @@ Process& Device::start_system_process(std::u16string image_path,
     m_system = std::make_shared<Process>(m_next_pid, 0, std::move(program));
     m_next_pid += 0x20;
     m_processes.push_back(m_system);
-    m_system_module = std::make_unique<Module>(Module::kSystemModuleHandle, resources);
+    m_system_module =
+        std::make_unique<Module>(Module::kSystemModuleHandle, resources, m_system_resource_changes);
     return *m_system;
 }
 

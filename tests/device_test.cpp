@@ -1,4 +1,5 @@
 #include "device/Device.h"
+#include "platform/host/SystemHost.h"
 
 #include <gtest/gtest.h>
 
@@ -162,6 +163,33 @@ TEST(Module, AMalformedResourceImageGivesNoResources) {
         EXPECT_EQ(module.find_resource(device::ResourceType::Dialog, 102), nullptr);
         EXPECT_FALSE(module.resource_error().empty());
     }
+}
+
+// Changes replace an entry's data (or add the entry) and take entries out; the rest of the
+// image stays as it is.
+TEST(Module, ChangesReplaceAndRemoveEntriesOfTheImage) {
+    std::span<const std::uint8_t> image = platform::system_resource_image();
+    device::ResourceChanges changes;
+    changes.replaced.push_back({{device::ResourceType::Bitmap, 141}, {1, 2, 3}});
+    changes.replaced.push_back({{device::ResourceType::Bitmap, 150}, {4, 5}});
+    changes.removed.push_back({device::ResourceType::GroupIcon, 128});
+    device::Module original(device::Module::kSystemModuleHandle, image);
+    device::Module changed(device::Module::kSystemModuleHandle, image, changes);
+
+    const device::ResourceEntry* replaced =
+        changed.find_resource(device::ResourceType::Bitmap, 141);
+    ASSERT_NE(replaced, nullptr);
+    EXPECT_EQ(std::vector<std::uint8_t>(replaced->data.begin(), replaced->data.end()),
+              (std::vector<std::uint8_t>{1, 2, 3}));
+    EXPECT_EQ(replaced->language,
+              original.find_resource(device::ResourceType::Bitmap, 141)->language);
+    EXPECT_EQ(changed.resource_at(replaced->data.data()), replaced);
+    ASSERT_NE(changed.find_resource(device::ResourceType::Bitmap, 150), nullptr);
+    EXPECT_EQ(changed.find_resource(device::ResourceType::Bitmap, 150)->data.size(), 2u);
+    EXPECT_EQ(changed.find_resource(device::ResourceType::GroupIcon, 128), nullptr);
+    EXPECT_NE(original.find_resource(device::ResourceType::GroupIcon, 128), nullptr);
+    EXPECT_EQ(changed.find_resource(device::ResourceType::Bitmap, 140)->data.data(),
+              original.find_resource(device::ResourceType::Bitmap, 140)->data.data());
 }
 
 } // namespace
