@@ -221,6 +221,22 @@ device::Program read_program(const toml::table& table, const std::string& source
     return program;
 }
 
+// The driver changing the event's data word without touching the event.
+KeypadDataChange read_keypad_data(const toml::table& table, const std::string& source) {
+    Reader reader(table, "[[keypad.data]]", source);
+    KeypadDataChange change;
+    auto at = reader.duration("at_ms");
+    if (!at)
+        reader.fail_at(table.source(), "[[keypad.data]] needs at_ms");
+    change.at = *at;
+    auto data = reader.integer("data", 0, 0xFFFFFFFF);
+    if (!data)
+        reader.fail_at(table.source(), "[[keypad.data]] needs data");
+    change.data = static_cast<std::uint32_t>(*data);
+    reader.reject_unknown_keys();
+    return change;
+}
+
 KeypadSetup read_keypad(const toml::table& table, const std::string& source) {
     Reader reader(table, "[keypad]", source);
     KeypadSetup keypad;
@@ -242,11 +258,20 @@ KeypadSetup read_keypad(const toml::table& table, const std::string& source) {
             press.fail_at(press_table->source(), "[[keypad.press]] needs data");
         key.data = static_cast<std::uint32_t>(*data);
         key.hold = press.duration("hold_ms");
+        key.pulse = press.boolean("pulse").value_or(false);
+        if (key.pulse && key.hold)
+            press.fail_at(press_table->get("hold_ms")->source(),
+                          "[[keypad.press]] cannot have both pulse and hold_ms: a pulse leaves "
+                          "the event reset at once");
         press.reject_unknown_keys();
         keypad.presses.push_back(key);
     }
+    for (const toml::table* data_table :
+         reader.tables("data", ScenarioLimits::kEntriesOfAKind, "keypad.data"))
+        keypad.data_changes.push_back(read_keypad_data(*data_table, source));
     reader.reject_unknown_keys();
-    if (!keypad.driver_present && (!keypad.presses.empty() || keypad.initially_set))
+    if (!keypad.driver_present &&
+        (!keypad.presses.empty() || !keypad.data_changes.empty() || keypad.initially_set))
         reader.fail_at(table.source(),
                        "keys need the keypad driver; remove them or set driver = true");
     return keypad;
@@ -281,6 +306,14 @@ Tap read_tap(const toml::table& table, const std::string& source) {
         reader.fail_at(table.source(),
                        "[[tap]] needs exactly one of x and y, control (an id) or text");
     return tap;
+}
+
+CaptionOkPress read_caption_ok(const toml::table& table, const std::string& source) {
+    Reader reader(table, "[[caption_ok]]", source);
+    CaptionOkPress press;
+    press.at = required_time(reader, table, "[[caption_ok]]");
+    reader.reject_unknown_keys();
+    return press;
 }
 
 // A message by the name the platform's headers give it, or by its number.
@@ -334,14 +367,18 @@ Activation read_activation(const toml::table& table, const std::string& source) 
     return activation;
 }
 
-// Keys by name, as the platform's virtual-key codes and the keyboard's scan codes.
+// Keys by name, as the platform's virtual-key codes and the PC keyboard's scan codes; the
+// cursor keys are extended keys there.
 struct NamedKey {
     const char* name;
     std::uint32_t virtual_key;
     std::uint32_t scan_code;
+    bool extended = false;
 };
-constexpr NamedKey kKeys[] = {
-    {"escape", 0x1B, 0x01}, {"enter", 0x0D, 0x1C}, {"tab", 0x09, 0x0F}, {"space", 0x20, 0x39}};
+constexpr NamedKey kKeys[] = {{"escape", 0x1B, 0x01},      {"enter", 0x0D, 0x1C},
+                              {"tab", 0x09, 0x0F},         {"space", 0x20, 0x39},
+                              {"left", 0x25, 0x4B, true},  {"up", 0x26, 0x48, true},
+                              {"right", 0x27, 0x4D, true}, {"down", 0x28, 0x50, true}};
 
 KeyStroke read_key(const toml::table& table, const std::string& source) {
     Reader reader(table, "[[key]]", source);
@@ -359,6 +396,7 @@ KeyStroke read_key(const toml::table& table, const std::string& source) {
         if (*name == named.name) {
             key.virtual_key = named.virtual_key;
             key.scan_code = named.scan_code;
+            key.extended = named.extended;
         }
     }
     reader.reject_unknown_keys();
@@ -466,6 +504,9 @@ Scenario read_scenario(const toml::table& root, std::string source) {
         scenario.taps.push_back(read_tap(*table, scenario.source));
     for (const toml::table* table : reader.tables("key", ScenarioLimits::kEntriesOfAKind, "key"))
         scenario.keys.push_back(read_key(*table, scenario.source));
+    for (const toml::table* table :
+         reader.tables("caption_ok", ScenarioLimits::kEntriesOfAKind, "caption_ok"))
+        scenario.caption_ok_presses.push_back(read_caption_ok(*table, scenario.source));
     for (const toml::table* table :
          reader.tables("exit", ScenarioLimits::kEntriesOfAKind, "exit")) {
         ProgramExit exit = read_exit(*table, scenario.source);

@@ -66,7 +66,8 @@ const BadScenario kBadScenarios[] = {
      "f.toml:3:5: \"x\" must be between 0 and 319, not 320"},
     {"TapWithoutTime", "[[tap]]\nx = 3\ny = 4\n", "f.toml:1:1: [[tap]] needs at_ms"},
     {"UnknownKey", "[[key]]\nat_ms = 5\nkey = \"f13\"\n",
-     "f.toml:3:7: \"key\" must be one of \"enter\", \"escape\", \"space\", \"tab\""},
+     "f.toml:3:7: \"key\" must be one of \"down\", \"enter\", \"escape\", \"left\", \"right\", "
+     "\"space\", \"tab\", \"up\""},
     {"ExitOfUnknownProgram", "[[exit]]\nat_ms = 5\npath = '\\B.exe'\n",
      "f.toml:1:1: [[exit]] of \"\\B.exe\", which is not installed"},
     {"NulInPath", "[[program]]\npath = \"\\\\A.exe\\u0000.txt\"\n",
@@ -93,9 +94,59 @@ const BadScenario kBadScenarios[] = {
     {"FaultAtOccurrenceZero", "[[faults.call]]\ncall = \"SetTimer\"\noccurrence = 0\n",
      "f.toml:3:14: \"occurrence\" must be between 1 and 4294967295, not 0"},
     {"EmptyFont", "font = \"\"\n", "f.toml:1:8: \"font\" must name a file"},
+    {"PulseHeld", "[[keypad.press]]\nat_ms = 5\ndata = 1\npulse = true\nhold_ms = 20\n",
+     "f.toml:5:11: [[keypad.press]] cannot have both pulse and hold_ms: a pulse leaves the event "
+     "reset at once"},
+    {"PulseNotABoolean", "[[keypad.press]]\nat_ms = 5\ndata = 1\npulse = 1\n",
+     "f.toml:4:9: \"pulse\" must be true or false"},
+    {"KeypadDataWithoutData", "[[keypad.data]]\nat_ms = 5\n",
+     "f.toml:1:1: [[keypad.data]] needs data"},
+    {"KeypadDataHeld", "[[keypad.data]]\nat_ms = 5\ndata = 1\nhold_ms = 3\n",
+     "f.toml:4:1: unknown key \"hold_ms\" in [[keypad.data]]"},
+    {"KeypadDataWithoutDriver", "[keypad]\ndriver = false\n[[keypad.data]]\nat_ms = 1\ndata = 2\n",
+     "f.toml:1:1: keys need the keypad driver; remove them or set driver = true"},
+    {"CaptionOkWithoutTime", "[[caption_ok]]\n", "f.toml:1:1: [[caption_ok]] needs at_ms"},
+    {"CaptionOkAtAWindow", "[[caption_ok]]\nat_ms = 5\nclass = \"Dialog\"\n",
+     "f.toml:3:1: unknown key \"class\" in [[caption_ok]]"},
 };
 
 class BadScenarioFile : public ::testing::TestWithParam<BadScenario> {};
+
+TEST(ScenarioFile, TheKeypadsPulsesAndDataChangesTheArrowsAndTheCaptionOkAreRead) {
+    emulator::ScenarioError error;
+    auto scenario = emulator::parse_scenario(R"(
+[[keypad.press]]
+at_ms = 100
+data = 0x800000C6
+pulse = true
+[[keypad.data]]
+at_ms = 150
+data = 0x8000007D
+[[key]]
+at_ms = 200
+key = "up"
+[[key]]
+at_ms = 210
+key = "enter"
+[[caption_ok]]
+at_ms = 300
+)",
+                                             "f.toml", &error);
+    ASSERT_TRUE(scenario.has_value()) << error.message;
+    ASSERT_EQ(scenario->keypad.presses.size(), 1u);
+    EXPECT_TRUE(scenario->keypad.presses[0].pulse);
+    EXPECT_FALSE(scenario->keypad.presses[0].hold.has_value());
+    ASSERT_EQ(scenario->keypad.data_changes.size(), 1u);
+    EXPECT_EQ(scenario->keypad.data_changes[0].at, 150u);
+    EXPECT_EQ(scenario->keypad.data_changes[0].data, 0x8000007Du);
+    ASSERT_EQ(scenario->keys.size(), 2u);
+    EXPECT_EQ(scenario->keys[0].virtual_key, 0x26u);
+    EXPECT_EQ(scenario->keys[0].scan_code, 0x48u);
+    EXPECT_TRUE(scenario->keys[0].extended);
+    EXPECT_FALSE(scenario->keys[1].extended);
+    ASSERT_EQ(scenario->caption_ok_presses.size(), 1u);
+    EXPECT_EQ(scenario->caption_ok_presses[0].at, 300u);
+}
 
 TEST_P(BadScenarioFile, IsRejectedWithItsPlace) {
     emulator::ScenarioError error;

@@ -58,6 +58,7 @@ inline constexpr std::uint32_t ButtonNotify = 0x4000;
 
 namespace ExStyle {
 inline constexpr std::uint32_t StaticEdge = 0x00020000;
+inline constexpr std::uint32_t CaptionOkButton = 0x80000000;
 } // namespace ExStyle
 
 namespace OwnerDraw {
