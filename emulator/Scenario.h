@@ -4,6 +4,7 @@
 #include "device/Faults.h"
 #include "device/Geometry.h"
 #include "device/Program.h"
+#include "device/ResourceChanges.h"
 #include "device/Time.h"
 
 #include <cstdint>
@@ -134,6 +135,9 @@ struct Scenario {
     std::vector<Activation> activations;
     std::vector<Screenshot> screenshots;
     device::Faults faults;
+    // The system's own resources as the scenario changes them: replaced from files read when
+    // the scenario loads, or removed.
+    device::ResourceChanges resources;
 };
 
 } // namespace emulator

@@ -1,7 +1,9 @@
 #include "ScenarioParser.h"
 
+#include "BitmapFile.h"
 #include "TomlInputGuard.h"
 
+#include "device/ResourceFile.h"
 #include "device/Text.h"
 #include "device/WindowSystem.h"
 #include "platform/host/SystemHost.h"
@@ -445,6 +447,94 @@ void read_faults(const toml::table& table, const std::string& source, device::Fa
     reader.reject_unknown_keys();
 }
 
+// "bitmap.141" or "icon.128" (the icon group that LoadIconW loads), as [resources] names them.
+std::optional<device::ResourceKey> resource_key(std::string_view type, std::string_view id) {
+    std::uint16_t type_ordinal = 0;
+    if (type == "bitmap")
+        type_ordinal = device::ResourceType::Bitmap;
+    else if (type == "icon")
+        type_ordinal = device::ResourceType::GroupIcon;
+    else
+        return std::nullopt;
+    if (id.empty() || id.size() > 5 || id.front() == '0' ||
+        !std::all_of(id.begin(), id.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    unsigned long number = std::stoul(std::string(id));
+    if (number > 0xFFFF)
+        return std::nullopt;
+    return device::ResourceKey{type_ordinal, static_cast<std::uint16_t>(number)};
+}
+
+void read_replaced_bitmaps(Reader& reader, const toml::node& node, const std::string& folder,
+                           device::ResourceChanges& changes) {
+    if (!node.is_table())
+        reader.fail_at(node.source(), "\"bitmap\" must be a table of bitmap ids and .bmp files, "
+                                      "as in bitmap.141 = \"wide.bmp\"");
+    for (const auto& [id, file_node] : *node.as_table()) {
+        std::string name = "\"bitmap." + std::string(id.str()) + "\"";
+        auto key = resource_key("bitmap", id.str());
+        if (!key)
+            reader.fail_at(id.source(), name + ": a bitmap id is a number from 1 to 65535");
+        const toml::value<std::string>* file = file_node.as_string();
+        if (!file || file->get().empty() || file->get().find('\0') != std::string::npos)
+            reader.fail_at(file_node.source(), name + " must name a .bmp file");
+        std::filesystem::path path = std::filesystem::path(folder) / file->get();
+        std::string problem;
+        auto data = read_bitmap_file(path, &problem);
+        if (!data)
+            reader.fail_at(file_node.source(), name + ": " + path.string() + " " + problem);
+        changes.replaced.push_back({*key, std::move(*data)});
+    }
+}
+
+void read_removed_resources(Reader& reader, const toml::node& node,
+                            device::ResourceChanges& changes) {
+    const toml::array* list = node.as_array();
+    if (!list)
+        reader.fail_at(node.source(), "\"remove\" must be a list of resources, each "
+                                      "\"bitmap.ID\" or \"icon.ID\"");
+    for (const toml::node& element : *list) {
+        const toml::value<std::string>* name = element.as_string();
+        std::optional<device::ResourceKey> key;
+        if (name) {
+            std::string_view text = name->get();
+            std::size_t dot = text.find('.');
+            if (dot != std::string_view::npos)
+                key = resource_key(text.substr(0, dot), text.substr(dot + 1));
+        }
+        if (!key)
+            reader.fail_at(element.source(),
+                           "\"remove\" holds resources, each \"bitmap.ID\" or \"icon.ID\" "
+                           "with an id from 1 to 65535");
+        changes.removed.push_back(*key);
+    }
+}
+
+// [resources]: the system's bitmaps replaced by .bmp files (beside the scenario file unless
+// the path is absolute), and resources taken out.
+device::ResourceChanges read_resources(const toml::table& table, const std::string& source) {
+    Reader reader(table, "[resources]", source);
+    const std::string folder = std::filesystem::path(source).parent_path().string();
+    device::ResourceChanges changes;
+    for (const auto& [key, value] : table) {
+        if (key.str() == "bitmap")
+            read_replaced_bitmaps(reader, value, folder, changes);
+        else if (key.str() == "remove")
+            read_removed_resources(reader, value, changes);
+        else
+            reader.fail_at(key.source(),
+                           "unknown key \"" + std::string(key.str()) + "\" in [resources]");
+    }
+    for (const device::ResourceReplacement& replaced : changes.replaced) {
+        if (std::find(changes.removed.begin(), changes.removed.end(), replaced.key) !=
+            changes.removed.end())
+            reader.fail_at(table.get("remove")->source(), "bitmap " +
+                                                              std::to_string(replaced.key.id) +
+                                                              " is both replaced and removed");
+    }
+    return changes;
+}
+
 bool is_installed(const Scenario& scenario, std::u16string_view path) {
     return std::any_of(
         scenario.programs.begin(), scenario.programs.end(),
@@ -533,6 +623,8 @@ Scenario read_scenario(const toml::table& root, std::string source) {
     }
     if (const toml::table* faults = reader.table("faults"))
         read_faults(*faults, scenario.source, scenario.faults);
+    if (const toml::table* resources = reader.table("resources"))
+        scenario.resources = read_resources(*resources, scenario.source);
     reader.reject_unknown_keys();
     return scenario;
 }

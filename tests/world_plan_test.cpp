@@ -123,6 +123,9 @@ const Refusal kRefusals[] = {
      "s.toml: the Wine world cannot have a cursor key ([[key]] at 8 ms)"},
     {"CaptionOk", "[[caption_ok]]\nat_ms = 9\n",
      "s.toml: the Wine world cannot have [[caption_ok]] (at 9 ms)"},
+    {"ChangedResources", "[resources]\nremove = [\"icon.128\"]\n",
+     "s.toml: the Wine world cannot have [resources] (the Windows program carries the resources "
+     "it was built with)"},
     {"TabInATitle",
      "[[program]]\npath = '\\A.exe'\nwindow = { class = \"A\", title = \"a\\tb\" }\n",
      "s.toml: the Wine world cannot have a tab or a line break in 'title' (program '\\A.exe')"},
