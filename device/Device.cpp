@@ -120,7 +120,8 @@ Process& Device::start_system_process(std::u16string image_path,
     m_system = std::make_shared<Process>(m_next_pid, 0, std::move(program));
     m_next_pid += 0x20;
     m_processes.push_back(m_system);
-    m_system_module = std::make_unique<Module>(Module::kSystemModuleHandle, resources);
+    m_system_module =
+        std::make_unique<Module>(Module::kSystemModuleHandle, resources, m_system_resource_changes);
     return *m_system;
 }
 
@@ -188,11 +189,14 @@ EventOpenResult Device::create_event(std::u16string name, ResetMode reset_mode,
 
 WaitOutcome Device::wait(KernelObject& object, TimeMs timeout) {
     TimeMs deadline = timeout == kForever ? kForever : now() + timeout;
+    const std::uint64_t releases = object.releases();
     for (;;) {
         if (object.is_signalled()) {
             object.on_wait_satisfied();
             return WaitOutcome::Signalled;
         }
+        if (object.releases() != releases)
+            return WaitOutcome::Signalled;
         if (!m_clock.run_next(std::min(deadline, m_time_limit))) {
             if (deadline > m_time_limit)
                 reach_time_limit();

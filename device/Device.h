@@ -82,6 +82,11 @@ public:
     std::shared_ptr<Process> start_process(const Program& program, ProcessId parent);
     Process& start_system_process(std::u16string image_path,
                                   std::span<const std::uint8_t> resources);
+    // Replaced and removed entries of the system's resources, for the module that
+    // start_system_process makes.
+    void set_system_resource_changes(ResourceChanges changes) {
+        m_system_resource_changes = std::move(changes);
+    }
     Process* system_process() { return m_system.get(); }
     const Module* system_module() const { return m_system_module.get(); }
     // A resource of the system's module, unless a fault hides it.
@@ -141,6 +146,7 @@ private:
     std::vector<std::shared_ptr<Process>> m_processes;
     std::shared_ptr<Process> m_system;
     std::unique_ptr<Module> m_system_module;
+    ResourceChanges m_system_resource_changes;
     std::map<std::u16string, std::weak_ptr<Event>> m_named_events;
     ProcessId m_next_pid = 0x00001006;
     TimeMs m_time_limit = kForever;

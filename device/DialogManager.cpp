@@ -10,6 +10,7 @@ namespace {
 
 inline constexpr std::int64_t kWantAllKeys = 0x0004;
 inline constexpr std::int64_t kWantTab = 0x0002;
+inline constexpr std::int64_t kWantArrows = 0x0001;
 // Dialog base units of the system font, for a template without DS_SETFONT.
 inline constexpr DialogManager::BaseUnits kSystemFontUnits{8, 16};
 
@@ -138,6 +139,19 @@ bool DialogManager::is_dialog_message(WindowHandle dialog, const Message& messag
                     next_tab_stop(windows, dialog, m_windows.focus(), m_windows.shift_down()))
                 m_windows.set_focus(next);
             return true;
+        case VirtualKey::Left:
+        case VirtualKey::Up:
+        case VirtualKey::Right:
+        case VirtualKey::Down: {
+            if (wants & (kWantAllKeys | kWantArrows))
+                break;
+            bool backwards = message.wparam == VirtualKey::Left || message.wparam == VirtualKey::Up;
+            WindowHandle focus = m_windows.focus();
+            WindowHandle next = next_group_item(windows, dialog, focus, backwards);
+            if (next && next != focus)
+                m_windows.set_focus(next);
+            return true;
+        }
         default:
             break;
         }
@@ -204,6 +218,35 @@ WindowHandle next_tab_stop(const WindowManager& windows, WindowHandle dialog, Wi
             return control->handle;
     }
     return 0;
+}
+
+WindowHandle next_group_item(const WindowManager& windows, WindowHandle dialog, WindowHandle from,
+                             bool backwards) {
+    const Window* window = windows.find(dialog);
+    if (!window)
+        return 0;
+    const std::vector<WindowHandle>& order = window->children;
+    auto found = std::find(order.begin(), order.end(), from);
+    if (found == order.end())
+        return 0;
+    auto starts_group = [&](std::size_t index) {
+        return index == 0 || (windows.find(order[index])->style & Style::Group);
+    };
+    auto at = static_cast<std::size_t>(found - order.begin());
+    std::size_t first = at;
+    while (!starts_group(first))
+        --first;
+    std::size_t end = at + 1;
+    while (end < order.size() && !starts_group(end))
+        ++end;
+    std::size_t size = end - first;
+    for (std::size_t step = 1; step < size; ++step) {
+        std::size_t offset = (at - first + (backwards ? size - step : step)) % size;
+        const Window* control = windows.find(order[first + offset]);
+        if (control->is_visible() && control->is_enabled())
+            return control->handle;
+    }
+    return from;
 }
 
 } // namespace device

@@ -79,4 +79,12 @@ private:
 WindowHandle next_tab_stop(const WindowManager& windows, WindowHandle dialog, WindowHandle from,
                            bool backwards);
 
+// The next visible, enabled control after `from` in creation order (before it when going
+// backwards) within the group of controls that `from` belongs to, wrapping round in the
+// group, as the arrow keys move the focus. A group begins at the first control or at one
+// with WS_GROUP and runs up to the next with WS_GROUP. `from` when no other control of its
+// group can take the focus; 0 when `from` is none of the dialog's controls.
+WindowHandle next_group_item(const WindowManager& windows, WindowHandle dialog, WindowHandle from,
+                             bool backwards);
+
 } // namespace device

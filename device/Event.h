@@ -36,6 +36,13 @@ public:
     // Someone outside the system's thread who waits on the event and hears when it is set.
     void set_waiter(std::function<void()> waiter) { m_waiter = std::move(waiter); }
     void reset() { m_signalled = false; }
+    // Releases whoever waits on the event now and leaves it reset, as PulseEvent does; with
+    // nobody waiting the pulse is lost. The world's waiter hears only of set().
+    void pulse() {
+        ++m_releases;
+        m_signalled = false;
+    }
+    std::uint64_t releases() const override { return m_releases; }
     void set_data(std::uint32_t data) { m_data = data; }
 
 private:
@@ -43,6 +50,7 @@ private:
     ResetMode m_reset_mode;
     bool m_signalled;
     std::uint32_t m_data = 0;
+    std::uint64_t m_releases = 0;
     std::function<void()> m_waiter;
 };
 

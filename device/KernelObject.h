@@ -15,6 +15,9 @@ public:
     virtual bool is_waitable() const { return false; }
     virtual bool is_signalled() const { return false; }
     virtual void on_wait_satisfied() {}
+    // How often the object has released its waiters without staying signalled (a pulsed
+    // event); a wait that began before such a release is satisfied by it.
+    virtual std::uint64_t releases() const { return 0; }
 };
 
 } // namespace device

@@ -19,6 +19,7 @@ struct InputEvent {
     Kind kind = Kind::KeyDown;
     std::uint32_t key = 0;
     std::uint32_t scan_code = 0;
+    bool extended = false;
     Point point;
     TimeMs time = 0;
 };

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "ResourceChanges.h"
 #include "ResourceFile.h"
 
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace device {
 
@@ -15,7 +17,13 @@ class Module {
 public:
     static constexpr std::uint32_t kSystemModuleHandle = 0x00010000;
 
-    Module(std::uint32_t handle, std::span<const std::uint8_t> resource_image);
+    // `changes` replace or take out entries of the image; a replaced entry that the image
+    // lacks is added.
+    Module(std::uint32_t handle, std::span<const std::uint8_t> resource_image,
+           ResourceChanges changes = {});
+    // The replaced entries point into the module's own copy of their data.
+    Module(const Module&) = delete;
+    Module& operator=(const Module&) = delete;
 
     std::uint32_t handle() const { return m_handle; }
     // The resource of that type and id, or null (also when the image is malformed).
@@ -28,6 +36,9 @@ private:
     std::uint32_t m_handle;
     std::string m_resource_error; // before m_resources, which the parse fills it from
     std::optional<ResourceFile> m_resources;
+    ResourceChanges m_changes;
+    // The replaced entries, their data in m_changes.
+    std::vector<ResourceEntry> m_replaced;
 };
 
 } // namespace device

@@ -6,8 +6,10 @@ namespace device {
 
 namespace {
 
-std::int64_t key_lparam(std::uint32_t scan_code, bool up) {
+std::int64_t key_lparam(std::uint32_t scan_code, bool up, bool extended) {
     std::uint32_t value = 1 | ((scan_code & 0xFF) << 16);
+    if (extended)
+        value |= 1u << 24;
     if (up)
         value |= (1u << 30) | (1u << 31);
     return static_cast<std::int64_t>(value);
@@ -17,7 +19,8 @@ std::int64_t key_lparam(std::uint32_t scan_code, bool up) {
 
 // The Shift state the dialog keys see is that of the key message being handled, so it
 // changes when the system's thread takes a Shift key, not when the key happens.
-void WindowSystem::key_event(std::uint32_t virtual_key, std::uint32_t scan_code, bool up) {
+void WindowSystem::key_event(std::uint32_t virtual_key, std::uint32_t scan_code, bool up,
+                             bool extended) {
     Window* front = m_windows.find(m_active);
     if (!front) {
         note("key_reached_no_window");
@@ -25,13 +28,14 @@ void WindowSystem::key_event(std::uint32_t virtual_key, std::uint32_t scan_code,
     }
     if (!is_system_window(*front)) {
         send(front->handle, up ? MessageId::KeyUp : MessageId::KeyDown, virtual_key,
-             key_lparam(scan_code, up));
+             key_lparam(scan_code, up, extended));
         return;
     }
     InputEvent event;
     event.kind = up ? InputEvent::Kind::KeyUp : InputEvent::Kind::KeyDown;
     event.key = virtual_key;
     event.scan_code = scan_code;
+    event.extended = extended;
     event.time = m_clock.now();
     m_messages.post_input(event);
 }
@@ -84,7 +88,7 @@ std::optional<Message> WindowSystem::translate(const InputEvent& event) {
         WindowHandle target =
             m_focus && m_windows.top_level_of(m_focus) == front ? m_focus : front->handle;
         Message message{target, up ? MessageId::KeyUp : MessageId::KeyDown, event.key,
-                        key_lparam(event.scan_code, up)};
+                        key_lparam(event.scan_code, up, event.extended)};
         if (!is_system_window(*front)) {
             dispatch(message);
             return std::nullopt;

@@ -73,8 +73,10 @@ public:
     void release_capture() { m_capture = 0; }
     bool is_system_window(const Window& window) const;
 
-    // Input from the keyboard (also injected keys) and the user's pointer.
-    void key_event(std::uint32_t virtual_key, std::uint32_t scan_code, bool up);
+    // Input from the keyboard (also injected keys) and the user's pointer. An extended key
+    // (the cursor keys of a PC keyboard) carries bit 24 in its messages' lParam.
+    void key_event(std::uint32_t virtual_key, std::uint32_t scan_code, bool up,
+                   bool extended = false);
     void pointer_event(Point point, bool up);
     bool shift_down() const { return m_shift_down; }
 

@@ -14,10 +14,18 @@ KeypadDriver::KeypadDriver(device::Device& device, const KeypadSetup& setup) : m
          {"set", trace::Value::boolean(setup.initially_set)}});
     for (const KeyPress& key : setup.presses)
         device.clock().schedule_at(key.at, [this, key] { press(key); });
+    for (const KeypadDataChange& change : setup.data_changes)
+        device.clock().schedule_at(change.at, [this, change] { change_data(change); });
 }
 
 void KeypadDriver::press(const KeyPress& key) {
     m_event->set_data(key.data);
+    if (key.pulse) {
+        m_event->pulse();
+        m_device.note("keypad_pulsed",
+                      {{"data", trace::Value::number(key.data, trace::Base::Hex8)}});
+        return;
+    }
     m_event->set();
     m_device.note("keypad_pressed", {{"data", trace::Value::number(key.data, trace::Base::Hex8)}});
     if (key.hold && m_event->reset_mode() == device::ResetMode::Manual) {
@@ -26,6 +34,12 @@ void KeypadDriver::press(const KeyPress& key) {
             m_device.note("keypad_released");
         });
     }
+}
+
+void KeypadDriver::change_data(const KeypadDataChange& change) {
+    m_event->set_data(change.data);
+    m_device.note("keypad_data_changed",
+                  {{"data", trace::Value::number(change.data, trace::Base::Hex8)}});
 }
 
 } // namespace emulator

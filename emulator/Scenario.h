@@ -6,6 +6,7 @@
 #include "device/Faults.h"
 #include "device/Geometry.h"
 #include "device/Program.h"
+#include "device/ResourceChanges.h"
 #include "device/Time.h"
 
 #include <cstdint>
@@ -21,11 +22,19 @@ struct BootProcesses {
     int count = 1;
 };
 
-// One key on the keypad: the driver attaches the data word and sets its event.
+// One key on the keypad: the driver attaches the data word and sets its event, or pulses
+// it: whoever waits on it then is released and the event is left reset.
 struct KeyPress {
     device::TimeMs at = 0;
     std::uint32_t data = 0;
     std::optional<device::TimeMs> hold; // a manual-reset event is reset after this
+    bool pulse = false;                 // never with `hold`
+};
+
+// The driver changes the event's data word and leaves the event as it is.
+struct KeypadDataChange {
+    device::TimeMs at = 0;
+    std::uint32_t data = 0;
 };
 
 struct KeypadSetup {
@@ -33,6 +42,7 @@ struct KeypadSetup {
     device::ResetMode reset_mode = device::ResetMode::Manual;
     bool initially_set = false;
     std::vector<KeyPress> presses;
+    std::vector<KeypadDataChange> data_changes;
 };
 
 // A tap of the user's finger: down at `at`, up `hold` later, at a screen position or on
@@ -51,7 +61,13 @@ struct KeyStroke {
     device::TimeMs hold = 50;
     std::uint32_t virtual_key = 0;
     std::uint32_t scan_code = 0;
+    bool extended = false; // a key of the PC keyboard's cursor block
     bool shift = false;
+};
+
+// The user presses the OK button in the caption of the window in front.
+struct CaptionOkPress {
+    device::TimeMs at = 0;
 };
 
 // Every running process of a program ends at a given time.
@@ -95,8 +111,8 @@ struct Screenshot {
 struct ScenarioLimits {
     static constexpr std::size_t kPrograms = 256; // [[program]] entries
     static constexpr int kProcessesAtBoot = 64;   // the counts of [[running]], together
-    static constexpr std::size_t kEntriesOfAKind =
-        100000; // [[keypad.press]], [[tap]], [[key]], [[exit]]
+    // [[keypad.press]], [[keypad.data]], [[tap]], [[key]], [[caption_ok]], [[exit]]
+    static constexpr std::size_t kEntriesOfAKind = 100000;
     static constexpr std::size_t kScreenshots = 1000; // [[screenshot]] entries
     static constexpr std::size_t kCallFaults = 256;   // [[faults.call]] entries
     // A program's window is at most as large as the screen (320 x 480).
@@ -115,11 +131,15 @@ struct Scenario {
     bool power_off_handler = true;
     std::vector<Tap> taps;
     std::vector<KeyStroke> keys;
+    std::vector<CaptionOkPress> caption_ok_presses;
     std::vector<ProgramExit> exits;
     std::vector<SentMessage> sends;
     std::vector<Activation> activations;
     std::vector<Screenshot> screenshots;
     device::Faults faults;
+    // The system's own resources as the scenario changes them: replaced from files read when
+    // the scenario loads, or removed.
+    device::ResourceChanges resources;
     std::vector<Expectation> expectations;
 };
 

@@ -1,9 +1,11 @@
 #include "ScenarioParser.h"
 
+#include "BitmapFile.h"
 #include "ExpectationParser.h"
 #include "ScenarioReader.h"
 #include "TomlInputGuard.h"
 
+#include "device/ResourceFile.h"
 #include "device/Text.h"
 #include "device/WindowSystem.h"
 #include "platform/host/SystemHost.h"
@@ -65,6 +67,22 @@ device::Program read_program(const toml::table& table, const std::string& source
     return program;
 }
 
+// The driver changing the event's data word without touching the event.
+KeypadDataChange read_keypad_data(const toml::table& table, const std::string& source) {
+    Reader reader(table, "[[keypad.data]]", source);
+    KeypadDataChange change;
+    auto at = reader.duration("at_ms");
+    if (!at)
+        reader.fail_at(table.source(), "[[keypad.data]] needs at_ms");
+    change.at = *at;
+    auto data = reader.integer("data", 0, 0xFFFFFFFF);
+    if (!data)
+        reader.fail_at(table.source(), "[[keypad.data]] needs data");
+    change.data = static_cast<std::uint32_t>(*data);
+    reader.reject_unknown_keys();
+    return change;
+}
+
 KeypadSetup read_keypad(const toml::table& table, const std::string& source) {
     Reader reader(table, "[keypad]", source);
     KeypadSetup keypad;
@@ -86,11 +104,20 @@ KeypadSetup read_keypad(const toml::table& table, const std::string& source) {
             press.fail_at(press_table->source(), "[[keypad.press]] needs data");
         key.data = static_cast<std::uint32_t>(*data);
         key.hold = press.duration("hold_ms");
+        key.pulse = press.boolean("pulse").value_or(false);
+        if (key.pulse && key.hold)
+            press.fail_at(press_table->get("hold_ms")->source(),
+                          "[[keypad.press]] cannot have both pulse and hold_ms: a pulse leaves "
+                          "the event reset at once");
         press.reject_unknown_keys();
         keypad.presses.push_back(key);
     }
+    for (const toml::table* data_table :
+         reader.tables("data", ScenarioLimits::kEntriesOfAKind, "keypad.data"))
+        keypad.data_changes.push_back(read_keypad_data(*data_table, source));
     reader.reject_unknown_keys();
-    if (!keypad.driver_present && (!keypad.presses.empty() || keypad.initially_set))
+    if (!keypad.driver_present &&
+        (!keypad.presses.empty() || !keypad.data_changes.empty() || keypad.initially_set))
         reader.fail_at(table.source(),
                        "keys need the keypad driver; remove them or set driver = true");
     return keypad;
@@ -125,6 +152,14 @@ Tap read_tap(const toml::table& table, const std::string& source) {
         reader.fail_at(table.source(),
                        "[[tap]] needs exactly one of x and y, control (an id) or text");
     return tap;
+}
+
+CaptionOkPress read_caption_ok(const toml::table& table, const std::string& source) {
+    Reader reader(table, "[[caption_ok]]", source);
+    CaptionOkPress press;
+    press.at = required_time(reader, table, "[[caption_ok]]");
+    reader.reject_unknown_keys();
+    return press;
 }
 
 // A message by the name the platform's headers give it, or by its number.
@@ -178,14 +213,18 @@ Activation read_activation(const toml::table& table, const std::string& source) 
     return activation;
 }
 
-// Keys by name, as the platform's virtual-key codes and the keyboard's scan codes.
+// Keys by name, as the platform's virtual-key codes and the PC keyboard's scan codes; the
+// cursor keys are extended keys there.
 struct NamedKey {
     const char* name;
     std::uint32_t virtual_key;
     std::uint32_t scan_code;
+    bool extended = false;
 };
-constexpr NamedKey kKeys[] = {
-    {"escape", 0x1B, 0x01}, {"enter", 0x0D, 0x1C}, {"tab", 0x09, 0x0F}, {"space", 0x20, 0x39}};
+constexpr NamedKey kKeys[] = {{"escape", 0x1B, 0x01},      {"enter", 0x0D, 0x1C},
+                              {"tab", 0x09, 0x0F},         {"space", 0x20, 0x39},
+                              {"left", 0x25, 0x4B, true},  {"up", 0x26, 0x48, true},
+                              {"right", 0x27, 0x4D, true}, {"down", 0x28, 0x50, true}};
 
 KeyStroke read_key(const toml::table& table, const std::string& source) {
     Reader reader(table, "[[key]]", source);
@@ -203,6 +242,7 @@ KeyStroke read_key(const toml::table& table, const std::string& source) {
         if (*name == named.name) {
             key.virtual_key = named.virtual_key;
             key.scan_code = named.scan_code;
+            key.extended = named.extended;
         }
     }
     reader.reject_unknown_keys();
@@ -249,6 +289,94 @@ void read_faults(const toml::table& table, const std::string& source, device::Fa
         faults.calls.push_back(fault);
     }
     reader.reject_unknown_keys();
+}
+
+// "bitmap.141" or "icon.128" (the icon group that LoadIconW loads), as [resources] names them.
+std::optional<device::ResourceKey> resource_key(std::string_view type, std::string_view id) {
+    std::uint16_t type_ordinal = 0;
+    if (type == "bitmap")
+        type_ordinal = device::ResourceType::Bitmap;
+    else if (type == "icon")
+        type_ordinal = device::ResourceType::GroupIcon;
+    else
+        return std::nullopt;
+    if (id.empty() || id.size() > 5 || id.front() == '0' ||
+        !std::all_of(id.begin(), id.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    unsigned long number = std::stoul(std::string(id));
+    if (number > 0xFFFF)
+        return std::nullopt;
+    return device::ResourceKey{type_ordinal, static_cast<std::uint16_t>(number)};
+}
+
+void read_replaced_bitmaps(Reader& reader, const toml::node& node, const std::string& folder,
+                           device::ResourceChanges& changes) {
+    if (!node.is_table())
+        reader.fail_at(node.source(), "\"bitmap\" must be a table of bitmap ids and .bmp files, "
+                                      "as in bitmap.141 = \"wide.bmp\"");
+    for (const auto& [id, file_node] : *node.as_table()) {
+        std::string name = "\"bitmap." + std::string(id.str()) + "\"";
+        auto key = resource_key("bitmap", id.str());
+        if (!key)
+            reader.fail_at(id.source(), name + ": a bitmap id is a number from 1 to 65535");
+        const toml::value<std::string>* file = file_node.as_string();
+        if (!file || file->get().empty() || file->get().find('\0') != std::string::npos)
+            reader.fail_at(file_node.source(), name + " must name a .bmp file");
+        std::filesystem::path path = std::filesystem::path(folder) / file->get();
+        std::string problem;
+        auto data = read_bitmap_file(path, &problem);
+        if (!data)
+            reader.fail_at(file_node.source(), name + ": " + path.string() + " " + problem);
+        changes.replaced.push_back({*key, std::move(*data)});
+    }
+}
+
+void read_removed_resources(Reader& reader, const toml::node& node,
+                            device::ResourceChanges& changes) {
+    const toml::array* list = node.as_array();
+    if (!list)
+        reader.fail_at(node.source(), "\"remove\" must be a list of resources, each "
+                                      "\"bitmap.ID\" or \"icon.ID\"");
+    for (const toml::node& element : *list) {
+        const toml::value<std::string>* name = element.as_string();
+        std::optional<device::ResourceKey> key;
+        if (name) {
+            std::string_view text = name->get();
+            std::size_t dot = text.find('.');
+            if (dot != std::string_view::npos)
+                key = resource_key(text.substr(0, dot), text.substr(dot + 1));
+        }
+        if (!key)
+            reader.fail_at(element.source(),
+                           "\"remove\" holds resources, each \"bitmap.ID\" or \"icon.ID\" "
+                           "with an id from 1 to 65535");
+        changes.removed.push_back(*key);
+    }
+}
+
+// [resources]: the system's bitmaps replaced by .bmp files (beside the scenario file unless
+// the path is absolute), and resources taken out.
+device::ResourceChanges read_resources(const toml::table& table, const std::string& source) {
+    Reader reader(table, "[resources]", source);
+    const std::string folder = std::filesystem::path(source).parent_path().string();
+    device::ResourceChanges changes;
+    for (const auto& [key, value] : table) {
+        if (key.str() == "bitmap")
+            read_replaced_bitmaps(reader, value, folder, changes);
+        else if (key.str() == "remove")
+            read_removed_resources(reader, value, changes);
+        else
+            reader.fail_at(key.source(),
+                           "unknown key \"" + std::string(key.str()) + "\" in [resources]");
+    }
+    for (const device::ResourceReplacement& replaced : changes.replaced) {
+        if (std::find(changes.removed.begin(), changes.removed.end(), replaced.key) !=
+            changes.removed.end())
+            reader.fail_at(table.get("remove")->source(), "bitmap " +
+                                                              std::to_string(replaced.key.id) +
+                                                              " is both replaced and removed");
+    }
+    return changes;
 }
 
 bool is_installed(const Scenario& scenario, std::u16string_view path) {
@@ -311,6 +439,9 @@ Scenario read_scenario(const toml::table& root, std::string source) {
     for (const toml::table* table : reader.tables("key", ScenarioLimits::kEntriesOfAKind, "key"))
         scenario.keys.push_back(read_key(*table, scenario.source));
     for (const toml::table* table :
+         reader.tables("caption_ok", ScenarioLimits::kEntriesOfAKind, "caption_ok"))
+        scenario.caption_ok_presses.push_back(read_caption_ok(*table, scenario.source));
+    for (const toml::table* table :
          reader.tables("exit", ScenarioLimits::kEntriesOfAKind, "exit")) {
         ProgramExit exit = read_exit(*table, scenario.source);
         if (!is_installed(scenario, exit.path))
@@ -336,6 +467,8 @@ Scenario read_scenario(const toml::table& root, std::string source) {
     }
     if (const toml::table* faults = reader.table("faults"))
         read_faults(*faults, scenario.source, scenario.faults);
+    if (const toml::table* resources = reader.table("resources"))
+        scenario.resources = read_resources(*resources, scenario.source);
     scenario.expectations = read_expectations(reader, scenario.source);
     reader.reject_unknown_keys();
     return scenario;

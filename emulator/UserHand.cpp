@@ -28,6 +28,8 @@ UserHand::UserHand(device::Device& device, const Scenario& scenario, Warn warn)
         device.clock().schedule_at(tap.at, [this, tap] { tap_down(tap); });
     for (const KeyStroke& key : scenario.keys)
         device.clock().schedule_at(key.at, [this, key] { stroke(key); });
+    for (const CaptionOkPress& press : scenario.caption_ok_presses)
+        device.clock().schedule_at(press.at, [this, press] { press_caption_ok(press); });
 }
 
 // A control is looked for when the tap comes: the system's windows exist only then.
@@ -75,12 +77,29 @@ void UserHand::stroke(const KeyStroke& key) {
                    {"shift", trace::Value::boolean(key.shift)}});
     if (key.shift)
         m_device.windows().key_event(kShiftKey, kShiftScanCode, false);
-    m_device.windows().key_event(key.virtual_key, key.scan_code, false);
+    m_device.windows().key_event(key.virtual_key, key.scan_code, false, key.extended);
     m_device.clock().schedule_in(key.hold, [this, key] {
-        m_device.windows().key_event(key.virtual_key, key.scan_code, true);
+        m_device.windows().key_event(key.virtual_key, key.scan_code, true, key.extended);
         if (key.shift)
             m_device.windows().key_event(kShiftKey, kShiftScanCode, true);
     });
+}
+
+// The button stands in the caption of a window with WS_EX_CAPTIONOKBTN; pressing it posts
+// the window the command IDOK, as the platform does.
+void UserHand::press_caption_ok(const CaptionOkPress& press) {
+    device::WindowSystem& windows = m_device.windows();
+    const device::Window* front = windows.windows().find(windows.active());
+    if (!front || !(front->ex_style & device::ExStyle::CaptionOkButton)) {
+        m_device.note("caption_ok_found_nothing");
+        m_warn("the caption OK button at " + std::to_string(press.at) +
+               " ms found no window in front with one");
+        return;
+    }
+    m_device.note("caption_ok_pressed",
+                  {{"window", trace::Value::handle(front->handle, trace::HandleKind::Window)}});
+    windows.post({front->handle, device::MessageId::Command,
+                  device::make_wparam(device::kIdOk, device::ButtonNotification::Clicked), 0});
 }
 
 } // namespace emulator

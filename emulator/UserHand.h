@@ -9,7 +9,8 @@
 
 namespace emulator {
 
-// The user: taps on the screen and key strokes at the times the scenario gives.
+// The user: taps on the screen, key strokes and presses of the caption's OK button at the
+// times the scenario gives.
 class UserHand {
 public:
     using Warn = std::function<void(std::string)>;
@@ -19,6 +20,7 @@ public:
 private:
     void tap_down(const Tap& tap);
     void stroke(const KeyStroke& key);
+    void press_caption_ok(const CaptionOkPress& press);
     std::optional<device::Point> target_of(const Tap& tap) const;
 
     device::Device& m_device;

@@ -15,6 +15,7 @@ void World::start() {
     const Scenario& scenario = m_scenario;
     device::Device& device = *m_device;
     device.faults() = scenario.faults;
+    device.set_system_resource_changes(scenario.resources);
     device.set_time_limit(scenario.time_limit);
     for (const auto& program : scenario.programs)
         device.install(program);

@@ -1,4 +1,5 @@
 #include "device/Device.h"
+#include "platform/host/SystemHost.h"
 
 #include <gtest/gtest.h>
 
@@ -61,6 +62,23 @@ TEST(Wait, ASatisfiedWaitConsumesAnAutomaticEvent) {
     auto event = device.create_event(u"e", device::ResetMode::Automatic, true).event;
     EXPECT_EQ(device.wait(*event, 0), device::WaitOutcome::Signalled);
     EXPECT_EQ(device.wait(*event, 20), device::WaitOutcome::TimedOut);
+}
+
+// A pulse releases a wait that has begun and leaves the event reset; with nobody waiting
+// it is lost.
+TEST(Wait, APulseReleasesOnlyAWaitThatHasBegun) {
+    for (device::ResetMode mode : {device::ResetMode::Manual, device::ResetMode::Automatic}) {
+        device::Device device;
+        auto event = device.create_event(u"e", mode, false).event;
+        device.clock().schedule_at(300, [&] { event->pulse(); });
+        device.clock().schedule_at(600, [&] { event->pulse(); });
+        EXPECT_EQ(device.wait(*event, 500), device::WaitOutcome::Signalled);
+        EXPECT_EQ(device.now(), 300u);
+        EXPECT_FALSE(event->is_signalled());
+        device.run_until(700);
+        EXPECT_EQ(device.wait(*event, 100), device::WaitOutcome::TimedOut)
+            << "the pulse at 600 ms came while nobody waited";
+    }
 }
 
 TEST(Wait, StopsTheRunAtTheTimeLimit) {
@@ -172,6 +190,33 @@ TEST(Module, AMalformedResourceImageGivesNoResources) {
         EXPECT_EQ(module.find_resource(device::ResourceType::Dialog, 102), nullptr);
         EXPECT_FALSE(module.resource_error().empty());
     }
+}
+
+// Changes replace an entry's data (or add the entry) and take entries out; the rest of the
+// image stays as it is.
+TEST(Module, ChangesReplaceAndRemoveEntriesOfTheImage) {
+    std::span<const std::uint8_t> image = platform::system_resource_image();
+    device::ResourceChanges changes;
+    changes.replaced.push_back({{device::ResourceType::Bitmap, 141}, {1, 2, 3}});
+    changes.replaced.push_back({{device::ResourceType::Bitmap, 150}, {4, 5}});
+    changes.removed.push_back({device::ResourceType::GroupIcon, 128});
+    device::Module original(device::Module::kSystemModuleHandle, image);
+    device::Module changed(device::Module::kSystemModuleHandle, image, changes);
+
+    const device::ResourceEntry* replaced =
+        changed.find_resource(device::ResourceType::Bitmap, 141);
+    ASSERT_NE(replaced, nullptr);
+    EXPECT_EQ(std::vector<std::uint8_t>(replaced->data.begin(), replaced->data.end()),
+              (std::vector<std::uint8_t>{1, 2, 3}));
+    EXPECT_EQ(replaced->language,
+              original.find_resource(device::ResourceType::Bitmap, 141)->language);
+    EXPECT_EQ(changed.resource_at(replaced->data.data()), replaced);
+    ASSERT_NE(changed.find_resource(device::ResourceType::Bitmap, 150), nullptr);
+    EXPECT_EQ(changed.find_resource(device::ResourceType::Bitmap, 150)->data.size(), 2u);
+    EXPECT_EQ(changed.find_resource(device::ResourceType::GroupIcon, 128), nullptr);
+    EXPECT_NE(original.find_resource(device::ResourceType::GroupIcon, 128), nullptr);
+    EXPECT_EQ(changed.find_resource(device::ResourceType::Bitmap, 140)->data.data(),
+              original.find_resource(device::ResourceType::Bitmap, 140)->data.data());
 }
 
 } // namespace

@@ -346,6 +346,44 @@ INSTANTIATE_TEST_SUITE_P(
                       TabCase{"BackwardsWithShift", true, {1004, 1003, 1001, 1000}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The arrow keys move the focus within a group of controls, over disabled ones, whatever
+// their tab stops; template 102 has no WS_GROUP, so all five buttons are one group.
+struct ArrowCase {
+    const char* name;
+    std::uint32_t key;
+    std::uint32_t group_from; // a control given WS_GROUP, 0 for none
+    std::vector<std::uint32_t> focus_after_each_press;
+};
+
+class DialogManagerArrows : public DialogManagerTest,
+                            public ::testing::WithParamInterface<ArrowCase> {};
+
+TEST_P(DialogManagerArrows, MoveTheFocusWithinTheGroup) {
+    const ArrowCase& c = GetParam();
+    if (c.group_from)
+        windows().windows().find(item(c.group_from))->style |= Style::Group;
+    received.clear();
+    device::TimeMs at = 100;
+    for (std::uint32_t id : c.focus_after_each_press) {
+        press_at(at, c.key, 0x50);
+        at += 100;
+        EXPECT_EQ(windows().focus(), item(id)) << "expected " << id;
+    }
+    EXPECT_TRUE(only(received, {MessageId::KeyDown}).empty())
+        << "the arrow key is not passed on to the control";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, DialogManagerArrows,
+    ::testing::Values(ArrowCase{"Down", VirtualKey::Down, 0, {1001, 1003, 1004, 1000}},
+                      ArrowCase{"Right", VirtualKey::Right, 0, {1001, 1003, 1004, 1000}},
+                      ArrowCase{"Up", VirtualKey::Up, 0, {1004, 1003, 1001, 1000}},
+                      ArrowCase{"Left", VirtualKey::Left, 0, {1004, 1003, 1001, 1000}},
+                      // Groups 1000 to 1002 and 1003 to 1004; 1002 is disabled.
+                      ArrowCase{"DownInTheFirstGroup", VirtualKey::Down, 1003, {1001, 1000}},
+                      ArrowCase{"UpInTheFirstGroup", VirtualKey::Up, 1003, {1001, 1000}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(DialogManagerTest, ShiftCountsAsItWasWhenTheTabKeyWasPressed) {
     // The user's whole Shift+Tab happens before the system's thread takes any of it.
     world_at(100, [this] {

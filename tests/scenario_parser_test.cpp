@@ -1,4 +1,7 @@
 #include "ScenarioParser.h"
+#include "support/BmpFile.h"
+
+#include "device/ResourceFile.h"
 
 #include <gtest/gtest.h>
 
@@ -66,7 +69,8 @@ const BadScenario kBadScenarios[] = {
      "f.toml:3:5: \"x\" must be between 0 and 319, not 320"},
     {"TapWithoutTime", "[[tap]]\nx = 3\ny = 4\n", "f.toml:1:1: [[tap]] needs at_ms"},
     {"UnknownKey", "[[key]]\nat_ms = 5\nkey = \"f13\"\n",
-     "f.toml:3:7: \"key\" must be one of \"enter\", \"escape\", \"space\", \"tab\""},
+     "f.toml:3:7: \"key\" must be one of \"down\", \"enter\", \"escape\", \"left\", \"right\", "
+     "\"space\", \"tab\", \"up\""},
     {"ExitOfUnknownProgram", "[[exit]]\nat_ms = 5\npath = '\\B.exe'\n",
      "f.toml:1:1: [[exit]] of \"\\B.exe\", which is not installed"},
     {"NulInPath", "[[program]]\npath = \"\\\\A.exe\\u0000.txt\"\n",
@@ -93,9 +97,155 @@ const BadScenario kBadScenarios[] = {
     {"FaultAtOccurrenceZero", "[[faults.call]]\ncall = \"SetTimer\"\noccurrence = 0\n",
      "f.toml:3:14: \"occurrence\" must be between 1 and 4294967295, not 0"},
     {"EmptyFont", "font = \"\"\n", "f.toml:1:8: \"font\" must name a file"},
+    {"PulseHeld", "[[keypad.press]]\nat_ms = 5\ndata = 1\npulse = true\nhold_ms = 20\n",
+     "f.toml:5:11: [[keypad.press]] cannot have both pulse and hold_ms: a pulse leaves the event "
+     "reset at once"},
+    {"PulseNotABoolean", "[[keypad.press]]\nat_ms = 5\ndata = 1\npulse = 1\n",
+     "f.toml:4:9: \"pulse\" must be true or false"},
+    {"KeypadDataWithoutData", "[[keypad.data]]\nat_ms = 5\n",
+     "f.toml:1:1: [[keypad.data]] needs data"},
+    {"KeypadDataHeld", "[[keypad.data]]\nat_ms = 5\ndata = 1\nhold_ms = 3\n",
+     "f.toml:4:1: unknown key \"hold_ms\" in [[keypad.data]]"},
+    {"KeypadDataWithoutDriver", "[keypad]\ndriver = false\n[[keypad.data]]\nat_ms = 1\ndata = 2\n",
+     "f.toml:1:1: keys need the keypad driver; remove them or set driver = true"},
+    {"CaptionOkWithoutTime", "[[caption_ok]]\n", "f.toml:1:1: [[caption_ok]] needs at_ms"},
+    {"CaptionOkAtAWindow", "[[caption_ok]]\nat_ms = 5\nclass = \"Dialog\"\n",
+     "f.toml:3:1: unknown key \"class\" in [[caption_ok]]"},
+    {"ResourcesOfAnotherKind", "[resources]\nicon.128 = \"a.ico\"\n",
+     "f.toml:2:1: unknown key \"icon\" in [resources]"},
+    {"BitmapByName", "[resources]\nbitmap.cancel = \"a.bmp\"\n",
+     "f.toml:2:8: \"bitmap.cancel\": a bitmap id is a number from 1 to 65535"},
+    {"BitmapIdTooLarge", "[resources]\nbitmap.65536 = \"a.bmp\"\n",
+     "f.toml:2:8: \"bitmap.65536\": a bitmap id is a number from 1 to 65535"},
+    {"BitmapNotAFileName", "[resources]\nbitmap.141 = 3\n",
+     "f.toml:2:14: \"bitmap.141\" must name a .bmp file"},
+    {"BitmapsNotATable", "[resources]\nbitmap = \"a.bmp\"\n",
+     "f.toml:2:10: \"bitmap\" must be a table of bitmap ids and .bmp files, as in bitmap.141 = "
+     "\"wide.bmp\""},
+    {"BitmapFileMissing", "[resources]\nbitmap.141 = \"/nonexistent/wide.bmp\"\n",
+     "f.toml:2:14: \"bitmap.141\": /nonexistent/wide.bmp cannot open the file"},
+    {"RemoveNotAList", "[resources]\nremove = \"bitmap.141\"\n",
+     "f.toml:2:10: \"remove\" must be a list of resources, each \"bitmap.ID\" or \"icon.ID\""},
+    {"RemoveADialog", "[resources]\nremove = [\"bitmap.141\", \"dialog.102\"]\n",
+     "f.toml:2:25: \"remove\" holds resources, each \"bitmap.ID\" or \"icon.ID\" with an id from "
+     "1 to 65535"},
+    {"RemoveBitmapZero", "[resources]\nremove = [\"bitmap.0\"]\n",
+     "f.toml:2:11: \"remove\" holds resources, each \"bitmap.ID\" or \"icon.ID\" with an id from "
+     "1 to 65535"},
 };
 
 class BadScenarioFile : public ::testing::TestWithParam<BadScenario> {};
+
+// A .bmp file that a [resources] entry names is checked as the scenario loads, as the device
+// would load it; the message names the place in the scenario and the file.
+TEST(ScenarioFile, AReplacingBitmapMustBeOneTheDeviceLoads) {
+    using testing_support::bmp_file;
+    auto grey = [](int, int) { return device::Color{128, 128, 128}; };
+    std::string good = bmp_file(4, 2, grey);
+    std::string truncated = good.substr(0, good.size() - 1);
+    std::string compressed = good;
+    compressed[14 + 16] = 1; // BI_RLE8
+    std::string v5_header = good;
+    v5_header[14] = 124;
+    struct BadBitmap {
+        const char* file;
+        std::string bytes;
+        const char* problem;
+    };
+    const BadBitmap bad[] = {
+        {"empty.bmp", "",
+         "is not a .bmp file: it does not begin with a bitmap file header (\"BM\")"},
+        {"png.bmp", "\x89PNG\r\n\x1a\n0123456789",
+         "is not a .bmp file: it does not begin with a bitmap file header (\"BM\")"},
+        {"truncated.bmp", truncated, "holds no bitmap the device loads"},
+        {"compressed.bmp", compressed, "holds no bitmap the device loads"},
+        {"v5.bmp", v5_header, "holds no bitmap the device loads"},
+    };
+    for (const BadBitmap& bitmap : bad) {
+        std::string path = testing_support::write_temporary_file(bitmap.file, bitmap.bytes);
+        emulator::ScenarioError error;
+        auto scenario = emulator::parse_scenario("[resources]\nbitmap.141 = \"" + path + "\"\n",
+                                                 "f.toml", &error);
+        EXPECT_FALSE(scenario.has_value()) << bitmap.file;
+        EXPECT_EQ(
+            error.message.rfind("f.toml:2:14: \"bitmap.141\": " + path + " " + bitmap.problem, 0),
+            0u)
+            << error.message;
+    }
+    emulator::ScenarioError error;
+    EXPECT_FALSE(emulator::parse_scenario(
+        "[resources]\nbitmap.141 = \"" + ::testing::TempDir() + "\"\n", "f.toml", &error));
+    EXPECT_NE(error.message.find("is a folder, not a .bmp file"), std::string::npos)
+        << error.message;
+    EXPECT_FALSE(
+        emulator::parse_scenario("[resources]\nbitmap.141 = \"/dev/zero\"\n", "f.toml", &error));
+    EXPECT_EQ(error.message, "f.toml:2:14: \"bitmap.141\": /dev/zero is not a regular file");
+}
+
+// The file names beside the scenario file; the bitmap is what the resources then hold, the
+// bytes after the file header.
+TEST(ScenarioFile, ResourcesAreReplacedFromFilesBesideTheScenarioAndRemoved) {
+    std::string picture = testing_support::bmp_file(3, 5, [](int, int) {
+        return device::Color{0, 0, 0};
+    });
+    testing_support::write_temporary_file("tall.bmp", picture);
+    std::string scenario_path = testing_support::write_temporary_file(
+        "resources.toml",
+        "[resources]\nbitmap.141 = \"tall.bmp\"\nremove = [\"bitmap.145\", \"icon.128\"]\n");
+    emulator::ScenarioError error;
+    auto scenario = emulator::load_scenario_file(scenario_path, &error);
+    ASSERT_TRUE(scenario.has_value()) << error.message;
+    ASSERT_EQ(scenario->resources.replaced.size(), 1u);
+    EXPECT_EQ(scenario->resources.replaced[0].key,
+              (device::ResourceKey{device::ResourceType::Bitmap, 141}));
+    EXPECT_EQ(std::string(scenario->resources.replaced[0].data.begin(),
+                          scenario->resources.replaced[0].data.end()),
+              picture.substr(14));
+    EXPECT_EQ(scenario->resources.removed,
+              (std::vector<device::ResourceKey>{{device::ResourceType::Bitmap, 145},
+                                                {device::ResourceType::GroupIcon, 128}}));
+
+    EXPECT_FALSE(emulator::parse_scenario("[resources]\nbitmap.141 = \"" + ::testing::TempDir() +
+                                              "tall.bmp\"\nremove = [\"bitmap.141\"]\n",
+                                          "f.toml", &error));
+    EXPECT_EQ(error.message, "f.toml:3:10: bitmap 141 is both replaced and removed");
+}
+
+TEST(ScenarioFile, TheKeypadsPulsesAndDataChangesTheArrowsAndTheCaptionOkAreRead) {
+    emulator::ScenarioError error;
+    auto scenario = emulator::parse_scenario(R"(
+[[keypad.press]]
+at_ms = 100
+data = 0x800000C6
+pulse = true
+[[keypad.data]]
+at_ms = 150
+data = 0x8000007D
+[[key]]
+at_ms = 200
+key = "up"
+[[key]]
+at_ms = 210
+key = "enter"
+[[caption_ok]]
+at_ms = 300
+)",
+                                             "f.toml", &error);
+    ASSERT_TRUE(scenario.has_value()) << error.message;
+    ASSERT_EQ(scenario->keypad.presses.size(), 1u);
+    EXPECT_TRUE(scenario->keypad.presses[0].pulse);
+    EXPECT_FALSE(scenario->keypad.presses[0].hold.has_value());
+    ASSERT_EQ(scenario->keypad.data_changes.size(), 1u);
+    EXPECT_EQ(scenario->keypad.data_changes[0].at, 150u);
+    EXPECT_EQ(scenario->keypad.data_changes[0].data, 0x8000007Du);
+    ASSERT_EQ(scenario->keys.size(), 2u);
+    EXPECT_EQ(scenario->keys[0].virtual_key, 0x26u);
+    EXPECT_EQ(scenario->keys[0].scan_code, 0x48u);
+    EXPECT_TRUE(scenario->keys[0].extended);
+    EXPECT_FALSE(scenario->keys[1].extended);
+    ASSERT_EQ(scenario->caption_ok_presses.size(), 1u);
+    EXPECT_EQ(scenario->caption_ok_presses[0].at, 300u);
+}
 
 TEST_P(BadScenarioFile, IsRejectedWithItsPlace) {
     emulator::ScenarioError error;

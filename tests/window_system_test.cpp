@@ -373,6 +373,7 @@ struct KeyCase {
     bool up;
     bool focus_on_child;
     std::int64_t lparam;
+    bool extended = false; // bit 24 of lParam
 };
 
 class WindowSystemKeys : public WindowSystemTest, public ::testing::WithParamInterface<KeyCase> {};
@@ -385,7 +386,7 @@ TEST_P(WindowSystemKeys, WaitsInTheQueueForTheFocusWindowOfTheActiveWindow) {
     windows().set_focus(c.focus_on_child ? field : 0);
     received.clear();
 
-    world_at(100, [&] { windows().key_event(0x41, 0x1E, c.up); });
+    world_at(100, [&] { windows().key_event(0x41, 0x1E, c.up, c.extended); });
     EXPECT_TRUE(received.empty()) << "nothing reaches the window before the thread takes it";
     std::optional<device::Message> message = windows().take_ready_message();
     ASSERT_TRUE(message);
@@ -393,12 +394,13 @@ TEST_P(WindowSystemKeys, WaitsInTheQueueForTheFocusWindowOfTheActiveWindow) {
     EXPECT_EQ(got(*message), (Got{c.focus_on_child ? field : mine, id, 0x41, c.lparam}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, WindowSystemKeys,
-                         ::testing::Values(KeyCase{"DownToTheFocus", false, true, 0x001E0001},
-                                           KeyCase{"UpToTheFocus", true, true, 0xC01E0001},
-                                           KeyCase{"DownToTheActiveWindowWithoutFocus", false,
-                                                   false, 0x001E0001}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Keys, WindowSystemKeys,
+    ::testing::Values(KeyCase{"DownToTheFocus", false, true, 0x001E0001},
+                      KeyCase{"UpToTheFocus", true, true, 0xC01E0001},
+                      KeyCase{"DownToTheActiveWindowWithoutFocus", false, false, 0x001E0001},
+                      KeyCase{"ExtendedUpToTheFocus", true, true, 0xC11E0001, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WindowSystemTest, KeysReachAnotherProgramsActiveWindowAtOnce) {
     WindowHandle theirs = top_level(other, {0, 0, 320, 480});

@@ -45,6 +45,14 @@ trace::Value virtual_key(std::uint64_t key) {
         return trace::Value::symbol("VK_SHIFT", static_cast<std::int64_t>(key));
     case VirtualKey::Escape:
         return trace::Value::symbol("VK_ESCAPE", static_cast<std::int64_t>(key));
+    case VirtualKey::Left:
+        return trace::Value::symbol("VK_LEFT", static_cast<std::int64_t>(key));
+    case VirtualKey::Up:
+        return trace::Value::symbol("VK_UP", static_cast<std::int64_t>(key));
+    case VirtualKey::Right:
+        return trace::Value::symbol("VK_RIGHT", static_cast<std::int64_t>(key));
+    case VirtualKey::Down:
+        return trace::Value::symbol("VK_DOWN", static_cast<std::int64_t>(key));
     default:
         return trace::Value::number(key, trace::Base::Hex8);
     }
@@ -269,6 +277,9 @@ void decode_message(const MessageBits& message, std::vector<Field>& into, bool f
         into.push_back(
             {"scanCode", trace::Value::number((static_cast<std::uint64_t>(lparam) >> 16) & 0xFF,
                                               trace::Base::Hex2)});
+        // Told only when set, so that the keys without it read as they always have.
+        if (static_cast<std::uint64_t>(lparam) & (1u << 24))
+            into.push_back({"fExtended", trace::Value::boolean(true)});
         break;
     case MessageId::LButtonDown:
     case MessageId::LButtonUp:

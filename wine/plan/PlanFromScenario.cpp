@@ -87,6 +87,29 @@ void refuse_faults(const device::Faults& faults) {
         throw Refused{"'" + fault_key_of_event(*faults.events_that_fail.begin()) + "'" + where};
 }
 
+std::string at_ms(device::TimeMs at) {
+    return "at " + std::to_string(at) + " ms";
+}
+
+// The keypad's pulses and bare data changes, the cursor keys, the caption's OK button and
+// changed resources: the Wine world has none of them yet.
+void refuse_world_actions(const emulator::Scenario& scenario) {
+    for (const emulator::KeyPress& press : scenario.keypad.presses) {
+        if (press.pulse)
+            throw Refused{"'pulse' ([[keypad.press]] " + at_ms(press.at) + ")"};
+    }
+    if (!scenario.keypad.data_changes.empty())
+        throw Refused{"[[keypad.data]] (" + at_ms(scenario.keypad.data_changes.front().at) + ")"};
+    for (const emulator::KeyStroke& key : scenario.keys) {
+        if (key.extended)
+            throw Refused{"a cursor key ([[key]] " + at_ms(key.at) + ")"};
+    }
+    if (!scenario.caption_ok_presses.empty())
+        throw Refused{"[[caption_ok]] (" + at_ms(scenario.caption_ok_presses.front().at) + ")"};
+    if (!scenario.resources.empty())
+        throw Refused{"[resources] (the Windows program carries the resources it was built with)"};
+}
+
 // In the order the emulator's world schedules them, so that acts at the same time come in
 // the same order on both sides.
 void plan_acts(const emulator::Scenario& scenario, WorldPlan& plan) {
@@ -129,6 +152,7 @@ std::optional<WorldPlan> plan_from_scenario(const emulator::Scenario& scenario,
             throw Refused{"[[activate]] (at " + std::to_string(scenario.activations.front().at) +
                           " ms)"};
         refuse_faults(scenario.faults);
+        refuse_world_actions(scenario);
         WorldPlan plan;
         plan.time_limit = scenario.time_limit;
         for (const device::Program& program : scenario.programs)

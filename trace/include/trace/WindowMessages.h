@@ -47,6 +47,7 @@ inline constexpr std::uint32_t Popup = 0x80000000;
 inline constexpr std::uint32_t Child = 0x40000000;
 inline constexpr std::uint32_t Visible = 0x10000000;
 inline constexpr std::uint32_t Disabled = 0x08000000;
+inline constexpr std::uint32_t Group = 0x00020000;
 inline constexpr std::uint32_t TabStop = 0x00010000;
 inline constexpr std::uint32_t DialogSetFont = 0x0040;
 inline constexpr std::uint32_t DialogSetForeground = 0x0200;
@@ -57,6 +58,7 @@ inline constexpr std::uint32_t ButtonNotify = 0x4000;
 
 namespace ExStyle {
 inline constexpr std::uint32_t StaticEdge = 0x00020000;
+inline constexpr std::uint32_t CaptionOkButton = 0x80000000;
 } // namespace ExStyle
 
 namespace OwnerDraw {
@@ -80,6 +82,10 @@ inline constexpr std::uint32_t Tab = 0x09;
 inline constexpr std::uint32_t Return = 0x0D;
 inline constexpr std::uint32_t Shift = 0x10;
 inline constexpr std::uint32_t Escape = 0x1B;
+inline constexpr std::uint32_t Left = 0x25;
+inline constexpr std::uint32_t Up = 0x26;
+inline constexpr std::uint32_t Right = 0x27;
+inline constexpr std::uint32_t Down = 0x28;
 } // namespace VirtualKey
 
 namespace ButtonNotification {
