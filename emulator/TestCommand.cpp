@@ -214,6 +214,14 @@ double seconds_since(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
+// A scenario runs with its timeline as the story only.
+Options options_for(const std::string& path) {
+    Options options;
+    options.scenario_path = path;
+    options.filter.quiet = true;
+    return options;
+}
+
 // Runs the scenario in a copy of this process, whose devices and system are as fresh as
 // at start-up, with its output captured.
 std::optional<std::pair<pid_t, RunningScenario>> start(std::size_t index, const std::string& path) {
@@ -229,10 +237,7 @@ std::optional<std::pair<pid_t, RunningScenario>> start(std::size_t index, const 
     if (pid == 0) {
         dup2(running.out->fd(), STDOUT_FILENO);
         dup2(running.err->fd(), STDERR_FILENO);
-        Options options;
-        options.scenario_path = path;
-        options.filter.quiet = true;
-        int status = run_scenario(options);
+        int status = run_scenario(options_for(path));
         std::cout.flush();
         std::cerr.flush();
         std::fflush(nullptr);
@@ -241,26 +246,75 @@ std::optional<std::pair<pid_t, RunningScenario>> start(std::size_t index, const 
     return std::pair{pid, std::move(running)};
 }
 
-ScenarioVerdict verdict_of(const std::string& path, int status, const RunningScenario& run) {
+// How a run ended: its exit status, or the signal that ended it.
+struct RunEnd {
+    int exit_status = 0;
+    int signal = 0;
+};
+
+ScenarioVerdict verdict_of(const std::string& path, RunEnd end, const RunningScenario& run) {
     ScenarioVerdict verdict;
     verdict.path = path;
     verdict.seconds = seconds_since(run.started);
     verdict.details = without_prefix(run.err->text());
-    std::string story = run.out->text();
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
+    if (end.signal == 0 && end.exit_status == 0) {
         verdict.verdict = Verdict::Passed;
         return verdict;
     }
     verdict.verdict =
-        WIFEXITED(status) && WEXITSTATUS(status) == 3 ? Verdict::Failed : Verdict::Error;
-    verdict.timeline = last_lines(story, kTimelineLines);
-    if (WIFSIGNALED(status))
-        verdict.details += "the run ended with signal " + std::to_string(WTERMSIG(status)) + "\n";
+        end.signal == 0 && end.exit_status == kExitSomeFailed ? Verdict::Failed : Verdict::Error;
+    verdict.timeline = last_lines(run.out->text(), kTimelineLines);
+    if (end.signal != 0)
+        verdict.details += "the run ended with signal " + std::to_string(end.signal) + "\n";
     else if (verdict.verdict == Verdict::Error && verdict.details.empty())
-        verdict.details =
-            "the run exited with status " + std::to_string(WEXITSTATUS(status)) + "\n";
+        verdict.details = "the run exited with status " + std::to_string(end.exit_status) + "\n";
     verdict.message = verdict.details.substr(0, verdict.details.find('\n'));
     return verdict;
+}
+
+RunEnd end_of(int wait_status) {
+    if (WIFSIGNALED(wait_status))
+        return {0, WTERMSIG(wait_status)};
+    return {WEXITSTATUS(wait_status), 0};
+}
+
+// Whether copies of this process can run the scenarios: under some user-mode emulators a
+// copy dies as soon as it is made.
+bool copies_work() {
+    std::cout.flush();
+    std::fflush(nullptr);
+    pid_t pid = fork();
+    if (pid == 0)
+        _exit(0);
+    int status = 0;
+    return pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) &&
+           WEXITSTATUS(status) == 0;
+}
+
+// Where copies cannot be made: the scenario runs in this process, with its output captured
+// all the same.
+ScenarioVerdict run_here(const std::string& path) {
+    RunningScenario run{0, std::make_unique<CapturedOutput>(), std::make_unique<CapturedOutput>(),
+                        Clock::now()};
+    if (!run.out->ok() || !run.err->ok()) {
+        std::string why = std::string("cannot capture the run's output: ") + std::strerror(errno);
+        return {path, Verdict::Error, why, why + "\n", "", 0};
+    }
+    std::cout.flush();
+    std::fflush(nullptr);
+    int saved_out = dup(STDOUT_FILENO);
+    int saved_err = dup(STDERR_FILENO);
+    dup2(run.out->fd(), STDOUT_FILENO);
+    dup2(run.err->fd(), STDERR_FILENO);
+    int status = run_scenario(options_for(path));
+    std::cout.flush();
+    std::cerr.flush();
+    std::fflush(nullptr);
+    dup2(saved_out, STDOUT_FILENO);
+    dup2(saved_err, STDERR_FILENO);
+    close(saved_out);
+    close(saved_err);
+    return verdict_of(path, {status, 0}, run);
 }
 
 std::string verdict_line(const ScenarioVerdict& verdict, std::size_t done, std::size_t total) {
@@ -350,6 +404,10 @@ int run_test_command(const std::vector<std::string>& args) {
         verdicts[index] = std::move(verdict);
         progress.print(verdict_line(verdicts[index], ++done, scenarios.size()));
     };
+    bool in_copies = copies_work();
+    if (!in_copies)
+        std::cerr << "trelvane-emu test: copies of this process cannot be made here; the "
+                     "scenarios run one at a time in the runner itself\n";
     while (done < scenarios.size()) {
         while (next < scenarios.size() && running.size() < options.jobs) {
             std::size_t index = next++;
@@ -359,6 +417,10 @@ int run_test_command(const std::vector<std::string>& args) {
             if (!load_scenario_file(path, &scenario_error)) {
                 conclude(index, {path, Verdict::Error, scenario_error.message,
                                  scenario_error.message + "\n", "", 0});
+                continue;
+            }
+            if (!in_copies) {
+                conclude(index, run_here(path));
                 continue;
             }
             std::optional<std::pair<pid_t, RunningScenario>> started = start(index, path);
@@ -380,7 +442,7 @@ int run_test_command(const std::vector<std::string>& args) {
         if (found == running.end())
             continue;
         std::size_t index = found->second.index;
-        conclude(index, verdict_of(scenarios[index], status, found->second));
+        conclude(index, verdict_of(scenarios[index], end_of(status), found->second));
         running.erase(found);
     }
     double seconds = seconds_since(began);
