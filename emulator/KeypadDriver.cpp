@@ -19,21 +19,29 @@ KeypadDriver::KeypadDriver(device::Device& device, const KeypadSetup& setup) : m
 }
 
 void KeypadDriver::press(const KeyPress& key) {
-    m_event->set_data(key.data);
     if (key.pulse) {
+        m_event->set_data(key.data);
         m_event->pulse();
         m_device.note("keypad_pulsed",
                       {{"data", trace::Value::number(key.data, trace::Base::Hex8)}});
         return;
     }
+    key_down(key.data);
+    if (key.hold && m_event->reset_mode() == device::ResetMode::Manual)
+        m_device.clock().schedule_in(*key.hold, [this] { key_up(); });
+}
+
+void KeypadDriver::key_down(std::uint32_t data) {
+    m_event->set_data(data);
     m_event->set();
-    m_device.note("keypad_pressed", {{"data", trace::Value::number(key.data, trace::Base::Hex8)}});
-    if (key.hold && m_event->reset_mode() == device::ResetMode::Manual) {
-        m_device.clock().schedule_in(*key.hold, [this] {
-            m_event->reset();
-            m_device.note("keypad_released");
-        });
-    }
+    m_device.note("keypad_pressed", {{"data", trace::Value::number(data, trace::Base::Hex8)}});
+}
+
+void KeypadDriver::key_up() {
+    if (m_event->reset_mode() != device::ResetMode::Manual)
+        return;
+    m_event->reset();
+    m_device.note("keypad_released");
 }
 
 void KeypadDriver::change_data(const KeypadDataChange& change) {

@@ -17,6 +17,11 @@ class KeypadDriver {
 public:
     KeypadDriver(device::Device& device, const KeypadSetup& setup);
 
+    // A key held down for as long as the user holds it: the data is attached and the event
+    // set; a manual event is reset when the key comes up.
+    void key_down(std::uint32_t data);
+    void key_up();
+
 private:
     void press(const KeyPress& key);
     void change_data(const KeypadDataChange& change);

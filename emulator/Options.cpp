@@ -97,6 +97,26 @@ ParsedCommandLine parse_command_line(const std::vector<std::string>& args) {
                  "NAME.layout.json");
     app.add_flag("--realtime", options.realtime,
                  "run against the wall clock instead of virtual time");
+    auto* window = app.add_flag("--window", options.window,
+                                "run in real time with the device's screen in a window: F1 and "
+                                "F2\nthe keypad's menu and back codes, ':' another code, the "
+                                "mouse the\nfinger; see the README");
+    app.add_option("--scale", options.scale,
+                   "window pixels for one of the screen's (1 to 8; default 2 where\n"
+                   "the display is large enough)")
+        ->check(CLI::Range(1, 8))
+        ->needs(window)
+        ->type_name("N");
+    app.add_option("--skin", options.skin_path,
+                   "show the device's front from a skin file (TOML) instead of the\n"
+                   "strip of keypad keys")
+        ->needs(window)
+        ->type_name("FILE");
+    app.add_option("--record", options.record_path,
+                   "write the scenario with the user's input added, which replays\n"
+                   "the session in virtual time, to FILE when the run ends")
+        ->needs(window)
+        ->type_name("FILE");
     app.add_flag("--strict", options.strict,
                  "exit with status 2 when the scenario drew warnings (a tap that found\n"
                  "nothing, an exit of a program not running, a screenshot after the end)");

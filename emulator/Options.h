@@ -19,7 +19,12 @@ struct Options {
     std::optional<std::string> font_path;   // the screen's font, instead of the scenario's
     bool layouts = false; // each screenshot's windows beside it, as <name>.layout.json
     bool realtime = false;
-    bool strict = false; // warnings end the run with the bad-input status
+    // The device in a window, in real time, with the user's input.
+    bool window = false;
+    int scale = 0; // 0: 2 where the display is large enough, else 1
+    std::optional<std::string> skin_path;
+    std::optional<std::string> record_path; // the user's input, as a scenario that replays it
+    bool strict = false;                    // warnings end the run with the bad-input status
     TraceFilter filter;
 };
 

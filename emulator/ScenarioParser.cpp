@@ -1,6 +1,7 @@
 #include "ScenarioParser.h"
 
 #include "BitmapFile.h"
+#include "DeviceKeys.h"
 #include "ExpectationParser.h"
 #include "ScenarioReader.h"
 #include "TomlInputGuard.h"
@@ -213,19 +214,6 @@ Activation read_activation(const toml::table& table, const std::string& source) 
     return activation;
 }
 
-// Keys by name, as the platform's virtual-key codes and the PC keyboard's scan codes; the
-// cursor keys are extended keys there.
-struct NamedKey {
-    const char* name;
-    std::uint32_t virtual_key;
-    std::uint32_t scan_code;
-    bool extended = false;
-};
-constexpr NamedKey kKeys[] = {{"escape", 0x1B, 0x01},      {"enter", 0x0D, 0x1C},
-                              {"tab", 0x09, 0x0F},         {"space", 0x20, 0x39},
-                              {"left", 0x25, 0x4B, true},  {"up", 0x26, 0x48, true},
-                              {"right", 0x27, 0x4D, true}, {"down", 0x28, 0x50, true}};
-
 KeyStroke read_key(const toml::table& table, const std::string& source) {
     Reader reader(table, "[[key]]", source);
     KeyStroke key;
@@ -233,18 +221,15 @@ KeyStroke read_key(const toml::table& table, const std::string& source) {
     key.hold = reader.duration("hold_ms").value_or(50);
     key.shift = reader.boolean("shift").value_or(false);
     std::set<std::string> names;
-    for (const NamedKey& named : kKeys)
+    for (const NamedKey& named : kDeviceKeys)
         names.insert(named.name);
     auto name = reader.choice("key", names);
     if (!name)
         reader.fail_at(table.source(), "[[key]] needs key");
-    for (const NamedKey& named : kKeys) {
-        if (*name == named.name) {
-            key.virtual_key = named.virtual_key;
-            key.scan_code = named.scan_code;
-            key.extended = named.extended;
-        }
-    }
+    const NamedKey* named = find_device_key(*name);
+    key.virtual_key = named->virtual_key;
+    key.scan_code = named->scan_code;
+    key.extended = named->extended;
     reader.reject_unknown_keys();
     return key;
 }

@@ -5,6 +5,8 @@
 #include "FontFile.h"
 #include "FrameRecorder.h"
 #include "HandleLabels.h"
+#include "InputRecording.h"
+#include "LiveWindow.h"
 #include "Options.h"
 #include "OutputStream.h"
 #include "ScenarioParser.h"
@@ -16,9 +18,11 @@
 #include "platform/host/SystemHost.h"
 
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <sstream>
 
 namespace emulator {
 
@@ -98,6 +102,37 @@ void report_expectations(OutputStream& out, const std::string& source,
                         (checker.count() == 1 ? " expectation" : " expectations") + " not met.\n");
 }
 
+// The scenario as it was run, with what the user did at the window added, so that it
+// replays the session in virtual time.
+bool write_recording(OutputStream& out, const Options& options, const Scenario& scenario,
+                     const LiveWindow& window) {
+    std::string text(default_scenario_text());
+    if (options.scenario_path) {
+        std::ifstream file(*options.scenario_path, std::ios::binary);
+        std::ostringstream read;
+        read << file.rdbuf();
+        text = read.str();
+    }
+    std::string error;
+    std::optional<std::string> recording =
+        recorded_scenario(text, scenario.source, window.recorded(), window.closed_at(), &error);
+    if (recording) {
+        OutputStream file(*options.record_path);
+        if (file.is_open())
+            file.write(*recording);
+        if (!file.is_open() || !file.close())
+            error = *options.record_path + ": cannot write the recording: " + file.error();
+    }
+    if (!error.empty()) {
+        std::cerr << "trelvane-emu: " << error << "\n";
+        return false;
+    }
+    out.write("The session's input (" + std::to_string(window.recorded().size()) +
+              (window.recorded().size() == 1 ? " entry" : " entries") + ") recorded in " +
+              *options.record_path + ".\n");
+    return true;
+}
+
 } // namespace
 
 int run_scenario(const Options& options) {
@@ -128,6 +163,17 @@ int run_scenario(const Options& options) {
         return font_path ? kExitBadInput : kExitCannotRun;
     }
 
+    Skin skin = default_skin();
+    if (options.skin_path) {
+        std::string skin_error;
+        std::optional<Skin> loaded = load_skin(*options.skin_path, &skin_error);
+        if (!loaded) {
+            std::cerr << "trelvane-emu: " << skin_error << "\n";
+            return kExitBadInput;
+        }
+        skin = std::move(*loaded);
+    }
+
     std::unique_ptr<OutputStream> trace_file;
     if (options.trace_path) {
         trace_file = std::make_unique<OutputStream>(*options.trace_path);
@@ -143,15 +189,15 @@ int run_scenario(const Options& options) {
         out.write(" - " + scenario->description);
     out.write("\n");
 
-    World world(*scenario,
-                options.realtime ? device::ClockMode::RealTime : device::ClockMode::Virtual,
+    bool live = options.realtime || options.window;
+    World world(*scenario, live ? device::ClockMode::RealTime : device::ClockMode::Virtual,
                 font.get());
     if (options.layouts)
         world.write_layouts();
     device::Device& device = world.device();
     HandleLabels labels(device);
     ValueText values([&labels](const trace::Value& handle) { return labels.label(handle); });
-    TimelinePrinter timeline(out, options.filter, values, options.realtime);
+    TimelinePrinter timeline(out, options.filter, values, live);
     device.trace().add_sink(&timeline);
     std::unique_ptr<trace::TraceSink> trace_writer;
     if (trace_file && options.trace_format == TraceFormat::Chrome)
@@ -178,11 +224,25 @@ int run_scenario(const Options& options) {
         }
     }
 
+    std::unique_ptr<LiveWindow> window;
+    if (options.window) {
+        std::string window_error;
+        window = open_live_window(
+            world, {scenario->source, options.scale, std::move(skin), font.get(), values},
+            &window_error);
+        if (!window) {
+            std::cerr << "trelvane-emu: " << window_error << "\n";
+            return kExitCannotRun;
+        }
+    }
+
     std::optional<SystemResources> held_at_the_limit;
     device.set_on_time_limit([&] { held_at_the_limit = system_resources(device); });
     world.start();
     platform::SystemRun run = platform::run_system(device, platform::system_resource_image());
     world.finish();
+    if (window)
+        window->finish();
     if (frames)
         frames->finish();
     checker.finish(run.outcome == platform::RunOutcome::Exited ? std::optional(run.exit_code)
@@ -194,7 +254,13 @@ int run_scenario(const Options& options) {
         return report_failed(out);
     if (trace_file && !trace_file->close())
         return report_failed(*trace_file);
-    out.write(summary(*scenario, run, device.now()));
+    std::optional<device::TimeMs> closed_at = window ? window->closed_at() : std::nullopt;
+    if (closed_at && run.outcome == platform::RunOutcome::TimeLimit) {
+        out.write("The window was closed at ");
+        out.write(std::to_string(*closed_at) + " ms with the supervisor still running.\n");
+    } else {
+        out.write(summary(*scenario, run, device.now()));
+    }
     out.write("At the end the system's process held " +
               describe(held_at_the_limit.value_or(system_resources(device))) + ".\n");
     for (const std::string& warning : world.warnings())
@@ -219,6 +285,8 @@ int run_scenario(const Options& options) {
         std::cerr << "trelvane-emu: " << error << "\n";
     if (trace_file)
         out.write("Trace written to " + *options.trace_path + ".\n");
+    if (window && options.record_path && !write_recording(out, options, *scenario, *window))
+        return kExitOutputFailed;
     report_expectations(out, scenario->source, checker);
     if (!out.close())
         return report_failed(out);

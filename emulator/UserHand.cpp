@@ -65,24 +65,38 @@ void UserHand::tap_down(const Tap& tap) {
     m_device.note("tap", std::move(facts));
     m_device.windows().pointer_event(*point, false);
     device::Point up = *point;
-    m_device.clock().schedule_in(tap.hold, [this, up] {
-        m_device.note("finger_lifted");
-        m_device.windows().pointer_event(up, true);
-    });
+    m_device.clock().schedule_in(tap.hold, [this, up] { lift(up); });
+}
+
+void UserHand::touch(device::Point point) {
+    m_device.note("tap",
+                  {{"x", trace::Value::integer(point.x)}, {"y", trace::Value::integer(point.y)}});
+    m_device.windows().pointer_event(point, false);
+}
+
+void UserHand::lift(device::Point point) {
+    m_device.note("finger_lifted");
+    m_device.windows().pointer_event(point, true);
 }
 
 void UserHand::stroke(const KeyStroke& key) {
+    key_down(key);
+    m_device.clock().schedule_in(key.hold, [this, key] { key_up(key); });
+}
+
+void UserHand::key_down(const KeyStroke& key) {
     m_device.note("key_stroke",
                   {{"virtual_key", trace::Value::number(key.virtual_key, trace::Base::Hex2)},
                    {"shift", trace::Value::boolean(key.shift)}});
     if (key.shift)
         m_device.windows().key_event(kShiftKey, kShiftScanCode, false);
     m_device.windows().key_event(key.virtual_key, key.scan_code, false, key.extended);
-    m_device.clock().schedule_in(key.hold, [this, key] {
-        m_device.windows().key_event(key.virtual_key, key.scan_code, true, key.extended);
-        if (key.shift)
-            m_device.windows().key_event(kShiftKey, kShiftScanCode, true);
-    });
+}
+
+void UserHand::key_up(const KeyStroke& key) {
+    m_device.windows().key_event(key.virtual_key, key.scan_code, true, key.extended);
+    if (key.shift)
+        m_device.windows().key_event(kShiftKey, kShiftScanCode, true);
 }
 
 // The button stands in the caption of a window with WS_EX_CAPTIONOKBTN; pressing it posts

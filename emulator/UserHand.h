@@ -17,6 +17,13 @@ public:
     // `warn` hears of what is probably a mistake of the scenario: a tap that found nothing.
     UserHand(device::Device& device, const Scenario& scenario, Warn warn);
 
+    // The hand as the user moves it now: the finger down and up at a point of the screen, a
+    // key down and up.
+    void touch(device::Point point);
+    void lift(device::Point point);
+    void key_down(const KeyStroke& key);
+    void key_up(const KeyStroke& key);
+
 private:
     void tap_down(const Tap& tap);
     void stroke(const KeyStroke& key);

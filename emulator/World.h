@@ -27,6 +27,10 @@ public:
     void start();
 
     device::Device& device() { return *m_device; }
+    const Scenario& scenario() const { return m_scenario; }
+    // The keypad driver, unless the scenario has none, and the user's hand; once started.
+    KeypadDriver* keypad() { return m_keypad ? &*m_keypad : nullptr; }
+    UserHand& user() { return *m_user; }
 
     // The screenshots the scenario asked for: the files written, and what went wrong.
     const std::vector<std::string>& screenshots_written() const { return m_written; }

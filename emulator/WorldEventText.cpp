@@ -34,6 +34,7 @@ constexpr std::array kSentences{
     Sentence{"screen_switched_off", "screen switched off"},
     Sentence{"screenshot", "screenshot: {file}"},
     Sentence{"time_limit_reached", "time limit reached: {limit_ms} ms"},
+    Sentence{"window_closed", "the device's window was closed"},
 };
 
 void append_fact(std::string& out, const trace::Value* fact, const ValueText& values) {

@@ -1,0 +1,365 @@
+#include "DeviceWindow.h"
+
+#include "WorldEventText.h"
+
+#include "device/Text.h"
+
+#include <SDL.h>
+
+#include <cinttypes>
+#include <cstdio>
+#include <filesystem>
+
+namespace emulator {
+
+namespace {
+
+using Steady = std::chrono::steady_clock;
+
+constexpr std::size_t kEventsKept = 16;
+constexpr device::TimeMs kTypedCodeHold = 100;
+constexpr auto kTitleEvery = std::chrono::seconds(1);
+
+// The device's keyboard keys on the desk's keyboard.
+const NamedKey* device_key_for(SDL_Keycode code) {
+    switch (code) {
+    case SDLK_ESCAPE:
+        return find_device_key("escape");
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+        return find_device_key("enter");
+    case SDLK_TAB:
+        return find_device_key("tab");
+    case SDLK_SPACE:
+        return find_device_key("space");
+    case SDLK_LEFT:
+        return find_device_key("left");
+    case SDLK_RIGHT:
+        return find_device_key("right");
+    case SDLK_UP:
+        return find_device_key("up");
+    case SDLK_DOWN:
+        return find_device_key("down");
+    default:
+        return nullptr;
+    }
+}
+
+std::optional<std::uint32_t> keypad_code_for(SDL_Keycode code) {
+    if (code == SDLK_F1)
+        return kMenuCode;
+    if (code == SDLK_F2)
+        return kBackCode;
+    return std::nullopt;
+}
+
+bool inside(const device::Rect& rect, int x, int y) {
+    return x >= rect.x && y >= rect.y && x < rect.x + rect.width && y < rect.y + rect.height;
+}
+
+} // namespace
+
+DeviceWindow::DeviceWindow(World& world, Settings settings)
+    : m_world(world), m_settings(std::move(settings)),
+      m_input(world, [this] { m_scheduled = true; }) {}
+
+bool DeviceWindow::create(std::string* error) {
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        *error = std::string("cannot open the window: ") + SDL_GetError();
+        return false;
+    }
+    // Without a display SDL falls back to drawing nowhere; that is only wanted when asked for.
+    std::string_view driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) {
+        *error = "cannot open the window: there is no display (DISPLAY and WAYLAND_DISPLAY are "
+                 "not set)";
+        return false;
+    }
+    const Skin& skin = m_settings.skin;
+    m_scale = m_settings.scale;
+    if (m_scale == 0) {
+        SDL_DisplayMode mode;
+        bool fits = SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.w >= skin.width * 2 &&
+                    mode.h >= skin.height * 2 + 64;
+        m_scale = fits ? 2 : 1;
+    }
+    m_window = SDL_CreateWindow("trelvane-emu", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                                skin.width * m_scale, skin.height * m_scale, SDL_WINDOW_SHOWN);
+    if (m_window)
+        m_renderer = SDL_CreateRenderer(m_window, -1, 0);
+    if (m_renderer)
+        m_texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGB24,
+                                      SDL_TEXTUREACCESS_STREAMING, skin.width, skin.height);
+    if (!m_texture) {
+        *error = std::string("cannot open the window: ") + SDL_GetError();
+        return false;
+    }
+    m_title_due = Steady::now();
+    refresh(true);
+    return true;
+}
+
+DeviceWindow::~DeviceWindow() {
+    if (m_texture)
+        SDL_DestroyTexture(m_texture);
+    if (m_renderer)
+        SDL_DestroyRenderer(m_renderer);
+    if (m_window)
+        SDL_DestroyWindow(m_window);
+    SDL_Quit();
+}
+
+void DeviceWindow::finished(const trace::TraceEntry& entry) {
+    if (entry.kind == trace::TraceKind::Call)
+        return;
+    // Whatever changes the screen comes with a message to a window or an event of the world.
+    m_changed = true;
+    if (entry.kind != trace::TraceKind::World)
+        return;
+    std::string line = std::to_string(entry.time) + " ms  ";
+    append_world_event(line, entry, m_settings.values);
+    m_events.push_back(std::move(line));
+    if (m_events.size() > kEventsKept)
+        m_events.pop_front();
+}
+
+// The wait ends early once the user's input is scheduled.
+void DeviceWindow::wait(device::TimeMs when) {
+    device::Clock& clock = m_world.device().clock();
+    m_scheduled = false;
+    for (;;) {
+        refresh(false);
+        Steady::time_point now = Steady::now();
+        if (now >= m_title_due)
+            update_title();
+        if (m_scheduled || (!m_paused && now >= clock.wall_time_of(when)))
+            return;
+        Steady::time_point until = m_title_due;
+        if (!m_paused)
+            until = std::min(until, clock.wall_time_of(when));
+        auto timeout = std::chrono::duration_cast<std::chrono::milliseconds>(until - now).count();
+        SDL_Event event;
+        if (SDL_WaitEventTimeout(&event, static_cast<int>(std::max<std::int64_t>(timeout, 1)))) {
+            handle(event);
+            while (SDL_PollEvent(&event))
+                handle(event);
+        }
+    }
+}
+
+void DeviceWindow::handle(const SDL_Event& event) {
+    switch (event.type) {
+    case SDL_QUIT:
+        close();
+        break;
+    case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_CLOSE)
+            close();
+        else if (event.window.event == SDL_WINDOWEVENT_EXPOSED)
+            present();
+        break;
+    case SDL_KEYDOWN:
+        if (!event.key.repeat)
+            key(event, true);
+        break;
+    case SDL_KEYUP:
+        key(event, false);
+        break;
+    case SDL_TEXTINPUT:
+        if (!m_state.input && std::string_view(event.text.text) == ":") {
+            m_state.input = "";
+            refresh(true);
+        } else if (m_state.input && m_state.input->size() < 10) {
+            for (const char* c = event.text.text; *c; ++c)
+                if (std::isxdigit(static_cast<unsigned char>(*c)) || *c == 'x' || *c == 'X')
+                    *m_state.input += *c;
+            refresh(true);
+        }
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+        if (event.button.button == SDL_BUTTON_LEFT)
+            mouse(event.button.x, event.button.y, true);
+        break;
+    case SDL_MOUSEBUTTONUP:
+        if (event.button.button == SDL_BUTTON_LEFT)
+            mouse(event.button.x, event.button.y, false);
+        break;
+    default:
+        break;
+    }
+}
+
+void DeviceWindow::key(const SDL_Event& event, bool down) {
+    SDL_Keycode code = event.key.keysym.sym;
+    if (m_state.input && down) {
+        // The input line takes the keys until a code is sent or the line is given up.
+        if (code == SDLK_RETURN || code == SDLK_KP_ENTER) {
+            std::string typed = *m_state.input;
+            char* end = nullptr;
+            unsigned long value = std::strtoul(typed.c_str(), &end, 16);
+            if (!typed.empty() && end && *end == '\0' && value <= 0xFFFFFFFFul)
+                m_input.keypad_press(static_cast<std::uint32_t>(value), kTypedCodeHold);
+            m_state.input.reset();
+        } else if (code == SDLK_ESCAPE) {
+            m_state.input.reset();
+        } else if (code == SDLK_BACKSPACE && !m_state.input->empty()) {
+            m_state.input->pop_back();
+        }
+        refresh(true);
+        return;
+    }
+    if (m_state.input)
+        return;
+    if (auto keypad = keypad_code_for(code)) {
+        if (down)
+            m_input.keypad_down(*keypad);
+        else
+            m_input.keypad_up();
+    } else if (const NamedKey* device_key = device_key_for(code)) {
+        if (down)
+            m_input.key_down(*device_key, (event.key.keysym.mod & KMOD_SHIFT) != 0);
+        else
+            m_input.key_up(*device_key);
+    } else if (down && code == SDLK_F5) {
+        toggle_pause();
+    } else if (down && code == SDLK_F12) {
+        screenshot();
+    }
+}
+
+void DeviceWindow::mouse(int x, int y, bool down) {
+    const Skin& skin = m_settings.skin;
+    x /= m_scale;
+    y /= m_scale;
+    if (!down) {
+        m_input.lift();
+        if (m_held_button) {
+            const SkinButton& button = skin.buttons[*m_held_button];
+            if (std::holds_alternative<std::uint32_t>(button.action))
+                m_input.keypad_up();
+            else
+                m_input.key_up(*std::get<const NamedKey*>(button.action));
+            m_held_button.reset();
+            m_state.pressed.reset();
+            refresh(true);
+        }
+        return;
+    }
+    const device::Rect& screen = device::WindowSystem::kScreen;
+    if (inside({skin.screen.x, skin.screen.y, screen.width, screen.height}, x, y)) {
+        m_input.touch({x - skin.screen.x, y - skin.screen.y});
+        return;
+    }
+    for (std::size_t i = 0; i < skin.buttons.size(); ++i) {
+        const SkinButton& button = skin.buttons[i];
+        if (!inside(button.rect, x, y))
+            continue;
+        if (const auto* code = std::get_if<std::uint32_t>(&button.action))
+            m_input.keypad_down(*code);
+        else
+            m_input.key_down(*std::get<const NamedKey*>(button.action), false);
+        m_held_button = i;
+        m_state.pressed = i;
+        refresh(true);
+        return;
+    }
+}
+
+// Ends the run at the present device time, as a time limit would.
+void DeviceWindow::close() {
+    if (m_closing)
+        return;
+    m_closing = true;
+    device::Clock& clock = m_world.device().clock();
+    clock.schedule_at(clock.wall_now(), [this] {
+        device::Device& device = m_world.device();
+        m_closed_at = device.now();
+        device.note("window_closed");
+        device.set_time_limit(device.now());
+    });
+    m_scheduled = true;
+}
+
+void DeviceWindow::screenshot() {
+    std::string file;
+    do {
+        char name[40];
+        std::snprintf(name, sizeof name, "trelvane-screen-%03d.png", m_next_shot++);
+        file = name;
+    } while (std::filesystem::exists(file));
+    device::Clock& clock = m_world.device().clock();
+    clock.schedule_at(clock.wall_now(), [this, file] {
+        if (m_world.take_screenshot(file))
+            m_world.device().note("screenshot", {{"file", trace::Value::string(file)}});
+    });
+    m_scheduled = true;
+}
+
+void DeviceWindow::toggle_pause() {
+    m_paused = !m_paused;
+    if (m_paused)
+        m_paused_since = Steady::now();
+    else
+        m_world.device().clock().hold(Steady::now() - m_paused_since);
+    m_state.paused = m_paused;
+    update_title();
+    refresh(true);
+}
+
+// Draws the face again when the screen or what the face shows has changed, and only then.
+void DeviceWindow::refresh(bool force) {
+    if (!m_changed && !force)
+        return;
+    m_changed = false;
+    device::Bitmap screen = m_world.device().windows().compose_screen();
+    std::vector<std::string> events(m_events.begin(), m_events.end());
+    if (!force && m_screen && *m_screen == screen && events == m_state.events)
+        return;
+    m_screen = std::move(screen);
+    m_state.events = std::move(events);
+    m_face = paint_face(m_settings.skin, *m_screen, *m_settings.font, m_state);
+    present();
+    update_title();
+}
+
+void DeviceWindow::present() {
+    if (m_face.width() == 0)
+        return;
+    SDL_UpdateTexture(m_texture, nullptr, m_face.row(0), m_face.width() * 3);
+    SDL_RenderClear(m_renderer);
+    SDL_RenderCopy(m_renderer, m_texture, nullptr, nullptr);
+    SDL_RenderPresent(m_renderer);
+}
+
+void DeviceWindow::update_title() {
+    device::Device& device = m_world.device();
+    char time[32];
+    std::snprintf(time, sizeof time, "%.1f s",
+                  static_cast<double>(m_paused ? device.now() : device.clock().wall_now()) / 1000);
+    std::string title = "trelvane-emu: " + m_settings.name + " - " + time;
+    const device::Window* front = device.windows().windows().find(device.windows().active());
+    title += front ? " - in front: " + device::to_utf8(front->class_name) : " - nothing in front";
+    if (m_paused)
+        title += " - paused (F5)";
+    SDL_SetWindowTitle(m_window, title.c_str());
+    m_title_due = Steady::now() + kTitleEvery;
+}
+
+void DeviceWindow::finish() {
+    refresh(true);
+}
+
+std::unique_ptr<LiveWindow> open_live_window(World& world, LiveWindow::Settings settings,
+                                             std::string* error) {
+    auto window = std::make_unique<DeviceWindow>(world, std::move(settings));
+    if (!window->create(error))
+        return nullptr;
+    world.device().trace().add_sink(window.get());
+    world.device().clock().set_wall_wait(
+        [raw = window.get()](device::TimeMs when) { raw->wait(when); });
+    return window;
+}
+
+} // namespace emulator

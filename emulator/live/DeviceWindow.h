@@ -1,0 +1,66 @@
+// The live window drawn with SDL2.
+#pragma once
+
+#include "FacePainter.h"
+#include "LiveWindow.h"
+
+#include <chrono>
+#include <deque>
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+union SDL_Event;
+
+namespace emulator {
+
+class DeviceWindow final : public LiveWindow, public trace::TraceSink {
+public:
+    DeviceWindow(World& world, Settings settings);
+    ~DeviceWindow() override;
+    bool create(std::string* error);
+
+    void begun(const trace::TraceEntry&) override {}
+    void finished(const trace::TraceEntry& entry) override;
+
+    void finish() override;
+    std::optional<device::TimeMs> closed_at() const override { return m_closed_at; }
+    const std::vector<RecordedInput>& recorded() const override { return m_input.recorded(); }
+
+    // The device waits for the wall clock here, while the window takes the user's input.
+    void wait(device::TimeMs when);
+
+private:
+    void handle(const SDL_Event& event);
+    void key(const SDL_Event& event, bool down);
+    void mouse(int x, int y, bool down);
+    void close();
+    void screenshot();
+    void toggle_pause();
+    void refresh(bool force);
+    void present();
+    void update_title();
+
+    World& m_world;
+    Settings m_settings;
+    LiveInput m_input;
+    SDL_Window* m_window = nullptr;
+    SDL_Renderer* m_renderer = nullptr;
+    SDL_Texture* m_texture = nullptr;
+    int m_scale = 1;
+    bool m_scheduled = false; // input has been scheduled since the wait began
+    bool m_changed = true;    // the trace saw what may have changed the screen
+    std::optional<device::Bitmap> m_screen;
+    device::Bitmap m_face;
+    FaceState m_state;
+    std::deque<std::string> m_events;
+    std::optional<std::size_t> m_held_button;
+    bool m_paused = false;
+    std::chrono::steady_clock::time_point m_paused_since;
+    std::chrono::steady_clock::time_point m_title_due;
+    std::optional<device::TimeMs> m_closed_at;
+    bool m_closing = false;
+    int m_next_shot = 1;
+};
+
+} // namespace emulator

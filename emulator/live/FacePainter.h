@@ -1,0 +1,28 @@
+#pragma once
+
+#include "Skin.h"
+
+#include "device/Bitmap.h"
+#include "device/Font.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace emulator {
+
+// What the face shows besides the screen.
+struct FaceState {
+    std::optional<std::size_t> pressed; // the button held down
+    std::vector<std::string> events;    // the last world events, oldest first
+    std::optional<std::string> input;   // the keypad code being typed, after ':'
+    bool paused = false;
+};
+
+// The face as the window shows it, one pixel for one of the screen's: the skin's picture
+// (a plain face without one, with its buttons drawn), the screen in it, the held button
+// framed, and the last world events, or the code being typed, where the skin writes them.
+device::Bitmap paint_face(const Skin& skin, const device::Bitmap& screen,
+                          const device::FontFace& font, const FaceState& state);
+
+} // namespace emulator

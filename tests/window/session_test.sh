@@ -1,0 +1,112 @@
+#!/bin/sh
+# The live window as a user drives it, on a virtual X display: F1 shows the menu, a click on
+# "Bildschirm sperren" locks the screen, closing the window ends the run; the window's pixels
+# are the emulator's own screenshots; the recorded input replays the same story in virtual
+# time.
+# Usage: session_test.sh TRELVANE_EMU X11_WINDOW SOURCE_FOLDER WORK_FOLDER
+set -eu
+emu=$1
+x11=$2
+source=$3
+work=$4
+rm -rf "$work"
+mkdir -p "$work"
+cd "$work"
+
+fail() {
+    echo "window test: $*" >&2
+    for file in live.out live.err; do
+        [ -f "$file" ] && { echo "--- $file" >&2; tail -n 30 "$file" >&2; }
+    done
+    exit 1
+}
+
+# Waits up to 20 s of wall time for the live timeline to show a text.
+wait_for() {
+    tries=0
+    until grep -qF "$1" live.out; do
+        tries=$((tries + 1))
+        [ "$tries" -le 200 ] || fail "the timeline never showed: $1"
+        sleep 0.1
+    done
+}
+
+# Without a display the window cannot open: a clear message and exit 1.
+status=0
+env -u DISPLAY "$emu" --window "$source/session.toml" > /dev/null 2> no-display.err || status=$?
+[ "$status" -eq 1 ] || fail "without a display the exit status was $status, not 1"
+grep -q "cannot open the window" no-display.err || fail "without a display: $(cat no-display.err)"
+
+display=90
+while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do
+    display=$((display + 1))
+done
+Xvfb ":$display" -screen 0 1024x1400x24 -nolisten tcp > xvfb.log 2>&1 &
+xvfb=$!
+emulator=""
+trap 'kill $xvfb 2> /dev/null; [ -n "$emulator" ] && kill $emulator 2> /dev/null; true' EXIT
+export DISPLAY=":$display"
+tries=0
+until [ -e "/tmp/.X11-unix/X$display" ]; do
+    tries=$((tries + 1))
+    [ "$tries" -le 100 ] || fail "Xvfb did not start"
+    sleep 0.1
+done
+
+"$emu" --window --scale 1 --quiet --record recorded.toml "$source/session.toml" \
+    > live.out 2> live.err &
+emulator=$!
+window=$(timeout 20 xdotool search --sync --onlyvisible --name '^trelvane-emu: ' | head -n 1)
+[ -n "$window" ] || fail "no window appeared"
+
+# The dialog is made at 4 s and hidden at its first tick; then the keypad's menu code.
+wait_for "ShowWindow(dialog, SW_HIDE)"
+xdotool mousemove --window "$window" 160 530
+xdotool windowfocus --sync "$window" 2> /dev/null || true
+xdotool keydown F1
+sleep 0.3
+xdotool keyup F1
+wait_for "ShowWindow(dialog, SW_SHOW)"
+sleep 0.5
+xdotool key F12
+wait_for "trelvane-screen-001.png"
+sleep 0.2
+"$x11" matches "$window" trelvane-screen-001.png || fail "the window does not show the menu's screenshot"
+menu=$("$x11" pixel "$window" 5 330)
+[ "$menu" = "#C0C0C0" ] || fail "the menu's face at 5, 330 is $menu, not #C0C0C0"
+
+# "Bildschirm sperren" stands at the top of the menu: its centre is 140, 38.
+xdotool mousemove --window "$window" 140 38 click 1
+wait_for "EnableWindow(AerivoMain (Aerivo.exe), FALSE)"
+sleep 0.5
+xdotool key F12
+wait_for "trelvane-screen-002.png"
+sleep 0.2
+"$x11" matches "$window" trelvane-screen-002.png || fail "the window does not show the locked screen"
+locked=$("$x11" pixel "$window" 5 330)
+[ "$locked" != "#C0C0C0" ] || fail "the menu is still shown after the lock"
+
+"$x11" close "$window"
+status=0
+wait $emulator || status=$?
+emulator=""
+[ "$status" -eq 0 ] || fail "the run ended with status $status after the window closed"
+grep -q "The window was closed at [0-9]* ms with the supervisor still running" live.out ||
+    fail "the summary does not say the window was closed"
+grep -q "recorded in recorded.toml" live.out || fail "no recording was written"
+
+# The recording replays the session's story in virtual time: the same entries at the same
+# times (the live timeline prints a call's beginning and its end apart, the replay on one line
+# where nothing came between, so the entries are compared without their ends).
+"$emu" --quiet recorded.toml > replay.out 2> replay.err || fail "the replay failed: $(cat replay.err)"
+story() {
+    grep -E '^ +[0-9]+ ms  ' "$1" | grep -v -e "-- screenshot: " -e "-- the device's window was closed" |
+        sed -e '/ms  *<- /d' -e 's/ \.\.\.$//' -e 's/  \[returned at [0-9]* ms\]$//' -e 's/ = .*$//'
+}
+story live.out > live.story
+story replay.out > replay.story
+cmp -s live.story replay.story || {
+    diff live.story replay.story | head -n 20 >&2
+    fail "the replay tells another story"
+}
+echo "window test: passed"
