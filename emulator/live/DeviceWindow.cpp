@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 #include <filesystem>
@@ -88,7 +89,7 @@ bool DeviceWindow::create(std::string* error) {
     m_window = SDL_CreateWindow("trelvane-emu", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
                                 skin.width * m_scale, skin.height * m_scale, SDL_WINDOW_SHOWN);
     if (m_window)
-        m_renderer = SDL_CreateRenderer(m_window, -1, 0);
+        m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
     if (m_renderer)
         m_texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGB24,
                                       SDL_TEXTUREACCESS_STREAMING, skin.width, skin.height);
@@ -112,12 +113,19 @@ DeviceWindow::~DeviceWindow() {
 }
 
 void DeviceWindow::finished(const trace::TraceEntry& entry) {
-    if (entry.kind == trace::TraceKind::Call)
+    // What changes the screen comes with a message that paints, or with an event of the
+    // world (a window shown, hidden, enabled or made, the screen switched off, ...).
+    if (entry.kind == trace::TraceKind::Message) {
+        static constexpr std::string_view kPainting[] = {"WM_PAINT", "WM_ERASEBKGND", "WM_DRAWITEM",
+                                                         "WM_NCPAINT"};
+        if (std::find(std::begin(kPainting), std::end(kPainting), entry.name) !=
+            std::end(kPainting))
+            m_changed = true;
         return;
-    // Whatever changes the screen comes with a message to a window or an event of the world.
-    m_changed = true;
+    }
     if (entry.kind != trace::TraceKind::World)
         return;
+    m_changed = true;
     std::string line = std::to_string(entry.time) + " ms  ";
     append_world_event(line, entry, m_settings.values);
     m_events.push_back(std::move(line));

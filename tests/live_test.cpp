@@ -1,0 +1,154 @@
+// What the live window stands on without a display: the recording of a session as a
+// scenario, the skin files, and the face the window shows.
+#include "FacePainter.h"
+#include "InputRecording.h"
+#include "PngWriter.h"
+#include "ScenarioParser.h"
+#include "Skin.h"
+#include "support/StandInFont.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+TEST(Recording, AddsTheSessionsInputToTheScenarioAndEndsWhereTheWindowClosed) {
+    // The scenario's own presses stand in an inline array, which the recording extends.
+    const std::string scenario = R"(time_limit_ms = 60000
+[[program]]
+path = '\SDMMC\AerivoData\Aerivo.exe'
+[keypad]
+press = [{ at_ms = 1000, data = 0x800000C6, hold_ms = 50 }]
+)";
+    std::vector<emulator::RecordedInput> input{
+        emulator::KeyPress{6012, 0x8000007D, 230, false},
+        emulator::KeyStroke{7000, 40, 0x09, 0x0F, false, true},
+        emulator::RecordedTap{7500, 90, {140, 38}},
+    };
+    std::string error;
+    auto recording = emulator::recorded_scenario(scenario, "s.toml", input, 9000, &error);
+    ASSERT_TRUE(recording) << error;
+    emulator::ScenarioError parse_error;
+    auto replay = emulator::parse_scenario(*recording, "recorded.toml", &parse_error);
+    ASSERT_TRUE(replay) << parse_error.message << "\n" << *recording;
+    EXPECT_EQ(replay->time_limit, 9000u);
+    ASSERT_EQ(replay->keypad.presses.size(), 2u);
+    EXPECT_EQ(replay->keypad.presses[1].at, 6012u);
+    EXPECT_EQ(replay->keypad.presses[1].data, 0x8000007Du);
+    EXPECT_EQ(replay->keypad.presses[1].hold, 230u);
+    ASSERT_EQ(replay->keys.size(), 1u);
+    EXPECT_EQ(replay->keys[0].virtual_key, 0x09u);
+    EXPECT_TRUE(replay->keys[0].shift);
+    EXPECT_EQ(replay->keys[0].hold, 40u);
+    ASSERT_EQ(replay->taps.size(), 1u);
+    EXPECT_EQ(replay->taps[0].point->x, 140);
+    EXPECT_EQ(replay->taps[0].point->y, 38);
+    EXPECT_EQ(replay->taps[0].hold, 90u);
+}
+
+class SkinFile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_folder =
+            std::filesystem::temp_directory_path() /
+            ("trelvane-skin-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(m_folder);
+        std::string error;
+        ASSERT_TRUE(emulator::write_png((m_folder / "front.png").string(),
+                                        device::Bitmap(400, 700, {10, 20, 30}), &error))
+            << error;
+    }
+    void TearDown() override { std::filesystem::remove_all(m_folder); }
+
+    std::optional<emulator::Skin> load(const std::string& text, std::string* error) {
+        std::ofstream((m_folder / "skin.toml").string()) << text;
+        return emulator::load_skin((m_folder / "skin.toml").string(), error);
+    }
+
+    std::filesystem::path m_folder;
+};
+
+TEST_F(SkinFile, GivesThePictureTheScreenAndTheButtons) {
+    std::string error;
+    auto skin = load(R"(image = "front.png"
+screen = [40, 90]
+events = [40, 600, 320, 60]
+[[button]]
+rect = [40, 580, 100, 16]
+keypad = 0x800000C6
+[[button]]
+rect = [260, 580, 100, 16]
+key = "escape"
+)",
+                     &error);
+    ASSERT_TRUE(skin) << error;
+    EXPECT_EQ(skin->width, 400);
+    EXPECT_EQ(skin->height, 700);
+    EXPECT_EQ(skin->screen.x, 40);
+    ASSERT_EQ(skin->buttons.size(), 2u);
+    EXPECT_EQ(std::get<std::uint32_t>(skin->buttons[0].action), 0x800000C6u);
+    EXPECT_STREQ(std::get<const emulator::NamedKey*>(skin->buttons[1].action)->name, "escape");
+    EXPECT_EQ(skin->front->pixel(0, 0), (device::Color{10, 20, 30}));
+}
+
+TEST_F(SkinFile, MistakesAreNamedByTheirPlace) {
+    struct Bad {
+        const char* text;
+        const char* error;
+    };
+    const Bad cases[] = {
+        {"screen = [0, 0]\n", "skin.toml:1:1: the skin needs image"},
+        {"image = \"none.png\"\nscreen = [0, 0]\n", "skin.toml:1:9: "},
+        {"image = \"front.png\"\nscreen = [100, 0]\n",
+         "skin.toml:2:10: \"screen\" must be [x, y], where the 320 x 480 screen's top left corner "
+         "stands in the 400 x 700 picture"},
+        {"image = \"front.png\"\nscreen = [0, 0]\n[[button]]\nrect = [390, 0, 20, 20]\nkeypad = "
+         "1\n",
+         "skin.toml:4:8: \"rect\" must be [x, y, width, height] inside the 400 x 700 picture"},
+        {"image = \"front.png\"\nscreen = [0, 0]\n[[button]]\nrect = [0, 0, 20, 20]\n",
+         "a [[button]] needs one of keypad (a code) and key"},
+        {"image = \"front.png\"\nscreen = [0, 0]\n[[button]]\nrect = [0, 0, 20, 20]\nkey = "
+         "\"f1\"\n",
+         "skin.toml:5:7: \"key\" must be one of"},
+        {"image = \"front.png\"\nscreen = [0, 0]\nshadow = true\n",
+         "skin.toml:3:1: unknown key \"shadow\" in the skin"},
+    };
+    for (const Bad& bad : cases) {
+        std::string error;
+        EXPECT_FALSE(load(bad.text, &error)) << bad.text;
+        EXPECT_NE(error.find(bad.error), std::string::npos) << bad.text << "\n" << error;
+    }
+}
+
+TEST(Face, ShowsTheScreenWhereTheSkinPutsItAndMarksTheHeldButton) {
+    emulator::Skin skin = emulator::default_skin();
+    device::Bitmap screen(320, 480, {1, 2, 3});
+    screen.set_pixel(319, 479, {200, 100, 50});
+    emulator::FaceState state;
+    state.events = {"6000 ms  keypad pressed: 0x800000C6"};
+    device::Bitmap face =
+        emulator::paint_face(skin, screen, testing_support::stand_in_font(), state);
+    ASSERT_EQ(face.width(), skin.width);
+    ASSERT_EQ(face.height(), skin.height);
+    EXPECT_EQ(face.pixel(0, 0), (device::Color{1, 2, 3}));
+    EXPECT_EQ(face.pixel(319, 479), (device::Color{200, 100, 50}));
+    const device::Rect& menu = skin.buttons[0].rect;
+    device::Color released = face.pixel(menu.x + 2, menu.y + 2);
+    state.pressed = 0;
+    device::Bitmap held =
+        emulator::paint_face(skin, screen, testing_support::stand_in_font(), state);
+    EXPECT_NE(held.pixel(menu.x + 2, menu.y + 2), released);
+    // The event's text is written in the strip.
+    const device::Rect& events = *skin.events;
+    device::Color background = face.pixel(events.x + events.width - 1, events.y);
+    bool written = false;
+    for (int y = events.y; y < events.y + 15 && !written; ++y)
+        for (int x = events.x; x < events.x + 100 && !written; ++x)
+            written = face.pixel(x, y) != background;
+    EXPECT_TRUE(written);
+}
+
+} // namespace
