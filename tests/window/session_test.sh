@@ -21,6 +21,16 @@ fail() {
     exit 1
 }
 
+# The window shows the picture once it has drawn what the device did: within a second.
+shows() {
+    tries=0
+    until "$x11" matches "$window" "$1" 2> matches.err; do
+        tries=$((tries + 1))
+        [ "$tries" -le 10 ] || fail "the window does not show $2: $(cat matches.err)"
+        sleep 0.1
+    done
+}
+
 # Waits up to 20 s of wall time for the live timeline to show a text.
 wait_for() {
     tries=0
@@ -70,8 +80,7 @@ wait_for "ShowWindow(dialog, SW_SHOW)"
 sleep 0.5
 xdotool key F12
 wait_for "trelvane-screen-001.png"
-sleep 0.2
-"$x11" matches "$window" trelvane-screen-001.png || fail "the window does not show the menu's screenshot"
+shows trelvane-screen-001.png "the menu's screenshot"
 menu=$("$x11" pixel "$window" 5 330)
 [ "$menu" = "#C0C0C0" ] || fail "the menu's face at 5, 330 is $menu, not #C0C0C0"
 
@@ -81,8 +90,7 @@ wait_for "EnableWindow(AerivoMain (Aerivo.exe), FALSE)"
 sleep 0.5
 xdotool key F12
 wait_for "trelvane-screen-002.png"
-sleep 0.2
-"$x11" matches "$window" trelvane-screen-002.png || fail "the window does not show the locked screen"
+shows trelvane-screen-002.png "the locked screen's screenshot"
 locked=$("$x11" pixel "$window" 5 330)
 [ "$locked" != "#C0C0C0" ] || fail "the menu is still shown after the lock"
 

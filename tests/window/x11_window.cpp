@@ -16,8 +16,15 @@
 
 namespace {
 
+struct Connection {
+    Display* display = XOpenDisplay(nullptr);
+    ~Connection() {
+        if (display)
+            XCloseDisplay(display);
+    }
+};
+
 struct Grab {
-    Display* display;
     XImage* image;
     ~Grab() {
         if (image)
@@ -46,7 +53,8 @@ int main(int argc, char** argv) {
         return usage();
     std::string command = argv[1];
     Window window = std::strtoul(argv[2], nullptr, 0);
-    Display* display = XOpenDisplay(nullptr);
+    Connection connection;
+    Display* display = connection.display;
     if (!display) {
         std::fprintf(stderr, "x11-window: cannot open the display\n");
         return 2;
@@ -62,7 +70,6 @@ int main(int argc, char** argv) {
         event.xclient.data.l[1] = CurrentTime;
         XSendEvent(display, window, False, NoEventMask, &event);
         XFlush(display);
-        XCloseDisplay(display);
         return 0;
     }
     XWindowAttributes attributes;
@@ -70,8 +77,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "x11-window: no window %s\n", argv[2]);
         return 2;
     }
-    Grab grab{display, XGetImage(display, window, 0, 0, attributes.width, attributes.height,
-                                 AllPlanes, ZPixmap)};
+    Grab grab{
+        XGetImage(display, window, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap)};
     if (!grab.image) {
         std::fprintf(stderr, "x11-window: cannot read the window's pixels\n");
         return 2;
