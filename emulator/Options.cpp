@@ -1,4 +1,5 @@
 #include "Options.h"
+#include "ExitStatus.h"
 #include "ScenarioParser.h"
 
 #include <CLI/CLI.hpp>
@@ -13,7 +14,7 @@ namespace emulator {
 
 namespace {
 
-constexpr int kExitBadUsage = 2;
+constexpr int kExitBadUsage = exit_status::kBadInput;
 
 const char* const kDescription =
     "Runs the Trelvane start-up supervisor on an emulated handheld and prints the\n"

@@ -1,6 +1,7 @@
 #include "ScenarioRun.h"
 
 #include "ChromeTraceWriter.h"
+#include "ExitStatus.h"
 #include "ExpectationChecker.h"
 #include "FontFile.h"
 #include "FrameRecorder.h"
@@ -28,10 +29,7 @@ namespace emulator {
 
 namespace {
 
-constexpr int kExitBadInput = 2;
-constexpr int kExitOutputFailed = 1;
-constexpr int kExitCannotRun = 1;
-constexpr int kExitExpectationFailed = 3;
+using namespace exit_status;
 
 std::string summary(const Scenario& scenario, const platform::SystemRun& run, device::TimeMs end) {
     std::string text;
@@ -77,7 +75,7 @@ private:
 int report_failed(const OutputStream& output) {
     std::cerr << "trelvane-emu: " << output.name() << ": writing failed: " << output.error()
               << "\n";
-    return kExitOutputFailed;
+    return kOutputFailed;
 }
 
 // Each failed expectation on standard error, named by its place in the scenario; the count
@@ -145,7 +143,7 @@ int run_scenario(const Options& options) {
             : parse_scenario(default_scenario_text(), kDefaultScenarioName, &scenario_error);
     if (!scenario) {
         std::cerr << "trelvane-emu: " << scenario_error.message << "\n";
-        return kExitBadInput;
+        return kBadInput;
     }
 
     // The command line's font, else the scenario's (beside the scenario file), else the default.
@@ -160,7 +158,7 @@ int run_scenario(const Options& options) {
     std::unique_ptr<device::FontFace> font = open_font(font_path, &font_error);
     if (!font) {
         std::cerr << "trelvane-emu: " << font_error << "\n";
-        return font_path ? kExitBadInput : kExitCannotRun;
+        return font_path ? kBadInput : kCannotRun;
     }
 
     Skin skin = default_skin();
@@ -169,7 +167,7 @@ int run_scenario(const Options& options) {
         std::optional<Skin> loaded = load_skin(*options.skin_path, &skin_error);
         if (!loaded) {
             std::cerr << "trelvane-emu: " << skin_error << "\n";
-            return kExitBadInput;
+            return kBadInput;
         }
         skin = std::move(*loaded);
     }
@@ -180,7 +178,7 @@ int run_scenario(const Options& options) {
         if (!trace_file->is_open()) {
             std::cerr << "trelvane-emu: " << *options.trace_path
                       << ": cannot write the trace file: " << trace_file->error() << "\n";
-            return kExitBadInput;
+            return kBadInput;
         }
     }
 
@@ -220,7 +218,7 @@ int run_scenario(const Options& options) {
         frames.emplace(device, *options.frames_path);
         if (frames->error()) {
             std::cerr << "trelvane-emu: " << *frames->error() << "\n";
-            return kExitOutputFailed;
+            return kOutputFailed;
         }
     }
 
@@ -232,7 +230,7 @@ int run_scenario(const Options& options) {
             &window_error);
         if (!window) {
             std::cerr << "trelvane-emu: " << window_error << "\n";
-            return kExitCannotRun;
+            return kCannotRun;
         }
     }
 
@@ -286,15 +284,15 @@ int run_scenario(const Options& options) {
     if (trace_file)
         out.write("Trace written to " + *options.trace_path + ".\n");
     if (window && options.record_path && !write_recording(out, options, *scenario, *window))
-        return kExitOutputFailed;
+        return kOutputFailed;
     report_expectations(out, scenario->source, checker);
     if (!out.close())
         return report_failed(out);
     if (screenshots_failed)
-        return kExitOutputFailed;
+        return kOutputFailed;
     if (!checker.failures().empty())
-        return kExitExpectationFailed;
-    return options.strict && !world.warnings().empty() ? kExitBadInput : 0;
+        return kExpectationFailed;
+    return options.strict && !world.warnings().empty() ? kBadInput : kSuccess;
 }
 
 } // namespace emulator

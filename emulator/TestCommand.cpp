@@ -1,24 +1,20 @@
 #include "TestCommand.h"
 
+#include "ExitStatus.h"
 #include "JunitReport.h"
 #include "OutputStream.h"
+#include "ScenarioFiles.h"
 #include "ScenarioParser.h"
-#include "ScenarioRun.h"
+#include "ScenarioRuns.h"
 
 #include <CLI/CLI.hpp>
 
-#include <fcntl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
-#include <cstring>
-#include <filesystem>
 #include <iostream>
-#include <map>
 #include <optional>
 #include <thread>
 
@@ -26,10 +22,7 @@ namespace emulator {
 
 namespace {
 
-constexpr int kExitAllPassed = 0;
-constexpr int kExitSomeFailed = 3;
-constexpr int kExitBadUsage = 2;
-constexpr int kExitCannotWrite = 1;
+constexpr int kExitBadUsage = exit_status::kBadInput;
 // How much of a failed run's story a report keeps: its end.
 constexpr std::size_t kTimelineLines = 40;
 
@@ -105,79 +98,6 @@ Parsed parse(const std::vector<std::string>& args) {
     return parsed;
 }
 
-// The scenario files the paths name: files as given, folders searched for *.toml, each
-// folder's in the order of their names.
-std::optional<std::vector<std::string>> find_scenarios(const std::vector<std::string>& paths,
-                                                       std::string* error) {
-    std::vector<std::string> found;
-    for (const std::string& path : paths) {
-        std::error_code failed;
-        if (!std::filesystem::exists(path, failed)) {
-            *error = path + ": no such file or folder";
-            return std::nullopt;
-        }
-        if (!std::filesystem::is_directory(path, failed)) {
-            found.push_back(path);
-            continue;
-        }
-        std::vector<std::string> in_folder;
-        std::filesystem::recursive_directory_iterator walk(path, failed), end;
-        for (; !failed && walk != end; walk.increment(failed)) {
-            if (walk->is_regular_file(failed) && walk->path().extension() == ".toml")
-                in_folder.push_back(walk->path().generic_string());
-        }
-        if (failed) {
-            *error = path + ": cannot read the folder: " + failed.message();
-            return std::nullopt;
-        }
-        std::sort(in_folder.begin(), in_folder.end());
-        found.insert(found.end(), in_folder.begin(), in_folder.end());
-    }
-    return found;
-}
-
-// A temporary file, already unlinked, that a run writes its standard output or error to.
-class CapturedOutput {
-public:
-    CapturedOutput() {
-        std::string name =
-            (std::filesystem::temp_directory_path() / "trelvane-test-XXXXXX").string();
-        m_fd = mkstemp(name.data());
-        if (m_fd >= 0)
-            unlink(name.c_str());
-    }
-    ~CapturedOutput() {
-        if (m_fd >= 0)
-            close(m_fd);
-    }
-    CapturedOutput(const CapturedOutput&) = delete;
-    CapturedOutput& operator=(const CapturedOutput&) = delete;
-
-    bool ok() const { return m_fd >= 0; }
-    int fd() const { return m_fd; }
-    std::string text() const {
-        std::string text;
-        char buffer[65536];
-        ssize_t got;
-        off_t at = 0;
-        while ((got = pread(m_fd, buffer, sizeof buffer, at)) > 0) {
-            text.append(buffer, static_cast<std::size_t>(got));
-            at += got;
-        }
-        return text;
-    }
-
-private:
-    int m_fd = -1;
-};
-
-struct RunningScenario {
-    std::size_t index;
-    std::unique_ptr<CapturedOutput> out;
-    std::unique_ptr<CapturedOutput> err;
-    Clock::time_point started;
-};
-
 std::string without_prefix(std::string text) {
     static const std::string prefix = "trelvane-emu: ";
     std::string result;
@@ -210,111 +130,27 @@ std::string last_lines(const std::string& text, std::size_t count) {
     return text.substr(start);
 }
 
-double seconds_since(Clock::time_point start) {
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-// A scenario runs with its timeline as the story only.
-Options options_for(const std::string& path) {
-    Options options;
-    options.scenario_path = path;
-    options.filter.quiet = true;
-    return options;
-}
-
-// Runs the scenario in a copy of this process, whose devices and system are as fresh as
-// at start-up, with its output captured.
-std::optional<std::pair<pid_t, RunningScenario>> start(std::size_t index, const std::string& path) {
-    RunningScenario running{index, std::make_unique<CapturedOutput>(),
-                            std::make_unique<CapturedOutput>(), Clock::now()};
-    if (!running.out->ok() || !running.err->ok())
-        return std::nullopt;
-    std::cout.flush();
-    std::fflush(nullptr);
-    pid_t pid = fork();
-    if (pid < 0)
-        return std::nullopt;
-    if (pid == 0) {
-        dup2(running.out->fd(), STDOUT_FILENO);
-        dup2(running.err->fd(), STDERR_FILENO);
-        int status = run_scenario(options_for(path));
-        std::cout.flush();
-        std::cerr.flush();
-        std::fflush(nullptr);
-        _exit(status);
-    }
-    return std::pair{pid, std::move(running)};
-}
-
-// How a run ended: its exit status, or the signal that ended it.
-struct RunEnd {
-    int exit_status = 0;
-    int signal = 0;
-};
-
-ScenarioVerdict verdict_of(const std::string& path, RunEnd end, const RunningScenario& run) {
+// The verdict on a run from how it ended and what it wrote: its failed expectations, or why
+// it could not run, with the end of its story.
+ScenarioVerdict verdict_of(const std::string& path, const EndedRun& run) {
     ScenarioVerdict verdict;
     verdict.path = path;
-    verdict.seconds = seconds_since(run.started);
-    verdict.details = without_prefix(run.err->text());
-    if (end.signal == 0 && end.exit_status == 0) {
+    verdict.seconds = run.seconds;
+    verdict.details = without_prefix(run.err);
+    if (run.signal == 0 && run.exit_status == exit_status::kSuccess) {
         verdict.verdict = Verdict::Passed;
         return verdict;
     }
-    verdict.verdict =
-        end.signal == 0 && end.exit_status == kExitSomeFailed ? Verdict::Failed : Verdict::Error;
-    verdict.timeline = last_lines(run.out->text(), kTimelineLines);
-    if (end.signal != 0)
-        verdict.details += "the run ended with signal " + std::to_string(end.signal) + "\n";
+    verdict.verdict = run.signal == 0 && run.exit_status == exit_status::kExpectationFailed
+                          ? Verdict::Failed
+                          : Verdict::Error;
+    verdict.timeline = last_lines(run.out, kTimelineLines);
+    if (run.signal != 0)
+        verdict.details += "the run ended with signal " + std::to_string(run.signal) + "\n";
     else if (verdict.verdict == Verdict::Error && verdict.details.empty())
-        verdict.details = "the run exited with status " + std::to_string(end.exit_status) + "\n";
+        verdict.details = "the run exited with status " + std::to_string(run.exit_status) + "\n";
     verdict.message = verdict.details.substr(0, verdict.details.find('\n'));
     return verdict;
-}
-
-RunEnd end_of(int wait_status) {
-    if (WIFSIGNALED(wait_status))
-        return {0, WTERMSIG(wait_status)};
-    return {WEXITSTATUS(wait_status), 0};
-}
-
-// Whether copies of this process can run the scenarios: under some user-mode emulators a
-// copy dies as soon as it is made.
-bool copies_work() {
-    std::cout.flush();
-    std::fflush(nullptr);
-    pid_t pid = fork();
-    if (pid == 0)
-        _exit(0);
-    int status = 0;
-    return pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) &&
-           WEXITSTATUS(status) == 0;
-}
-
-// Where copies cannot be made: the scenario runs in this process, with its output captured
-// all the same.
-ScenarioVerdict run_here(const std::string& path) {
-    RunningScenario run{0, std::make_unique<CapturedOutput>(), std::make_unique<CapturedOutput>(),
-                        Clock::now()};
-    if (!run.out->ok() || !run.err->ok()) {
-        std::string why = std::string("cannot capture the run's output: ") + std::strerror(errno);
-        return {path, Verdict::Error, why, why + "\n", "", 0};
-    }
-    std::cout.flush();
-    std::fflush(nullptr);
-    int saved_out = dup(STDOUT_FILENO);
-    int saved_err = dup(STDERR_FILENO);
-    dup2(run.out->fd(), STDOUT_FILENO);
-    dup2(run.err->fd(), STDERR_FILENO);
-    int status = run_scenario(options_for(path));
-    std::cout.flush();
-    std::cerr.flush();
-    std::fflush(nullptr);
-    dup2(saved_out, STDOUT_FILENO);
-    dup2(saved_err, STDERR_FILENO);
-    close(saved_out);
-    close(saved_err);
-    return verdict_of(path, {status, 0}, run);
 }
 
 std::string verdict_line(const ScenarioVerdict& verdict, std::size_t done, std::size_t total) {
@@ -341,6 +177,10 @@ std::string verdict_line(const ScenarioVerdict& verdict, std::size_t done, std::
         start = end + 1;
     }
     return line;
+}
+
+double seconds_since(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
 class Progress {
@@ -396,7 +236,6 @@ int run_test_command(const std::vector<std::string>& args) {
 
     Clock::time_point began = Clock::now();
     std::vector<ScenarioVerdict> verdicts(scenarios.size());
-    std::map<pid_t, RunningScenario> running;
     Progress progress(scenarios.size());
     std::size_t next = 0;
     std::size_t done = 0;
@@ -404,12 +243,12 @@ int run_test_command(const std::vector<std::string>& args) {
         verdicts[index] = std::move(verdict);
         progress.print(verdict_line(verdicts[index], ++done, scenarios.size()));
     };
-    bool in_copies = copies_work();
-    if (!in_copies)
+    ScenarioRuns runs;
+    if (!runs.in_copies())
         std::cerr << "trelvane-emu test: copies of this process cannot be made here; the "
                      "scenarios run one at a time in the runner itself\n";
     while (done < scenarios.size()) {
-        while (next < scenarios.size() && running.size() < options.jobs) {
+        while (next < scenarios.size() && runs.started() < runs.room(options.jobs)) {
             std::size_t index = next++;
             const std::string& path = scenarios[index];
             // A scenario that cannot be read is reported without a run.
@@ -419,31 +258,15 @@ int run_test_command(const std::vector<std::string>& args) {
                                  scenario_error.message + "\n", "", 0});
                 continue;
             }
-            if (!in_copies) {
-                conclude(index, run_here(path));
-                continue;
-            }
-            std::optional<std::pair<pid_t, RunningScenario>> started = start(index, path);
-            if (!started) {
-                std::string why = std::string("cannot start the run: ") + std::strerror(errno);
+            std::string why;
+            if (!runs.start(index, path, &why))
                 conclude(index, {path, Verdict::Error, why, why + "\n", "", 0});
-                continue;
-            }
-            running.emplace(std::move(*started));
         }
-        if (running.empty())
+        if (runs.started() == 0)
             continue;
-        progress.running(done, running.size());
-        int status = 0;
-        pid_t pid = waitpid(-1, &status, 0);
-        if (pid < 0 && errno == EINTR)
-            continue;
-        auto found = running.find(pid);
-        if (found == running.end())
-            continue;
-        std::size_t index = found->second.index;
-        conclude(index, verdict_of(scenarios[index], end_of(status), found->second));
-        running.erase(found);
+        progress.running(done, runs.started());
+        EndedRun ended = runs.next_ended();
+        conclude(ended.index, verdict_of(scenarios[ended.index], ended));
     }
     double seconds = seconds_since(began);
 
@@ -467,10 +290,10 @@ int run_test_command(const std::vector<std::string>& args) {
         if (!junit.is_open() || !junit.close()) {
             std::cerr << "trelvane-emu test: " << *options.junit
                       << ": cannot write the JUnit report: " << junit.error() << "\n";
-            return kExitCannotWrite;
+            return exit_status::kOutputFailed;
         }
     }
-    return failed == 0 ? kExitAllPassed : kExitSomeFailed;
+    return failed == 0 ? exit_status::kSuccess : exit_status::kExpectationFailed;
 }
 
 } // namespace emulator

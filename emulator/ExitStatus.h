@@ -1,0 +1,16 @@
+// How trelvane-emu ends, for a run and for the test runner alike.
+#pragma once
+
+namespace emulator::exit_status {
+
+inline constexpr int kSuccess = 0;
+// An output (the timeline, a trace, a screenshot, a report) could not be written, or what a
+// run needs (the default font, a display) is not there.
+inline constexpr int kOutputFailed = 1;
+inline constexpr int kCannotRun = 1;
+// Bad usage, or a bad scenario, font or skin file.
+inline constexpr int kBadInput = 2;
+// An expectation was not met; for the test runner, a scenario failed.
+inline constexpr int kExpectationFailed = 3;
+
+} // namespace emulator::exit_status
