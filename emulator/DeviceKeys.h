@@ -1,6 +1,8 @@
 // The keyboard keys a scenario and the user can press, by name.
 #pragma once
 
+#include "trace/WindowMessages.h"
+
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -16,10 +18,11 @@ struct NamedKey {
     bool extended = false;
 };
 
-inline constexpr NamedKey kDeviceKeys[] = {{"escape", 0x1B, 0x01},      {"enter", 0x0D, 0x1C},
-                                           {"tab", 0x09, 0x0F},         {"space", 0x20, 0x39},
-                                           {"left", 0x25, 0x4B, true},  {"up", 0x26, 0x48, true},
-                                           {"right", 0x27, 0x4D, true}, {"down", 0x28, 0x50, true}};
+inline constexpr NamedKey kDeviceKeys[] = {
+    {"escape", trace::VirtualKey::Escape, 0x01},     {"enter", trace::VirtualKey::Return, 0x1C},
+    {"tab", trace::VirtualKey::Tab, 0x0F},           {"space", trace::VirtualKey::Space, 0x39},
+    {"left", trace::VirtualKey::Left, 0x4B, true},   {"up", trace::VirtualKey::Up, 0x48, true},
+    {"right", trace::VirtualKey::Right, 0x4D, true}, {"down", trace::VirtualKey::Down, 0x50, true}};
 
 inline const NamedKey* find_device_key(std::string_view name) {
     for (const NamedKey& key : kDeviceKeys)

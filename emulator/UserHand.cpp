@@ -8,7 +8,6 @@ namespace emulator {
 
 namespace {
 
-inline constexpr std::uint32_t kShiftKey = 0x10;
 inline constexpr std::uint32_t kShiftScanCode = 0x2A;
 
 // What the scenario aimed at: a control by id or by text, or a point.
@@ -89,14 +88,14 @@ void UserHand::key_down(const KeyStroke& key) {
                   {{"virtual_key", trace::Value::number(key.virtual_key, trace::Base::Hex2)},
                    {"shift", trace::Value::boolean(key.shift)}});
     if (key.shift)
-        m_device.windows().key_event(kShiftKey, kShiftScanCode, false);
+        m_device.windows().key_event(trace::VirtualKey::Shift, kShiftScanCode, false);
     m_device.windows().key_event(key.virtual_key, key.scan_code, false, key.extended);
 }
 
 void UserHand::key_up(const KeyStroke& key) {
     m_device.windows().key_event(key.virtual_key, key.scan_code, true, key.extended);
     if (key.shift)
-        m_device.windows().key_event(kShiftKey, kShiftScanCode, true);
+        m_device.windows().key_event(trace::VirtualKey::Shift, kShiftScanCode, true);
 }
 
 // The button stands in the caption of a window with WS_EX_CAPTIONOKBTN; pressing it posts

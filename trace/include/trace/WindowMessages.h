@@ -82,6 +82,7 @@ inline constexpr std::uint32_t Tab = 0x09;
 inline constexpr std::uint32_t Return = 0x0D;
 inline constexpr std::uint32_t Shift = 0x10;
 inline constexpr std::uint32_t Escape = 0x1B;
+inline constexpr std::uint32_t Space = 0x20;
 inline constexpr std::uint32_t Left = 0x25;
 inline constexpr std::uint32_t Up = 0x26;
 inline constexpr std::uint32_t Right = 0x27;
