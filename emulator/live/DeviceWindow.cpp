@@ -280,14 +280,12 @@ void DeviceWindow::close() {
     if (m_closing)
         return;
     m_closing = true;
-    device::Clock& clock = m_world.device().clock();
-    clock.schedule_at(clock.wall_now(), [this] {
+    m_input.now([this] {
         device::Device& device = m_world.device();
         m_closed_at = device.now();
         device.note("window_closed");
         device.set_time_limit(device.now());
     });
-    m_scheduled = true;
 }
 
 void DeviceWindow::screenshot() {
@@ -297,12 +295,10 @@ void DeviceWindow::screenshot() {
         std::snprintf(name, sizeof name, "trelvane-screen-%03d.png", m_next_shot++);
         file = name;
     } while (std::filesystem::exists(file));
-    device::Clock& clock = m_world.device().clock();
-    clock.schedule_at(clock.wall_now(), [this, file] {
+    m_input.now([this, file] {
         if (m_world.take_screenshot(file))
             m_world.device().note("screenshot", {{"file", trace::Value::string(file)}});
     });
-    m_scheduled = true;
 }
 
 void DeviceWindow::toggle_pause() {

@@ -7,9 +7,11 @@ namespace emulator {
 LiveInput::LiveInput(World& world, std::function<void()> scheduled)
     : m_world(world), m_scheduled(std::move(scheduled)) {}
 
+// Input comes while the device waits, after all it did at the present device time: it is
+// put a millisecond later at the least, where a replay in virtual time puts it too.
 void LiveInput::now(std::function<void()> action) {
     device::Clock& clock = m_world.device().clock();
-    clock.schedule_at(clock.wall_now(), std::move(action));
+    clock.schedule_at(std::max(clock.wall_now(), clock.now() + 1), std::move(action));
     m_scheduled();
 }
 

@@ -40,10 +40,10 @@ public:
     bool has_keypad() { return m_world.keypad() != nullptr; }
     const std::vector<RecordedInput>& recorded() const { return m_recorded; }
 
-private:
-    // Runs the action on the device at the wall clock's present time.
+    // Runs the action on the device at the wall clock's present time, as the user's input is.
     void now(std::function<void()> action);
 
+private:
     World& m_world;
     std::function<void()> m_scheduled;
     std::vector<RecordedInput> m_recorded;
