@@ -4,6 +4,15 @@
 
 namespace emulator {
 
+void append_entry_time(std::string& line, trace::TimeMs time) {
+    std::string digits;
+    append_number(digits, time);
+    if (digits.size() < 8)
+        line.append(8 - digits.size(), ' ');
+    line += digits;
+    line += " ms  ";
+}
+
 void append_call_head(std::string& line, const trace::TraceEntry& entry, const ValueText& values) {
     if (entry.kind == trace::TraceKind::Message)
         line += "=> ";

@@ -9,6 +9,8 @@
 
 namespace emulator {
 
+// When the entry began, right-aligned as the timeline's lines begin: "    6040 ms  ".
+void append_entry_time(std::string& line, trace::TimeMs time);
 // The call or message with its arguments: "ShowWindow(dialog, SW_HIDE)", "=> WM_COMMAND(...)".
 void append_call_head(std::string& line, const trace::TraceEntry& entry, const ValueText& values);
 // What it gave back: " = FALSE (error 18)", nothing for what gives nothing, or a note that

@@ -226,10 +226,8 @@ void ExpectationChecker::index_by_name(std::size_t index,
 ExpectationChecker::~ExpectationChecker() = default;
 
 std::string ExpectationChecker::entry_line(const trace::TraceEntry& entry) const {
-    std::string line = std::to_string(entry.time);
-    if (line.size() < 8)
-        line.insert(0, 8 - line.size(), ' ');
-    line += " ms  ";
+    std::string line;
+    append_entry_time(line, entry.time);
     append_entry(line, entry, m_values);
     return line;
 }

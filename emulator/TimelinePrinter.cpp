@@ -8,22 +8,13 @@ namespace {
 
 constexpr std::size_t kIndent = 2;
 
-void append_time(std::string& line, trace::TimeMs time) {
-    std::string digits;
-    append_number(digits, time);
-    if (digits.size() < 8)
-        line.append(8 - digits.size(), ' ');
-    line += digits;
-    line += " ms  ";
-}
-
 } // namespace
 
 TimelinePrinter::TimelinePrinter(OutputStream& out, TraceFilter filter, ValueText values, bool live)
     : m_out(out), m_filter(std::move(filter)), m_values(std::move(values)), m_live(live) {}
 
 void TimelinePrinter::append_head(std::string& line, trace::TimeMs time, std::size_t depth) const {
-    append_time(line, time);
+    append_entry_time(line, time);
     line.append(depth * kIndent, ' ');
 }
 

@@ -243,13 +243,12 @@ void DeviceWindow::mouse(int x, int y, bool down) {
     y /= m_scale;
     if (!down) {
         m_input.lift();
-        if (m_held_button) {
-            const SkinButton& button = skin.buttons[*m_held_button];
+        if (m_state.pressed) {
+            const SkinButton& button = skin.buttons[*m_state.pressed];
             if (std::holds_alternative<std::uint32_t>(button.action))
                 m_input.keypad_up();
             else
                 m_input.key_up(*std::get<const NamedKey*>(button.action));
-            m_held_button.reset();
             m_state.pressed.reset();
             refresh(true);
         }
@@ -268,7 +267,6 @@ void DeviceWindow::mouse(int x, int y, bool down) {
             m_input.keypad_down(*code);
         else
             m_input.key_down(*std::get<const NamedKey*>(button.action), false);
-        m_held_button = i;
         m_state.pressed = i;
         refresh(true);
         return;

@@ -52,9 +52,8 @@ private:
     bool m_changed = true;    // the trace saw what may have changed the screen
     std::optional<device::Bitmap> m_screen;
     device::Bitmap m_face;
-    FaceState m_state;
+    FaceState m_state; // with the button held down, if one is
     std::deque<std::string> m_events;
-    std::optional<std::size_t> m_held_button;
     bool m_paused = false;
     std::chrono::steady_clock::time_point m_paused_since;
     std::chrono::steady_clock::time_point m_title_due;
