@@ -26,6 +26,11 @@ struct SkinButton {
     std::variant<std::uint32_t, const NamedKey*> action; // a keypad code, or a keyboard key
 };
 
+// A skin's picture is at most this many pixels a side: the screen at the largest scale,
+// 8 x 320 x 480 = 2560 x 3840, with room round it. A larger one is refused before it is
+// decoded, and before a window is made for it.
+inline constexpr int kMostSkinSide = 4096;
+
 struct Skin {
     std::optional<device::Bitmap> front; // the device's front; none: a plain face
     int width = 0;
