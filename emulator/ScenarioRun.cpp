@@ -9,6 +9,7 @@
 #include "InputRecording.h"
 #include "LiveWindow.h"
 #include "Options.h"
+#include "OutputPlaces.h"
 #include "OutputStream.h"
 #include "ScenarioParser.h"
 #include "SystemResources.h"
@@ -172,13 +173,19 @@ int run_scenario(const Options& options) {
         skin = std::move(*loaded);
     }
 
+    // Every output is checked before anything is written or run.
+    if (std::optional<std::string> unwritable = unwritable_output(options, *scenario)) {
+        std::cerr << "trelvane-emu: " << *unwritable << "\n";
+        return kOutputFailed;
+    }
+
     std::unique_ptr<OutputStream> trace_file;
     if (options.trace_path) {
         trace_file = std::make_unique<OutputStream>(*options.trace_path);
         if (!trace_file->is_open()) {
             std::cerr << "trelvane-emu: " << *options.trace_path
                       << ": cannot write the trace file: " << trace_file->error() << "\n";
-            return kBadInput;
+            return kOutputFailed;
         }
     }
 
