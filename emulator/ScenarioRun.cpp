@@ -172,6 +172,10 @@ int run_scenario(const Options& options) {
         }
         skin = std::move(*loaded);
     }
+    if (auto too_large = window_too_large(skin, options.scale)) {
+        std::cerr << "trelvane-emu: " << *too_large << "\n";
+        return kBadInput;
+    }
 
     // Every output is checked before anything is written or run.
     if (std::optional<std::string> unwritable = unwritable_output(options, *scenario)) {

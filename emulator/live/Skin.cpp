@@ -68,6 +68,7 @@ pixels::Picture read_front(Reader& reader, const toml::node& image,
                            "most " +
                            std::to_string(kMostSkinSide) + " x " + std::to_string(kMostSkinSide));
     std::vector<std::uint8_t> data(bytes->begin(), bytes->end());
+    bytes.reset();
     try {
         if (bytes->size() >= 2 && (*bytes)[0] == 'B' && (*bytes)[1] == 'M')
             return pixels::read_bmp(data, path.string());
@@ -191,6 +192,16 @@ std::optional<Skin> load_skin(const std::string& path, std::string* error) {
         *error = failure.message;
     }
     return std::nullopt;
+}
+
+std::optional<std::string> window_too_large(const Skin& skin, int scale) {
+    if (skin.width * scale <= kMostWindowSide && skin.height * scale <= kMostWindowSide)
+        return std::nullopt;
+    return "--scale " + std::to_string(scale) + " would show the " + std::to_string(skin.width) +
+           " x " + std::to_string(skin.height) + " face in a window of " +
+           std::to_string(skin.width * scale) + " x " + std::to_string(skin.height * scale) +
+           " pixels; a window may be at most " + std::to_string(kMostWindowSide) + " x " +
+           std::to_string(kMostWindowSide);
 }
 
 } // namespace emulator
