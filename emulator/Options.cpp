@@ -25,8 +25,9 @@ const char* const kDescription =
     "'trelvane-emu test PATH...' runs folders of scenarios as tests (see its --help).";
 
 const char* const kFooter =
-    "Exit status: 0 when the run completed and met its expectations, 1 when the\n"
-    "timeline, the trace or a screenshot could not be written or the device's font\n"
+    "Exit status: 0 when the run completed and met its expectations, 1 when an\n"
+    "output (the timeline, the trace, a screenshot, the frames, the recording) cannot\n"
+    "be written, which for a file is found before the run, or the device's font\n"
     "cannot be read, 2 on bad usage or a bad scenario file, 3 when an expectation\n"
     "was not met.";
 
