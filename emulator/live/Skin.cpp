@@ -63,14 +63,14 @@ pixels::Picture read_front(Reader& reader, const toml::node& image,
         size && (size->first > kMostSkinSide || size->second > kMostSkinSide))
         reader.fail_at(image.source(),
                        path.string() + ": the picture is " + std::to_string(size->first) + " x " +
-                           std::to_string(size->second) +
-                           " pixels; a skin's picture may be at "
-                           "most " +
-                           std::to_string(kMostSkinSide) + " x " + std::to_string(kMostSkinSide));
+                           std::to_string(size->second) + " pixels; a skin's picture may be " +
+                           "at most " + std::to_string(kMostSkinSide) + " x " +
+                           std::to_string(kMostSkinSide));
+    bool bmp = bytes->size() >= 2 && (*bytes)[0] == 'B' && (*bytes)[1] == 'M';
     std::vector<std::uint8_t> data(bytes->begin(), bytes->end());
     bytes.reset();
     try {
-        if (bytes->size() >= 2 && (*bytes)[0] == 'B' && (*bytes)[1] == 'M')
+        if (bmp)
             return pixels::read_bmp(data, path.string());
         return pixels::read_png(data, path.string());
     } catch (const pixels::PixelInputError& failure) {
