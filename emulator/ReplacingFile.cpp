@@ -21,8 +21,16 @@ std::string system_error() {
 std::string ReplacingFile::place_of(const std::string& path, std::string* error) {
     std::error_code failed;
     std::filesystem::path place(path);
-    if (std::filesystem::is_symlink(std::filesystem::symlink_status(place, failed)))
-        place = std::filesystem::weakly_canonical(place, failed);
+    // Followed as opening the path would follow it, to a file that may not be there yet.
+    for (int hops = 0; std::filesystem::is_symlink(std::filesystem::symlink_status(place, failed));
+         ++hops) {
+        std::filesystem::path target = std::filesystem::read_symlink(place, failed);
+        if (failed || hops == 40) {
+            *error = "is a symbolic link that leads nowhere";
+            return "";
+        }
+        place = target.is_absolute() ? target : place.parent_path() / target;
+    }
     std::filesystem::file_status status = std::filesystem::status(place, failed);
     if (std::filesystem::is_directory(status)) {
         *error = "is a folder";

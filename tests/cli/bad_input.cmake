@@ -136,11 +136,12 @@ else()
 endif()
 
 # A picture that cannot be written whole (here beyond a file size limit of 4 KiB, as on a full
-# disk) leaves no cut file: neither at its name nor under a temporary one; frames written
-# before it are whole.
+# disk) leaves no cut file: neither at its name nor under a temporary one; a file already at
+# its name is left as it was, and frames written before it are whole.
 find_program(PRLIMIT prlimit)
 if(PRLIMIT)
   file(MAKE_DIRECTORY "${SCRATCH}/cut")
+  file(WRITE "${SCRATCH}/cut/trelvane-menu.png" "an earlier picture")
   execute_process(COMMAND ${PRLIMIT} --fsize=4096 ${EMULATOR} ${EMU} --quiet
                           --frames "${SCRATCH}/cut/frames"
                   WORKING_DIRECTORY "${SCRATCH}/cut" TIMEOUT 60
@@ -157,9 +158,15 @@ if(PRLIMIT)
   if(NOT err MATCHES "trelvane-menu.png: writing the PNG file failed: File too large")
     string(APPEND problem "no screenshot's failure on standard error; ")
   endif()
+  # The picture already there is left as it was.
+  file(READ "${SCRATCH}/cut/trelvane-menu.png" earlier)
+  if(NOT earlier STREQUAL "an earlier picture")
+    string(APPEND problem "trelvane-menu.png was changed; ")
+  endif()
+  list(REMOVE_ITEM left trelvane-menu.png)
   foreach(file IN LISTS left)
     file(SIZE "${SCRATCH}/cut/${file}" size)
-    if(file MATCHES "[.]tmp$" OR file MATCHES "trelvane-menu[.]png$" OR size LESS 12)
+    if(file MATCHES "[.]tmp$" OR size LESS 12)
       string(APPEND problem "${file} was left; ")
     else()
       math(EXPR from "${size} - 12")
