@@ -41,6 +41,13 @@ private:
 
 } // namespace
 
+std::optional<std::string> not_a_regular_file(const std::string& path, const std::string& what) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0 || S_ISREG(status.st_mode))
+        return std::nullopt;
+    return path + ": is " + kind_of(status.st_mode) + ", not a " + what;
+}
+
 std::string size_text(std::uintmax_t bytes) {
     if (bytes >= (1u << 20) && bytes % (1u << 20) == 0)
         return std::to_string(bytes >> 20) + " MiB";

@@ -15,6 +15,10 @@ namespace emulator {
 std::optional<std::string> read_input_file(const std::string& path, std::uintmax_t most_bytes,
                                            const std::string& what, std::string* error);
 
+// "PATH: is a FIFO, not a font file" for a path that is there and is not a regular file, for
+// files another reader opens; null otherwise.
+std::optional<std::string> not_a_regular_file(const std::string& path, const std::string& what);
+
 // "16 MiB", "64 KiB", or the bytes, for the messages that state a bound.
 std::string size_text(std::uintmax_t bytes);
 

@@ -68,6 +68,7 @@ refused(empty_scenario_name 2 "|" "the scenario's file name is empty")
 if(no_fifo EQUAL 0)
   refused(fifo_scenario 2 "${SCRATCH}/fifo" "fifo: is a FIFO, not a scenario file")
   refused(fifo_skin 2 "--window|--skin|${SCRATCH}/fifo" "fifo: is a FIFO, not a skin file")
+  refused(fifo_font 2 "--font|${SCRATCH}/fifo" "fifo: is a FIFO, not a font file")
 endif()
 refused(device_scenario 2 "/dev/zero" "/dev/zero: is a device, not a scenario file")
 refused(large_scenario 2 "${SCRATCH}/big.toml"
