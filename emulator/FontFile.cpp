@@ -1,5 +1,7 @@
 #include "FontFile.h"
 
+#include "InputFile.h"
+
 #include <array>
 #include <filesystem>
 
@@ -29,6 +31,11 @@ std::unique_ptr<device::FontFace> open_font(const std::optional<std::string>& pa
     if (!file) {
         *error = std::string("the default font is missing: ") + kStandInPlaces[0] +
                  " (install the Debian package fonts-liberation2, or name a font with --font)";
+        return nullptr;
+    }
+    // A FIFO or a device would block the reading, or never end it.
+    if (auto refused = not_a_regular_file(*file, "font file")) {
+        *error = *refused;
         return nullptr;
     }
     return device::FontFace::open(*file, error);

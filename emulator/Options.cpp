@@ -25,8 +25,9 @@ const char* const kDescription =
     "'trelvane-emu test PATH...' runs folders of scenarios as tests (see its --help).";
 
 const char* const kFooter =
-    "Exit status: 0 when the run completed and met its expectations, 1 when the\n"
-    "timeline, the trace or a screenshot could not be written or the device's font\n"
+    "Exit status: 0 when the run completed and met its expectations, 1 when an\n"
+    "output (the timeline, the trace, a screenshot, the frames, the recording) cannot\n"
+    "be written, which for a file is found before the run, or the device's font\n"
     "cannot be read, 2 on bad usage or a bad scenario file, 3 when an expectation\n"
     "was not met.";
 
@@ -68,7 +69,8 @@ ParsedCommandLine parse_command_line(const std::vector<std::string>& args) {
     CLI::App app(kDescription, "trelvane-emu");
     app.footer(kFooter);
     app.set_version_flag("--version", std::string("trelvane-emu ") + TRELVANE_VERSION);
-    app.add_option("SCENARIO", scenario, "the scenario file (TOML) to run")->type_name("FILE");
+    auto* scenario_option =
+        app.add_option("SCENARIO", scenario, "the scenario file (TOML) to run")->type_name("FILE");
     // What is left over is reported below, by what it is.
     app.allow_extras();
     auto* trace = app.add_option("--trace", options.trace_path, "also write the trace to FILE")
@@ -131,10 +133,20 @@ ParsedCommandLine parse_command_line(const std::vector<std::string>& args) {
         ->type_name("PATTERNS");
     group->add_option("--exclude", excluded, "leave out the entries whose names match")
         ->type_name("PATTERNS");
-    auto* from_option =
-        group->add_option("--from", from, "leave out what began before MS")->type_name("MS");
-    auto* to_option =
-        group->add_option("--to", to, "leave out what began after MS")->type_name("MS");
+    // A minus sign would come round to a time near the end of the clock.
+    CLI::Validator device_time(
+        [](const std::string& text) {
+            return !text.empty() && text.front() == '-'
+                       ? "a device time is not negative (" + text + ")"
+                       : std::string();
+        },
+        "");
+    auto* from_option = group->add_option("--from", from, "leave out what began before MS")
+                            ->check(device_time)
+                            ->type_name("MS");
+    auto* to_option = group->add_option("--to", to, "leave out what began after MS")
+                          ->check(device_time)
+                          ->type_name("MS");
 
     ParsedCommandLine parsed;
     std::vector<std::string> reversed(args.rbegin(), args.rend());
@@ -156,15 +168,29 @@ ParsedCommandLine parse_command_line(const std::vector<std::string>& args) {
         parsed.text = std::string(default_scenario_text());
         return parsed;
     }
-    if (options.frames_path && options.frames_path->empty()) {
-        parsed.text = "--frames needs a folder name";
+    // An empty name names nothing; taken as "none given", it would run something else.
+    if (scenario_option->count() && scenario.empty()) {
+        parsed.text = "the scenario's file name is empty";
         parsed.exit_code = kExitBadUsage;
         return parsed;
     }
-    if (options.trace_path && options.trace_path->empty()) {
-        parsed.text = "--trace needs a file name";
-        parsed.exit_code = kExitBadUsage;
-        return parsed;
+    struct NamedPath {
+        const char* option;
+        const std::optional<std::string>& path;
+        const char* needs;
+    };
+    for (const NamedPath& named :
+         {NamedPath{"--trace", options.trace_path, "a file name"},
+          NamedPath{"--screenshot", options.screenshot_path, "a file name"},
+          NamedPath{"--frames", options.frames_path, "a folder name"},
+          NamedPath{"--font", options.font_path, "a file name"},
+          NamedPath{"--skin", options.skin_path, "a file name"},
+          NamedPath{"--record", options.record_path, "a file name"}}) {
+        if (named.path && named.path->empty()) {
+            parsed.text = std::string(named.option) + " needs " + named.needs;
+            parsed.exit_code = kExitBadUsage;
+            return parsed;
+        }
     }
     for (const std::string& name : split_list(kinds)) {
         auto kind = kind_named(name);

@@ -1,30 +1,41 @@
 #include "PngWriter.h"
 
+#include "ReplacingFile.h"
+
 #include <png.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <memory>
 #include <vector>
 
 namespace emulator {
 
 namespace {
 
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
+// Why libpng gave up: the system's reason when a write failed, else libpng's own.
+struct PngFailure {
+    std::string reason;
 };
+
+[[noreturn]] void fail(png_structp png, png_const_charp message) {
+    auto* failure = static_cast<PngFailure*>(png_get_error_ptr(png));
+    failure->reason = errno ? std::strerror(errno) : message;
+    png_longjmp(png, 1);
+}
+
+void ignore_warning(png_structp, png_const_charp) {}
 
 } // namespace
 
 bool write_png(const std::string& path, const device::Bitmap& picture, std::string* error) {
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
-    if (!file) {
-        *error = path + ": " + std::strerror(errno);
+    ReplacingFile file(path);
+    if (!file.file()) {
+        *error = path + ": " + file.error();
         return false;
     }
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    PngFailure failure;
+    png_structp png =
+        png_create_write_struct(PNG_LIBPNG_VER_STRING, &failure, fail, ignore_warning);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!png || !info) {
         png_destroy_write_struct(&png, &info);
@@ -32,12 +43,13 @@ bool write_png(const std::string& path, const device::Bitmap& picture, std::stri
         return false;
     }
     std::vector<png_byte> row(static_cast<std::size_t>(picture.width()) * 3);
+    errno = 0;
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
-        *error = path + ": writing the PNG file failed";
+        *error = path + ": writing the PNG file failed: " + failure.reason;
         return false;
     }
-    png_init_io(png, file.get());
+    png_init_io(png, file.file());
     png_set_IHDR(png, info, static_cast<png_uint_32>(picture.width()),
                  static_cast<png_uint_32>(picture.height()), 8, PNG_COLOR_TYPE_RGB,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
@@ -53,8 +65,8 @@ bool write_png(const std::string& path, const device::Bitmap& picture, std::stri
     }
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
-    if (std::fflush(file.get()) != 0) {
-        *error = path + ": " + std::strerror(errno);
+    if (!file.commit()) {
+        *error = path + ": writing the PNG file failed: " + file.error();
         return false;
     }
     return true;

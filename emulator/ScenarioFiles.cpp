@@ -10,6 +10,10 @@ std::optional<std::vector<std::string>> find_scenarios(const std::vector<std::st
     std::vector<std::string> found;
     for (const std::string& path : paths) {
         std::error_code failed;
+        if (path.empty()) {
+            *error = "a PATH is empty; it names no file or folder";
+            return std::nullopt;
+        }
         if (!std::filesystem::exists(path, failed)) {
             *error = path + ": no such file or folder";
             return std::nullopt;

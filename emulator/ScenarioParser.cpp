@@ -3,6 +3,7 @@
 #include "BitmapFile.h"
 #include "DeviceKeys.h"
 #include "ExpectationParser.h"
+#include "InputFile.h"
 #include "ScenarioReader.h"
 #include "TomlInputGuard.h"
 
@@ -16,7 +17,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 #include <map>
 #include <set>
@@ -494,23 +494,14 @@ std::optional<Scenario> parse_scenario(std::string_view text, std::string source
 }
 
 std::optional<Scenario> load_scenario_file(const std::string& path, ScenarioError* error) {
-    std::error_code ignored;
-    if (std::filesystem::is_directory(path, ignored)) {
-        *error = {path + ": is a folder, not a scenario file"};
+    std::string failure;
+    std::optional<std::string> text =
+        read_input_file(path, kMostScenarioBytes, "scenario file", &failure);
+    if (!text) {
+        *error = {failure};
         return std::nullopt;
     }
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        *error = {path + ": cannot open the scenario file"};
-        return std::nullopt;
-    }
-    std::ostringstream text;
-    text << file.rdbuf();
-    if (file.bad()) {
-        *error = {path + ": cannot read the scenario file"};
-        return std::nullopt;
-    }
-    return parse_scenario(text.str(), path, error);
+    return parse_scenario(*text, path, error);
 }
 
 } // namespace emulator

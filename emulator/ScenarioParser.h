@@ -2,6 +2,7 @@
 
 #include "Scenario.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,6 +17,10 @@ struct ScenarioError {
 // impossible values are errors that name the place.
 std::optional<Scenario> parse_scenario(std::string_view text, std::string source_name,
                                        ScenarioError* error);
+// A scenario file is read only when it is a regular file of at most this size (an hour's
+// recorded session is some hundred KiB): a FIFO, a device or a larger file is refused before
+// it is read.
+inline constexpr std::uintmax_t kMostScenarioBytes = 16u << 20;
 std::optional<Scenario> load_scenario_file(const std::string& path, ScenarioError* error);
 
 // The scenario a run uses when none is given.

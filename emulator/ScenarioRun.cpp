@@ -9,6 +9,7 @@
 #include "InputRecording.h"
 #include "LiveWindow.h"
 #include "Options.h"
+#include "OutputPlaces.h"
 #include "OutputStream.h"
 #include "ScenarioParser.h"
 #include "SystemResources.h"
@@ -171,6 +172,16 @@ int run_scenario(const Options& options) {
         }
         skin = std::move(*loaded);
     }
+    if (auto too_large = window_too_large(skin, options.scale)) {
+        std::cerr << "trelvane-emu: " << *too_large << "\n";
+        return kBadInput;
+    }
+
+    // Every output is checked before anything is written or run.
+    if (std::optional<std::string> unwritable = unwritable_output(options, *scenario)) {
+        std::cerr << "trelvane-emu: " << *unwritable << "\n";
+        return kOutputFailed;
+    }
 
     std::unique_ptr<OutputStream> trace_file;
     if (options.trace_path) {
@@ -178,7 +189,7 @@ int run_scenario(const Options& options) {
         if (!trace_file->is_open()) {
             std::cerr << "trelvane-emu: " << *options.trace_path
                       << ": cannot write the trace file: " << trace_file->error() << "\n";
-            return kBadInput;
+            return kOutputFailed;
         }
     }
 

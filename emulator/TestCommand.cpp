@@ -2,7 +2,8 @@
 
 #include "ExitStatus.h"
 #include "JunitReport.h"
-#include "OutputStream.h"
+#include "OutputPlaces.h"
+#include "ReplacingFile.h"
 #include "ScenarioFiles.h"
 #include "ScenarioParser.h"
 #include "ScenarioRuns.h"
@@ -12,6 +13,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <iostream>
@@ -41,6 +44,30 @@ struct Parsed {
     std::string text;
     int exit_code = 0;
 };
+
+constexpr unsigned kMostShards = 1000000;
+
+// A count of the shard's numbers: decimal digits only (no sign, no space), not beyond the most.
+std::optional<unsigned> shard_number(std::string_view text) {
+    unsigned value = 0;
+    auto [end, failed] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || failed != std::errc() || end != text.data() + text.size() ||
+        !std::isdigit(static_cast<unsigned char>(text.front())) || value > kMostShards)
+        return std::nullopt;
+    return value;
+}
+
+// "K/N", 1 <= K <= N.
+std::optional<std::pair<unsigned, unsigned>> parse_shard(std::string_view text) {
+    std::size_t slash = text.find('/');
+    if (slash == std::string_view::npos)
+        return std::nullopt;
+    auto k = shard_number(text.substr(0, slash));
+    auto n = shard_number(text.substr(slash + 1));
+    if (!k || !n || *k < 1 || *k > *n)
+        return std::nullopt;
+    return std::pair(*k, *n);
+}
 
 Parsed parse(const std::vector<std::string>& args) {
     TestOptions options;
@@ -78,21 +105,29 @@ Parsed parse(const std::vector<std::string>& args) {
         return parsed;
     }
     if (!shard.empty()) {
-        unsigned k = 0;
-        unsigned n = 0;
-        char rest = 0;
-        if (std::sscanf(shard.c_str(), "%u/%u%c", &k, &n, &rest) != 2 || k < 1 || k > n) {
-            parsed.text = "--shard: " + shard + " is not K/N with 1 <= K <= N (for example 2/4)";
+        std::optional<std::pair<unsigned, unsigned>> k_of_n = parse_shard(shard);
+        if (!k_of_n) {
+            parsed.text = "--shard: " + shard +
+                          " is not K/N with 1 <= K <= N <= " + std::to_string(kMostShards) +
+                          " (for example 2/4)";
             parsed.exit_code = kExitBadUsage;
             return parsed;
         }
-        options.shard = k;
-        options.shards = n;
+        options.shard = k_of_n->first;
+        options.shards = k_of_n->second;
     }
     if (options.junit && options.junit->empty()) {
         parsed.text = "--junit needs a file name";
         parsed.exit_code = kExitBadUsage;
         return parsed;
+    }
+    // The report is written at the end; a place it cannot go is found before the runs.
+    if (options.junit) {
+        if (auto problem = cannot_write_file(*options.junit, WrittenHow::Replacing)) {
+            parsed.text = *options.junit + ": cannot write the JUnit report: " + *problem;
+            parsed.exit_code = exit_status::kOutputFailed;
+            return parsed;
+        }
     }
     parsed.options = std::move(options);
     return parsed;
@@ -209,6 +244,10 @@ private:
 int run_test_command(const std::vector<std::string>& args) {
     Parsed parsed = parse(args);
     if (!parsed.options) {
+        if (parsed.exit_code == exit_status::kOutputFailed) {
+            std::cerr << "trelvane-emu test: " << parsed.text << "\n";
+            return parsed.exit_code;
+        }
         if (parsed.exit_code != 0) {
             std::cerr << "trelvane-emu test: " << parsed.text << "\n"
                       << "Try 'trelvane-emu test --help'.\n";
@@ -284,10 +323,11 @@ int run_test_command(const std::vector<std::string>& args) {
                         : std::string()) +
                    ", " + elapsed + " s)\n");
     if (options.junit) {
-        OutputStream junit(*options.junit);
-        if (junit.is_open())
-            junit.write(junit_report(verdicts, seconds));
-        if (!junit.is_open() || !junit.close()) {
+        ReplacingFile junit(*options.junit);
+        std::string report = junit_report(verdicts, seconds);
+        if (junit.file())
+            std::fwrite(report.data(), 1, report.size(), junit.file());
+        if (!junit.commit()) {
             std::cerr << "trelvane-emu test: " << *options.junit
                       << ": cannot write the JUnit report: " << junit.error() << "\n";
             return exit_status::kOutputFailed;

@@ -9,8 +9,10 @@
 using namespace emulator;
 
 int main(int argc, char** argv) {
-    // A closed pipe is reported as a failed write, not by the signal.
+    // A closed pipe, or a file beyond the file size limit, is reported as a failed write, not
+    // by the signal.
     std::signal(SIGPIPE, SIG_IGN);
+    std::signal(SIGXFSZ, SIG_IGN);
     std::vector<std::string> args(argv + 1, argv + argc);
     if (!args.empty() && args.front() == "test")
         return run_test_command(std::vector<std::string>(args.begin() + 1, args.end()));

@@ -151,4 +151,41 @@ TEST(Face, ShowsTheScreenWhereTheSkinPutsItAndMarksTheHeldButton) {
     EXPECT_TRUE(written);
 }
 
+// A face smaller than the screen, or a screen put past its edges, is painted only where the
+// two meet (a face never writes outside its picture).
+TEST(Face, PaintsOnlyWhereTheScreenFallsOnTheFace) {
+    device::Bitmap screen(320, 480, {1, 2, 3});
+    screen.set_pixel(5, 5, {200, 100, 50});
+    for (device::Point corner :
+         {device::Point{-5, -5}, device::Point{30, 20}, device::Point{300, 470},
+          device::Point{1 << 30, 0}, device::Point{-(1 << 30), 0}}) {
+        emulator::Skin skin;
+        skin.width = 40;
+        skin.height = 30;
+        skin.screen = corner;
+        device::Bitmap face =
+            emulator::paint_face(skin, screen, testing_support::stand_in_font(), {});
+        ASSERT_EQ(face.width(), 40);
+        if (corner.x == -5) {
+            EXPECT_EQ(face.pixel(0, 0), (device::Color{200, 100, 50}));
+        }
+        if (corner.x == 30) {
+            EXPECT_EQ(face.pixel(39, 29), (device::Color{1, 2, 3}));
+            EXPECT_NE(face.pixel(29, 19), (device::Color{1, 2, 3}));
+        }
+    }
+}
+
+TEST(Face, AWindowBeyondTheLargestIsRefusedAtItsScale) {
+    emulator::Skin skin = emulator::default_skin();
+    EXPECT_FALSE(emulator::window_too_large(skin, 8));
+    skin.width = 2400;
+    skin.height = 600;
+    EXPECT_FALSE(emulator::window_too_large(skin, 0)); // the window's choice fits the display
+    EXPECT_FALSE(emulator::window_too_large(skin, 1));
+    EXPECT_EQ(emulator::window_too_large(skin, 2).value_or(""),
+              "--scale 2 would show the 2400 x 600 face in a window of 4800 x 1200 pixels; a "
+              "window may be at most 4608 x 4608");
+}
+
 } // namespace

@@ -427,7 +427,8 @@ TEST(ScenarioFile, TheBuiltInDefaultIsValid) {
 TEST(ScenarioFile, AMissingFileIsNamed) {
     emulator::ScenarioError error;
     EXPECT_FALSE(emulator::load_scenario_file("/nonexistent/s.toml", &error).has_value());
-    EXPECT_EQ(error.message, "/nonexistent/s.toml: cannot open the scenario file");
+    EXPECT_EQ(error.message, "/nonexistent/s.toml: cannot open the scenario file: No such file or "
+                             "directory");
 }
 
 } // namespace

@@ -3,6 +3,9 @@
 #include "device/Painter.h"
 #include "device/Text.h"
 
+#include <algorithm>
+#include <cstdint>
+
 namespace emulator {
 
 namespace {
@@ -36,9 +39,19 @@ device::Bitmap paint_face(const Skin& skin, const device::Bitmap& screen,
                           const device::FontFace& font, const FaceState& state) {
     device::Bitmap face = skin.front ? *skin.front : device::Bitmap(skin.width, skin.height, kFace);
     device::Painter paint(face, {0, 0}, face.rect());
-    for (int y = 0; y < screen.height(); ++y) {
-        const device::Color* from = screen.row(y);
-        std::copy(from, from + screen.width(), face.row(skin.screen.y + y) + skin.screen.x);
+    // Only what falls on the face: a skin is checked to hold the screen, but a face never
+    // writes outside its picture whatever it is given.
+    std::int64_t x = skin.screen.x;
+    std::int64_t y = skin.screen.y;
+    auto left = static_cast<int>(std::clamp<std::int64_t>(-x, 0, screen.width()));
+    auto right = static_cast<int>(std::clamp<std::int64_t>(face.width() - x, left, screen.width()));
+    auto top = static_cast<int>(std::clamp<std::int64_t>(-y, 0, screen.height()));
+    auto bottom =
+        static_cast<int>(std::clamp<std::int64_t>(face.height() - y, top, screen.height()));
+    for (int row = top; row < bottom && left < right; ++row) {
+        const device::Color* from = screen.row(row);
+        std::copy(from + left, from + right,
+                  face.row(static_cast<int>(y + row)) + static_cast<int>(x + left));
     }
     int ascent = font.metrics(kTextSize).ascent;
     for (std::size_t i = 0; i < skin.buttons.size(); ++i) {

@@ -1,13 +1,15 @@
 #include "Skin.h"
 
+#include "InputFile.h"
 #include "ScenarioReader.h"
 #include "TomlInputGuard.h"
 
 #include "Picture.h"
 #include "PixelInputError.h"
 
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
 namespace emulator {
@@ -16,6 +18,65 @@ namespace {
 
 constexpr int kStripHeight = 96;
 constexpr int kMostButtons = 64;
+constexpr std::uintmax_t kMostSkinFileBytes = 1u << 20;
+// A picture of kMostSkinSide x kMostSkinSide in 32-bit BMP, with room for a PNG's extra chunks.
+constexpr std::uintmax_t kMostPictureFileBytes = 80u << 20;
+
+std::uint32_t big_endian_at(const std::string& bytes, std::size_t at) {
+    auto byte = [&](std::size_t i) {
+        return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + i]));
+    };
+    return byte(0) << 24 | byte(1) << 16 | byte(2) << 8 | byte(3);
+}
+
+std::int64_t little_endian_at(const std::string& bytes, std::size_t at) {
+    auto byte = [&](std::size_t i) {
+        return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + i]));
+    };
+    return static_cast<std::int32_t>(byte(0) | byte(1) << 8 | byte(2) << 16 | byte(3) << 24);
+}
+
+// The picture's size as its header gives it, so that a huge one is refused before it is
+// decoded; null when the header is not one of a PNG or a BMP (the decoder says what it is).
+std::optional<std::pair<std::int64_t, std::int64_t>> picture_size(const std::string& bytes) {
+    static const char png_signature[] = {'\x89', 'P', 'N', 'G', '\r', '\n', '\x1A', '\n'};
+    if (bytes.size() >= 24 && std::memcmp(bytes.data(), png_signature, 8) == 0 &&
+        bytes.compare(12, 4, "IHDR") == 0)
+        return std::pair<std::int64_t, std::int64_t>(big_endian_at(bytes, 16),
+                                                     big_endian_at(bytes, 20));
+    if (bytes.size() >= 26 && bytes[0] == 'B' && bytes[1] == 'M') {
+        std::int64_t height = little_endian_at(bytes, 22);
+        return std::pair<std::int64_t, std::int64_t>(little_endian_at(bytes, 18),
+                                                     height < 0 ? -height : height);
+    }
+    return std::nullopt;
+}
+
+pixels::Picture read_front(Reader& reader, const toml::node& image,
+                           const std::filesystem::path& path) {
+    std::string error;
+    std::optional<std::string> bytes =
+        read_input_file(path.string(), kMostPictureFileBytes, "skin picture", &error);
+    if (!bytes)
+        reader.fail_at(image.source(), error);
+    if (auto size = picture_size(*bytes);
+        size && (size->first > kMostSkinSide || size->second > kMostSkinSide))
+        reader.fail_at(image.source(),
+                       path.string() + ": the picture is " + std::to_string(size->first) + " x " +
+                           std::to_string(size->second) + " pixels; a skin's picture may be " +
+                           "at most " + std::to_string(kMostSkinSide) + " x " +
+                           std::to_string(kMostSkinSide));
+    bool bmp = bytes->size() >= 2 && (*bytes)[0] == 'B' && (*bytes)[1] == 'M';
+    std::vector<std::uint8_t> data(bytes->begin(), bytes->end());
+    bytes.reset();
+    try {
+        if (bmp)
+            return pixels::read_bmp(data, path.string());
+        return pixels::read_png(data, path.string());
+    } catch (const pixels::PixelInputError& failure) {
+        reader.fail_at(image.source(), failure.what());
+    }
+}
 
 // [x, y, width, height] on the face.
 device::Rect read_rect(Reader& reader, const toml::table& table, const std::string& key,
@@ -75,30 +136,21 @@ Skin default_skin() {
 }
 
 std::optional<Skin> load_skin(const std::string& path, std::string* error) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        *error = path + ": cannot open the skin file";
+    std::optional<std::string> text = read_input_file(path, kMostSkinFileBytes, "skin file", error);
+    if (!text)
         return std::nullopt;
-    }
-    std::ostringstream text;
-    text << file.rdbuf();
-    if (auto fault = find_text_toml_mishandles(text.str())) {
+    if (auto fault = find_text_toml_mishandles(*text)) {
         *error = path + ':' + std::to_string(fault->line) + ':' + std::to_string(fault->column) +
                  ": " + fault->what;
         return std::nullopt;
     }
     try {
-        toml::table root = toml::parse(text.str(), path);
+        toml::table root = toml::parse(*text, path);
         Reader reader(root, "the skin", path);
         Skin skin;
         std::string image = reader.required_string("image");
-        std::filesystem::path image_path = std::filesystem::path(path).parent_path() / image;
-        pixels::Picture picture;
-        try {
-            picture = pixels::read_picture_file(image_path.string());
-        } catch (const pixels::PixelInputError& failure) {
-            reader.fail_at(root.get("image")->source(), failure.what());
-        }
+        pixels::Picture picture = read_front(reader, *root.get("image"),
+                                             std::filesystem::path(path).parent_path() / image);
         skin.width = picture.width;
         skin.height = picture.height;
         skin.front = device::Bitmap(picture.width, picture.height);
@@ -110,11 +162,14 @@ std::optional<Skin> load_skin(const std::string& path, std::string* error) {
         const device::Rect& screen = device::WindowSystem::kScreen;
         const toml::node* at = reader.any("screen");
         const toml::array* corner = at ? at->as_array() : nullptr;
-        if (!corner || corner->size() != 2 || !corner->get(0)->is_integer() ||
-            !corner->get(1)->is_integer() || corner->get(0)->as_integer()->get() < 0 ||
-            corner->get(1)->as_integer()->get() < 0 ||
-            corner->get(0)->as_integer()->get() + screen.width > skin.width ||
-            corner->get(1)->as_integer()->get() + screen.height > skin.height)
+        // Compared with the room left, not added to: a corner near the integers' end must not
+        // come round to a small number.
+        auto inside = [&](std::size_t i, int room) {
+            const toml::node* n = corner->get(i);
+            return n->is_integer() && n->as_integer()->get() >= 0 && n->as_integer()->get() <= room;
+        };
+        if (!corner || corner->size() != 2 || !inside(0, skin.width - screen.width) ||
+            !inside(1, skin.height - screen.height))
             reader.fail_at(at ? at->source() : root.source(),
                            "\"screen\" must be [x, y], where the 320 x 480 screen's top left "
                            "corner stands in the " +
@@ -137,6 +192,16 @@ std::optional<Skin> load_skin(const std::string& path, std::string* error) {
         *error = failure.message;
     }
     return std::nullopt;
+}
+
+std::optional<std::string> window_too_large(const Skin& skin, int scale) {
+    if (skin.width * scale <= kMostWindowSide && skin.height * scale <= kMostWindowSide)
+        return std::nullopt;
+    return "--scale " + std::to_string(scale) + " would show the " + std::to_string(skin.width) +
+           " x " + std::to_string(skin.height) + " face in a window of " +
+           std::to_string(skin.width * scale) + " x " + std::to_string(skin.height * scale) +
+           " pixels; a window may be at most " + std::to_string(kMostWindowSide) + " x " +
+           std::to_string(kMostWindowSide);
 }
 
 } // namespace emulator

@@ -26,6 +26,14 @@ struct SkinButton {
     std::variant<std::uint32_t, const NamedKey*> action; // a keypad code, or a keyboard key
 };
 
+// A skin's picture is at most this many pixels a side: the screen at the largest scale,
+// 8 x 320 x 480 = 2560 x 3840, with room round it. A larger one is refused before it is
+// decoded, and before a window is made for it.
+inline constexpr int kMostSkinSide = 4096;
+// The window shows the face at its scale in at most this many pixels a side: the default
+// face at the largest scale, 2560 x 4608, fits.
+inline constexpr int kMostWindowSide = 4608;
+
 struct Skin {
     std::optional<device::Bitmap> front; // the device's front; none: a plain face
     int width = 0;
@@ -39,5 +47,9 @@ Skin default_skin();
 
 // A skin file (TOML); null, with "FILE:LINE:COLUMN: what" in `error`, when it is bad.
 std::optional<Skin> load_skin(const std::string& path, std::string* error);
+
+// Why the face cannot be shown at the scale the command line asks for (0: the window's own
+// choice, which fits the display), or null when it can.
+std::optional<std::string> window_too_large(const Skin& skin, int scale);
 
 } // namespace emulator
