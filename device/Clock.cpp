@@ -7,20 +7,29 @@ namespace device {
 
 Clock::Clock(ClockMode mode) : m_mode(mode), m_wall_start(std::chrono::steady_clock::now()) {}
 
+// An event at a place of its own: the place of the moment it was scheduled.
 Clock::EventId Clock::schedule_at(TimeMs when, Action action) {
+    return schedule_at(when, m_next_id, std::move(action));
+}
+
+Clock::EventId Clock::schedule_at(TimeMs when, Place place, Action action) {
     EventId id = m_next_id++;
-    m_queue.emplace(std::pair{std::max(when, m_now), id}, std::move(action));
+    m_queue.emplace(std::tuple{std::max(when, m_now), place, id}, std::move(action));
     return id;
 }
 
 void Clock::cancel(EventId id) {
-    std::erase_if(m_queue, [id](const auto& entry) { return entry.first.second == id; });
+    std::erase_if(m_queue, [id](const auto& entry) { return std::get<2>(entry.first) == id; });
+}
+
+TimeMs Clock::next_due() const {
+    return m_queue.empty() ? kForever : std::get<0>(m_queue.begin()->first);
 }
 
 bool Clock::run_next(TimeMs limit) {
-    if (m_queue.empty() || m_queue.begin()->first.first > limit)
+    if (m_queue.empty() || std::get<0>(m_queue.begin()->first) > limit)
         return false;
-    if (!advance_to(m_queue.begin()->first.first))
+    if (!advance_to(std::get<0>(m_queue.begin()->first)))
         return true;
     auto node = m_queue.extract(m_queue.begin());
     m_in_action = true;
@@ -39,8 +48,8 @@ bool Clock::advance_to(TimeMs when) {
             m_wall_wait(when);
         else
             std::this_thread::sleep_until(wall_time_of(when));
-        if (!m_queue.empty() && m_queue.begin()->first.first < when) {
-            m_now = std::max(m_now, m_queue.begin()->first.first);
+        if (!m_queue.empty() && std::get<0>(m_queue.begin()->first) < when) {
+            m_now = std::max(m_now, std::get<0>(m_queue.begin()->first));
             return false;
         }
     }

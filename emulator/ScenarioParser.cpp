@@ -482,7 +482,8 @@ std::optional<Scenario> parse_scenario(std::string_view text, std::string source
     return std::nullopt;
 }
 
-std::optional<Scenario> load_scenario_file(const std::string& path, ScenarioError* error) {
+std::optional<Scenario> load_scenario_file(const std::string& path, ScenarioError* error,
+                                           std::string* text_read) {
     std::error_code ignored;
     if (std::filesystem::is_directory(path, ignored)) {
         *error = {path + ": is a folder, not a scenario file"};
@@ -499,7 +500,10 @@ std::optional<Scenario> load_scenario_file(const std::string& path, ScenarioErro
         *error = {path + ": cannot read the scenario file"};
         return std::nullopt;
     }
-    return parse_scenario(text.str(), path, error);
+    std::optional<Scenario> scenario = parse_scenario(text.str(), path, error);
+    if (scenario && text_read)
+        *text_read = std::move(text).str();
+    return scenario;
 }
 
 } // namespace emulator

@@ -16,7 +16,9 @@ struct ScenarioError {
 // impossible values are errors that name the place.
 std::optional<Scenario> parse_scenario(std::string_view text, std::string source_name,
                                        ScenarioError* error);
-std::optional<Scenario> load_scenario_file(const std::string& path, ScenarioError* error);
+// With `text_read`, the file's text as it was read, for a scenario that was loaded.
+std::optional<Scenario> load_scenario_file(const std::string& path, ScenarioError* error,
+                                           std::string* text_read = nullptr);
 
 // The scenario a run uses when none is given.
 std::string_view default_scenario_text();
