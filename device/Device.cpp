@@ -207,9 +207,13 @@ WaitOutcome Device::wait(KernelObject& object, TimeMs timeout) {
     }
 }
 
+// The time limit is looked at after every event: the world may bring it closer meanwhile.
 void Device::sleep(TimeMs duration) {
     TimeMs until = now() + duration;
-    run_until(std::min(until, m_time_limit));
+    do {
+        while (m_clock.run_next(std::min(until, m_time_limit))) {
+        }
+    } while (!m_clock.advance_to(std::min(until, m_time_limit)));
     if (until > m_time_limit)
         reach_time_limit();
 }
