@@ -167,11 +167,14 @@ bool DialogManager::end_dialog(WindowHandle dialog, std::int64_t result) {
     state->ended = true;
     state->result = result;
     // The ending dialog takes the focus from its controls and leaves the screen at once;
-    // it is destroyed when its modal loop sees that it has ended.
+    // it is destroyed when its modal loop sees that it has ended. A null message wakes that
+    // loop, so that it looks before it handles anything else, however the end came about:
+    // a message sent from elsewhere is handled while the loop waits for one of its own.
     WindowHandle focus = m_windows.focus();
     if (focus && focus != dialog && m_windows.windows().is_descendant(focus, dialog))
         m_windows.set_focus(dialog);
     m_windows.show(dialog, false);
+    m_windows.post({dialog, MessageId::Null, 0, 0});
     return true;
 }
 

@@ -25,9 +25,11 @@ struct BootProcesses {
 // One key on the keypad: the driver attaches the data word and sets its event, or pulses
 // it: whoever waits on it then is released and the event is left reset.
 struct KeyPress {
+    static constexpr device::TimeMs kDefaultHold = 100;
+
     device::TimeMs at = 0;
     std::uint32_t data = 0;
-    std::optional<device::TimeMs> hold; // a manual-reset event is reset after this
+    std::optional<device::TimeMs> hold; // a manual-reset event is reset after this; never if unset
     bool pulse = false;                 // never with `hold`
 };
 

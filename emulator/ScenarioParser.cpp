@@ -104,12 +104,23 @@ KeypadSetup read_keypad(const toml::table& table, const std::string& source) {
         if (!data)
             press.fail_at(press_table->source(), "[[keypad.press]] needs data");
         key.data = static_cast<std::uint32_t>(*data);
-        key.hold = press.duration("hold_ms");
+        auto hold = press.duration("hold_ms");
         key.pulse = press.boolean("pulse").value_or(false);
-        if (key.pulse && key.hold)
+        bool held = press.boolean("held").value_or(false);
+        if (key.pulse && hold)
             press.fail_at(press_table->get("hold_ms")->source(),
                           "[[keypad.press]] cannot have both pulse and hold_ms: a pulse leaves "
                           "the event reset at once");
+        if (key.pulse && held)
+            press.fail_at(press_table->get("held")->source(),
+                          "[[keypad.press]] cannot have both pulse and held: a pulse leaves "
+                          "the event reset at once");
+        if (held && hold)
+            press.fail_at(press_table->get("held")->source(),
+                          "[[keypad.press]] cannot have both held and hold_ms: a held key is "
+                          "never let go");
+        if (!key.pulse && !held)
+            key.hold = hold.value_or(KeyPress::kDefaultHold);
         press.reject_unknown_keys();
         keypad.presses.push_back(key);
     }

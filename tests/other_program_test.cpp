@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using testing_support::absent;
 using testing_support::Expected;
 
@@ -83,6 +85,53 @@ TEST_P(OtherProgramActs, AndTheDialogAnswersAsItsPartsSay) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, OtherProgramActs, ::testing::ValuesIn(other_cases()),
+                         [](const auto& info) {
+                             std::string name = info.param.name;
+                             return name.substr(0, name.find(':'));
+                         });
+
+// A command sent to the dialog ends it before any further message is handled: no tick after
+// it starts the navigator, and the loop does not wait for a message that may never come.
+struct EndCase {
+    const char* name;
+    std::string scenario;
+    std::int64_t result; // of DoModal
+};
+
+std::vector<EndCase> end_cases() {
+    return {
+        {"OkBeforeThePrimaryEnds: no navigator",
+         kMenu + kPrimary + send("class = \"Dialog\"\nmessage = \"WM_COMMAND\"\nwparam = 1") +
+             "[[exit]]\nat_ms = 7010\npath = '\\SDMMC\\AerivoData\\Aerivo.exe'\n",
+         1},
+        {"CancelWithoutTimers: DoModal returns",
+         kMenu + kPrimary + send("class = \"Dialog\"\nmessage = \"WM_COMMAND\"\nwparam = 2") +
+             "[[faults.call]]\ncall = \"SetTimer\"\n",
+         2},
+    };
+}
+
+void PrintTo(const EndCase& test, std::ostream* out) {
+    *out << test.name;
+}
+
+class CommandFromElsewhere : public ::testing::TestWithParam<EndCase> {};
+
+TEST_P(CommandFromElsewhere, EndsTheDialogAtOnce) {
+    auto run = testing_support::run_scenario(GetParam().scenario);
+    EXPECT_TRUE(testing_support::matches_stretch(
+        run.trace(), 7000, 7900,
+        {{"EndDialog", "*, " + std::to_string(GetParam().result), "TRUE", 7000},
+         absent("WM_TIMER"),
+         absent("CreateProcessW")}));
+    auto modal = std::find_if(run.trace().begin(), run.trace().end(),
+                              [](const auto& entry) { return entry.name == "CDialog::DoModal"; });
+    ASSERT_NE(modal, run.trace().end());
+    EXPECT_EQ(modal->result_text, std::to_string(GetParam().result));
+    EXPECT_EQ(run.result.outcome, platform::RunOutcome::Exited);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CommandFromElsewhere, ::testing::ValuesIn(end_cases()),
                          [](const auto& info) {
                              std::string name = info.param.name;
                              return name.substr(0, name.find(':'));

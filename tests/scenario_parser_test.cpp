@@ -100,6 +100,12 @@ const BadScenario kBadScenarios[] = {
     {"PulseHeld", "[[keypad.press]]\nat_ms = 5\ndata = 1\npulse = true\nhold_ms = 20\n",
      "f.toml:5:11: [[keypad.press]] cannot have both pulse and hold_ms: a pulse leaves the event "
      "reset at once"},
+    {"PulseAndHeld", "[[keypad.press]]\nat_ms = 5\ndata = 1\npulse = true\nheld = true\n",
+     "f.toml:5:8: [[keypad.press]] cannot have both pulse and held: a pulse leaves the event "
+     "reset at once"},
+    {"HeldWithAHold", "[[keypad.press]]\nat_ms = 5\ndata = 1\nhold_ms = 20\nheld = true\n",
+     "f.toml:5:8: [[keypad.press]] cannot have both held and hold_ms: a held key is never let "
+     "go"},
     {"PulseNotABoolean", "[[keypad.press]]\nat_ms = 5\ndata = 1\npulse = 1\n",
      "f.toml:4:9: \"pulse\" must be true or false"},
     {"KeypadDataWithoutData", "[[keypad.data]]\nat_ms = 5\n",
@@ -346,6 +352,22 @@ occurrence = 3
     ASSERT_EQ(scenario->exits.size(), 1u);
     EXPECT_EQ(scenario->exits[0].at, 500u);
     EXPECT_TRUE(scenario->exits[0].crash);
+}
+
+// A key is let go after 100 ms unless the scenario gives its hold or says it is never let go.
+TEST(ScenarioFile, AKeypadPressIsHeldFor100MsUnlessTheScenarioSaysOtherwise) {
+    emulator::ScenarioError error;
+    auto scenario = emulator::parse_scenario(R"(
+[keypad]
+press = [{ at_ms = 10, data = 1 }, { at_ms = 20, data = 1, hold_ms = 30 },
+         { at_ms = 30, data = 1, held = true }]
+)",
+                                             "f.toml", &error);
+    ASSERT_TRUE(scenario.has_value()) << error.message;
+    ASSERT_EQ(scenario->keypad.presses.size(), 3u);
+    EXPECT_EQ(scenario->keypad.presses[0].hold, 100u);
+    EXPECT_EQ(scenario->keypad.presses[1].hold, 30u);
+    EXPECT_FALSE(scenario->keypad.presses[2].hold.has_value());
 }
 
 TEST(ScenarioFile, TextOutsideAsciiIsReadInStringsAndComments) {

@@ -281,8 +281,8 @@ TEST(SupervisorWatchKeypad, AnEventThatStaysSetActsAgainOnEveryPollTick) {
                       Code{"0x8000007D", "keybd_event", "0x1B, 0x81, 0, 0"}}) {
         SCOPED_TRACE(code.data);
         auto run = testing_support::run_scenario(
-            with("time_limit_ms = 7100\n",
-                 "[keypad]\npress = [{ at_ms = 6000, data = " + std::string(code.data) + " }]\n"));
+            with("time_limit_ms = 7100\n", "[keypad]\npress = [{ at_ms = 6000, data = " +
+                                               std::string(code.data) + ", held = true }]\n"));
         EXPECT_EQ(count(testing_support::between(run.trace(), 6000, 6999), code.call, code.args),
                   10);
     }

@@ -93,7 +93,7 @@ std::vector<ActionCase> action_cases() {
         // A code that means nothing leaves the event set; the data changed under it is read
         // at the next signalled wait.
         {"DataUnderASetEvent: read at the next tick",
-         "time_limit_ms = 5500\n" + keypad("press", 5000, "0x00000001") +
+         "time_limit_ms = 5500\n" + keypad("press", 5000, "0x00000001", "held = true\n") +
              keypad("data", 5070, "0x800000C6"),
          5020, 5160,
          joined({tick(5020, "WAIT_OBJECT_0"),

@@ -45,7 +45,7 @@ const PlanCase kPlanCases[] = {
     {"KeypadAutomaticAndSet",
      "power_off = { handler = false }\n[keypad]\nreset = \"automatic\"\ninitially_set = true\n"
      "press = [{ at_ms = 10, data = 0xC6 }, { at_ms = 20, data = 0x800000C6, hold_ms = 5 }]\n",
-     "keypad\tauto\t1\npress\t10\t0x000000C6\t-\npress\t20\t0x800000C6\t5\n"},
+     "keypad\tauto\t1\npress\t10\t0x000000C6\t100\npress\t20\t0x800000C6\t5\n"},
     {"TapsKeysExitsCaptures",
      "power_off = { handler = false }\nkeypad = { driver = false }\n"
      "[[program]]\npath = '\\A.exe'\n"

@@ -321,6 +321,32 @@ void decode_message(const MessageBits& message, std::vector<Field>& into, bool f
     }
 }
 
+LParamKind lparam_kind(std::uint32_t id) {
+    switch (id) {
+    case MessageId::SetText:
+        return LParamKind::Text;
+    case MessageId::Create:
+    case MessageId::GetMinMaxInfo:
+    case MessageId::GetText:
+    case MessageId::DrawItem:
+    case MessageId::MeasureItem:
+    case MessageId::DeleteItem:
+    case MessageId::CompareItem:
+    case MessageId::WindowPosChanging:
+    case MessageId::WindowPosChanged:
+    case MessageId::CopyData:
+    case MessageId::Notify:
+    case MessageId::StyleChanging:
+    case MessageId::StyleChanged:
+    case MessageId::NcCreate:
+    case MessageId::NcCalcSize:
+    case MessageId::GetDlgCode:
+        return LParamKind::Pointer;
+    default:
+        return LParamKind::Value;
+    }
+}
+
 std::vector<trace::Field> message_fields(const trace::MessageBits& message) {
     const char* name = known_message_name(message.id);
     std::vector<trace::Field> fields{

@@ -34,7 +34,10 @@ struct Add {
         toml::value<std::int64_t> data(static_cast<std::int64_t>(press.data));
         data.flags(toml::value_flags::format_as_hexadecimal);
         entry.insert("data", std::move(data));
-        entry.insert("hold_ms", time_value(press.hold.value_or(0)));
+        if (press.hold)
+            entry.insert("hold_ms", time_value(*press.hold));
+        else
+            entry.insert("held", true);
         array_in(table_in(root, "keypad"), "press").push_back(std::move(entry));
     }
     void operator()(const KeyStroke& stroke) const {

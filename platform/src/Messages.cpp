@@ -22,8 +22,9 @@ LRESULT SendMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
     TracedCall call("SendMessageW", {{"hWnd", window_value(hWnd)},
                                      {"Msg", message_id_value(Msg)},
                                      {"wParam", hex_value(static_cast<DWORD>(wParam))},
-                                     {"lParam", hex_value(static_cast<DWORD>(lParam))}});
+                                     {"lParam", message_lparam_value(Msg, lParam)}});
     auto result = static_cast<LRESULT>(window_system().send(value_of(hWnd), Msg, wParam, lParam));
+    give_message_output(call, Msg, wParam, lParam);
     return call.returns(result, int_value(result));
 }
 
@@ -75,12 +76,13 @@ LRESULT CallWindowProcW(WNDPROC lpPrevWndFunc, HWND hWnd, UINT Msg, WPARAM wPara
                      {"hWnd", window_value(hWnd)},
                      {"Msg", message_id_value(Msg)},
                      {"wParam", hex_value(static_cast<DWORD>(wParam))},
-                     {"lParam", hex_value(static_cast<DWORD>(lParam))}});
+                     {"lParam", message_lparam_value(Msg, lParam)}});
     LRESULT result = 0;
     if (const device::WindowProcedure* procedure = stood_for(lpPrevWndFunc))
         result = static_cast<LRESULT>((*procedure)({value_of(hWnd), Msg, wParam, lParam}));
     else if (lpPrevWndFunc)
         result = lpPrevWndFunc(hWnd, Msg, wParam, lParam);
+    give_message_output(call, Msg, wParam, lParam);
     return call.returns(result, int_value(result));
 }
 

@@ -59,4 +59,21 @@ Value message_id_value(UINT message) {
     return hex_value(message);
 }
 
+Value message_lparam_value(UINT message, LPARAM lParam) {
+    switch (trace::lparam_kind(message)) {
+    case trace::LParamKind::Text:
+        return string_value(reinterpret_cast<LPCWSTR>(lParam));
+    case trace::LParamKind::Pointer:
+        return pointer_value(reinterpret_cast<const void*>(lParam));
+    case trace::LParamKind::Value:
+        break;
+    }
+    return hex_value(static_cast<DWORD>(lParam));
+}
+
+void give_message_output(TracedCall& call, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == trace::MessageId::GetText && lParam && wParam > 0)
+        call.gives("lParam", string_value(reinterpret_cast<LPCWSTR>(lParam)));
+}
+
 } // namespace platform

@@ -62,6 +62,11 @@ Value resource_value(LPCWSTR name); // an ordinal, or a name
 Value rect_value(const RECT* rect);
 Value colour_value(COLORREF colour);
 Value message_id_value(UINT message); // its name, or its number in hex
+// A message's lParam as a call that passes it on records it: a number, or, where it points
+// into the caller's memory, a pointer (a text by its text), so that no address is recorded.
+Value message_lparam_value(UINT message, LPARAM lParam);
+// What the message's receiver gave back through its lParam: the text WM_GETTEXT copied.
+void give_message_output(TracedCall& call, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Every call records a few of these: kept inline.
 inline Value bool_value(BOOL value) {

@@ -25,8 +25,9 @@ LRESULT SendMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
     TracedCall call("SendMessageW", {{"hWnd", window_value(hWnd)},
                                      {"Msg", message_id_value(Msg)},
                                      {"wParam", hex_value(static_cast<DWORD>(wParam))},
-                                     {"lParam", hex_value(static_cast<DWORD>(lParam))}});
+                                     {"lParam", message_lparam_value(Msg, lParam)}});
     LRESULT result = win32native::send_message(hWnd, Msg, wParam, lParam);
+    give_message_output(call, Msg, wParam, lParam);
     return call.returns(result, int_value(result));
 }
 
@@ -78,9 +79,10 @@ LRESULT CallWindowProcW(WNDPROC lpPrevWndFunc, HWND hWnd, UINT Msg, WPARAM wPara
                      {"hWnd", window_value(hWnd)},
                      {"Msg", message_id_value(Msg)},
                      {"wParam", hex_value(static_cast<DWORD>(wParam))},
-                     {"lParam", hex_value(static_cast<DWORD>(lParam))}});
+                     {"lParam", message_lparam_value(Msg, lParam)}});
     LRESULT result =
         win32native::call_window_procedure(neutral(lpPrevWndFunc), hWnd, Msg, wParam, lParam);
+    give_message_output(call, Msg, wParam, lParam);
     return call.returns(result, int_value(result));
 }
 

@@ -17,6 +17,11 @@ const char* known_message_name(std::uint32_t id);
 void decode_message(const MessageBits& message, std::vector<Field>& into,
                     bool follow_pointers = true);
 
+// What a message's lParam holds: a plain value, or the address of something in the sender's
+// memory (a structure, a buffer to fill, a text), which only the sender's copy of it describes.
+enum class LParamKind { Value, Pointer, Text };
+LParamKind lparam_kind(std::uint32_t id);
+
 // A message recorded as a value: its name, then its window and parameters.
 std::vector<Field> message_fields(const MessageBits& message);
 
