@@ -48,7 +48,8 @@ public:
     bool run_next(TimeMs limit);
     // Moves time forward to `when` without running anything; earlier events must have run.
     // False when something scheduled meanwhile (from outside, in real-time mode) is due
-    // earlier: time stops there.
+    // earlier: time stops there; or due at `when`: time stays where it was, so that the
+    // caller runs it first, as it would have had it been scheduled before.
     bool advance_to(TimeMs when);
 
     // In real-time mode, what waits for the wall clock to reach a device time: a front end

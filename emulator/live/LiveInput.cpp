@@ -136,11 +136,8 @@ void LiveInput::lift_finger() {
 }
 
 void LiveInput::finish() {
+    // A keypad key still set stays without a hold: held to the end.
     const device::TimeMs beyond = m_world.device().now() + 1;
-    if (m_keypad && m_keypad->entry) {
-        KeyPress& press = std::get<KeyPress>(m_recorded[*m_keypad->entry]);
-        press.hold = beyond - press.at;
-    }
     for (const auto& [virtual_key, held] : m_keys) {
         if (held.entry) {
             KeyStroke& stroke = std::get<KeyStroke>(m_recorded[*held.entry]);

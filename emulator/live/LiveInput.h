@@ -44,8 +44,8 @@ public:
     void lift();
 
     bool has_keypad() { return m_world.keypad() != nullptr; }
-    // The run is over: what is still held is recorded as held beyond the run's end, which a
-    // replay never reaches either.
+    // The run is over: what is still held is recorded as held to the end (a key, the
+    // finger: let go after the run's end, which a replay never reaches either).
     void finish();
     const std::vector<RecordedInput>& recorded() const { return m_recorded; }
 
