@@ -67,8 +67,14 @@ bool Clock::advance_to(TimeMs when) {
     return true;
 }
 
+void Clock::resume() {
+    if (m_paused_at)
+        hold(std::chrono::steady_clock::now() - *m_paused_at);
+    m_paused_at.reset();
+}
+
 TimeMs Clock::wall_now() const {
-    auto since = std::chrono::steady_clock::now() - m_wall_start;
+    auto since = m_paused_at.value_or(std::chrono::steady_clock::now()) - m_wall_start;
     return since.count() < 0
                ? 0
                : static_cast<TimeMs>(

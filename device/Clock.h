@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <tuple>
 
 namespace device {
@@ -64,6 +65,9 @@ public:
     TimeMs wall_now() const;
     // Device time stands still for this long of wall time: a pause.
     void hold(std::chrono::steady_clock::duration duration) { m_wall_start += duration; }
+    // A pause as it happens: the wall clock the device reads stands still until resume().
+    void pause() { m_paused_at = std::chrono::steady_clock::now(); }
+    void resume();
     // Called whenever time is about to move on (before a real-time wait begins).
     void set_on_time_moving(std::function<void()> observer) {
         m_on_time_moving = std::move(observer);
@@ -78,6 +82,7 @@ private:
     // come, first served, unless a place was taken for an event.
     std::map<std::tuple<TimeMs, Place, EventId>, Action> m_queue;
     std::chrono::steady_clock::time_point m_wall_start;
+    std::optional<std::chrono::steady_clock::time_point> m_paused_at;
     std::function<void()> m_on_time_moving;
     WallWait m_wall_wait;
 };

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -37,6 +38,18 @@ TEST(Clock, AnEventAtATakenPlaceRunsWhereItWasTaken) {
     }
     EXPECT_EQ(order, "abcd");
     EXPECT_EQ(clock.next_due(), device::kForever);
+}
+
+// While paused, the wall clock the device reads stands still: input given meanwhile comes at
+// the device time of the pause, not as much later as the pause lasted.
+TEST(Clock, TheWallClockStandsStillWhilePaused) {
+    device::Clock clock(device::ClockMode::RealTime);
+    clock.pause();
+    device::TimeMs at = clock.wall_now();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(clock.wall_now(), at);
+    clock.resume();
+    EXPECT_GE(clock.wall_now(), at);
 }
 
 // A front end that takes input while the device waits for the wall clock: what it

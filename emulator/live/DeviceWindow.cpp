@@ -291,7 +291,7 @@ void DeviceWindow::close() {
 void DeviceWindow::lose_display() {
     if (m_paused) {
         m_paused = false;
-        m_world.device().clock().hold(Steady::now() - m_paused_since);
+        m_world.device().clock().resume();
     }
     end_run("display_lost");
 }
@@ -325,9 +325,9 @@ void DeviceWindow::screenshot() {
 void DeviceWindow::toggle_pause() {
     m_paused = !m_paused;
     if (m_paused)
-        m_paused_since = Steady::now();
+        m_world.device().clock().pause();
     else
-        m_world.device().clock().hold(Steady::now() - m_paused_since);
+        m_world.device().clock().resume();
     m_state.paused = m_paused;
     update_title();
     refresh(true);

@@ -57,7 +57,6 @@ private:
     FaceState m_state; // with the button held down, if one is
     std::deque<std::string> m_events;
     bool m_paused = false;
-    std::chrono::steady_clock::time_point m_paused_since;
     std::chrono::steady_clock::time_point m_title_due;
     std::optional<device::TimeMs> m_closed_at;
     bool m_closing = false;
