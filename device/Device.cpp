@@ -198,6 +198,9 @@ WaitOutcome Device::wait(KernelObject& object, TimeMs timeout) {
         if (object.releases() != releases)
             return WaitOutcome::Signalled;
         if (!m_clock.run_next(std::min(deadline, m_time_limit))) {
+            // What comes while time moves on to the limit is the wait's to see.
+            if (deadline > m_time_limit && !m_clock.advance_to(m_time_limit))
+                continue;
             if (deadline > m_time_limit)
                 reach_time_limit();
             if (!m_clock.advance_to(deadline))
@@ -207,9 +210,13 @@ WaitOutcome Device::wait(KernelObject& object, TimeMs timeout) {
     }
 }
 
+// The time limit is looked at after every event: the world may bring it closer meanwhile.
 void Device::sleep(TimeMs duration) {
     TimeMs until = now() + duration;
-    run_until(std::min(until, m_time_limit));
+    do {
+        while (m_clock.run_next(std::min(until, m_time_limit))) {
+        }
+    } while (!m_clock.advance_to(std::min(until, m_time_limit)));
     if (until > m_time_limit)
         reach_time_limit();
 }
@@ -232,6 +239,9 @@ Message Device::get_message() {
             m_clock.advance_to(next_timer);
             continue;
         }
+        // What comes while time moves on to the limit may bring a message.
+        if (m_time_limit != kForever && !m_clock.advance_to(m_time_limit))
+            continue;
         reach_time_limit();
     }
 }

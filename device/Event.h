@@ -22,6 +22,8 @@ public:
     void on_wait_satisfied() override {
         if (m_reset_mode == ResetMode::Automatic)
             m_signalled = false;
+        if (m_wait_observer)
+            m_wait_observer();
     }
 
     const std::u16string& name() const { return m_name; }
@@ -35,6 +37,11 @@ public:
     }
     // Someone outside the system's thread who waits on the event and hears when it is set.
     void set_waiter(std::function<void()> waiter) { m_waiter = std::move(waiter); }
+    // Someone outside the system's thread who hears when a wait on the event has returned
+    // because the event was set.
+    void set_wait_observer(std::function<void()> observer) {
+        m_wait_observer = std::move(observer);
+    }
     void reset() { m_signalled = false; }
     // Releases whoever waits on the event now and leaves it reset, as PulseEvent does; with
     // nobody waiting the pulse is lost. The world's waiter hears only of set().
@@ -52,6 +59,7 @@ private:
     std::uint32_t m_data = 0;
     std::uint64_t m_releases = 0;
     std::function<void()> m_waiter;
+    std::function<void()> m_wait_observer;
 };
 
 } // namespace device

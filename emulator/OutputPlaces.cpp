@@ -99,7 +99,7 @@ std::optional<std::string> unwritable_output(const Options& options, const Scena
             check(*options.frames_path, "frames in it", cannot_write_folder(*options.frames_path));
     if (!found && options.window && options.record_path)
         found = check(*options.record_path, "the recording",
-                      cannot_write_file(*options.record_path, WrittenHow::InPlace));
+                      cannot_write_file(*options.record_path, WrittenHow::Replacing));
     return found;
 }
 

@@ -493,7 +493,8 @@ std::optional<Scenario> parse_scenario(std::string_view text, std::string source
     return std::nullopt;
 }
 
-std::optional<Scenario> load_scenario_file(const std::string& path, ScenarioError* error) {
+std::optional<Scenario> load_scenario_file(const std::string& path, ScenarioError* error,
+                                           std::string* text_read) {
     std::string failure;
     std::optional<std::string> text =
         read_input_file(path, kMostScenarioBytes, "scenario file", &failure);
@@ -501,7 +502,10 @@ std::optional<Scenario> load_scenario_file(const std::string& path, ScenarioErro
         *error = {failure};
         return std::nullopt;
     }
-    return parse_scenario(*text, path, error);
+    std::optional<Scenario> scenario = parse_scenario(*text, path, error);
+    if (scenario && text_read)
+        *text_read = std::move(*text);
+    return scenario;
 }
 
 } // namespace emulator

@@ -21,7 +21,9 @@ std::optional<Scenario> parse_scenario(std::string_view text, std::string source
 // recorded session is some hundred KiB): a FIFO, a device or a larger file is refused before
 // it is read.
 inline constexpr std::uintmax_t kMostScenarioBytes = 16u << 20;
-std::optional<Scenario> load_scenario_file(const std::string& path, ScenarioError* error);
+// With `text_read`, the file's text as it was read, for a scenario that was loaded.
+std::optional<Scenario> load_scenario_file(const std::string& path, ScenarioError* error,
+                                           std::string* text_read = nullptr);
 
 // The scenario a run uses when none is given.
 std::string_view default_scenario_text();

@@ -11,6 +11,7 @@
 #include "Options.h"
 #include "OutputPlaces.h"
 #include "OutputStream.h"
+#include "ReplacingFile.h"
 #include "ScenarioParser.h"
 #include "SystemResources.h"
 #include "TimelinePrinter.h"
@@ -20,11 +21,9 @@
 #include "platform/host/SystemHost.h"
 
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
-#include <sstream>
 
 namespace emulator {
 
@@ -101,25 +100,18 @@ void report_expectations(OutputStream& out, const std::string& source,
                         (checker.count() == 1 ? " expectation" : " expectations") + " not met.\n");
 }
 
-// The scenario as it was run, with what the user did at the window added, so that it
-// replays the session in virtual time.
-bool write_recording(OutputStream& out, const Options& options, const Scenario& scenario,
-                     const LiveWindow& window) {
-    std::string text(default_scenario_text());
-    if (options.scenario_path) {
-        std::ifstream file(*options.scenario_path, std::ios::binary);
-        std::ostringstream read;
-        read << file.rdbuf();
-        text = read.str();
-    }
+// The scenario as it was read for the run, with what the user did at the window added, so
+// that it replays the session in virtual time.
+bool write_recording(OutputStream& out, const Options& options, std::string_view text,
+                     const Scenario& scenario, const LiveWindow& window) {
     std::string error;
     std::optional<std::string> recording =
         recorded_scenario(text, scenario.source, window.recorded(), window.closed_at(), &error);
     if (recording) {
-        OutputStream file(*options.record_path);
-        if (file.is_open())
-            file.write(*recording);
-        if (!file.is_open() || !file.close())
+        ReplacingFile file(*options.record_path);
+        if (file.file())
+            std::fwrite(recording->data(), 1, recording->size(), file.file());
+        if (!file.file() || !file.commit())
             error = *options.record_path + ": cannot write the recording: " + file.error();
     }
     if (!error.empty()) {
@@ -138,10 +130,11 @@ int run_scenario(const Options& options) {
     OutputStream out;
 
     ScenarioError scenario_error;
+    std::string scenario_text(default_scenario_text());
     std::optional<Scenario> scenario =
         options.scenario_path
-            ? load_scenario_file(*options.scenario_path, &scenario_error)
-            : parse_scenario(default_scenario_text(), kDefaultScenarioName, &scenario_error);
+            ? load_scenario_file(*options.scenario_path, &scenario_error, &scenario_text)
+            : parse_scenario(scenario_text, kDefaultScenarioName, &scenario_error);
     if (!scenario) {
         std::cerr << "trelvane-emu: " << scenario_error.message << "\n";
         return kBadInput;
@@ -264,9 +257,14 @@ int run_scenario(const Options& options) {
     if (trace_file && !trace_file->close())
         return report_failed(*trace_file);
     std::optional<device::TimeMs> closed_at = window ? window->closed_at() : std::nullopt;
+    std::optional<std::string> display_lost = window ? window->display_lost() : std::nullopt;
+    if (display_lost)
+        std::cerr << "trelvane-emu: " << *display_lost << "\n";
     if (closed_at && run.outcome == platform::RunOutcome::TimeLimit) {
-        out.write("The window was closed at ");
-        out.write(std::to_string(*closed_at) + " ms with the supervisor still running.\n");
+        out.write(display_lost ? "The run ended at " : "The window was closed at ");
+        out.write(std::to_string(*closed_at) + " ms" +
+                  (display_lost ? ", when the window's display went away," : "") +
+                  " with the supervisor still running.\n");
     } else {
         out.write(summary(*scenario, run, device.now()));
     }
@@ -294,11 +292,14 @@ int run_scenario(const Options& options) {
         std::cerr << "trelvane-emu: " << error << "\n";
     if (trace_file)
         out.write("Trace written to " + *options.trace_path + ".\n");
-    if (window && options.record_path && !write_recording(out, options, *scenario, *window))
+    if (window && options.record_path &&
+        !write_recording(out, options, scenario_text, *scenario, *window))
         return kOutputFailed;
     report_expectations(out, scenario->source, checker);
     if (!out.close())
         return report_failed(out);
+    if (display_lost)
+        return kCannotRun;
     if (screenshots_failed)
         return kOutputFailed;
     if (!checker.failures().empty())

@@ -25,8 +25,10 @@ UserHand::UserHand(device::Device& device, const Scenario& scenario, Warn warn)
     : m_device(device), m_warn(std::move(warn)) {
     for (const Tap& tap : scenario.taps)
         device.clock().schedule_at(tap.at, [this, tap] { tap_down(tap); });
+    m_added_taps = device.clock().take_place();
     for (const KeyStroke& key : scenario.keys)
         device.clock().schedule_at(key.at, [this, key] { stroke(key); });
+    m_added_keys = device.clock().take_place();
     for (const CaptionOkPress& press : scenario.caption_ok_presses)
         device.clock().schedule_at(press.at, [this, press] { press_caption_ok(press); });
 }

@@ -24,6 +24,11 @@ public:
     void key_down(const KeyStroke& key);
     void key_up(const KeyStroke& key);
 
+    // Where a tap or a key stroke added after the scenario's own stands among the events due
+    // at its time.
+    device::Clock::Place added_taps() const { return m_added_taps; }
+    device::Clock::Place added_keys() const { return m_added_keys; }
+
 private:
     void tap_down(const Tap& tap);
     void stroke(const KeyStroke& key);
@@ -32,6 +37,8 @@ private:
 
     device::Device& m_device;
     Warn m_warn;
+    device::Clock::Place m_added_taps = 0;
+    device::Clock::Place m_added_keys = 0;
 };
 
 } // namespace emulator

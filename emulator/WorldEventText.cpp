@@ -35,6 +35,7 @@ constexpr std::array kSentences{
     Sentence{"screenshot", "screenshot: {file}"},
     Sentence{"time_limit_reached", "time limit reached: {limit_ms} ms"},
     Sentence{"window_closed", "the device's window was closed"},
+    Sentence{"display_lost", "the device's window lost its display"},
 };
 
 void append_fact(std::string& out, const trace::Value* fact, const ValueText& values) {

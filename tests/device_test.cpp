@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -20,6 +21,35 @@ TEST(Clock, RunsEventsInTimeOrderAndEqualTimesInSchedulingOrder) {
     }
     EXPECT_EQ(order, "abc");
     EXPECT_EQ(clock.now(), 20u);
+}
+
+// An event at a place taken earlier runs among the events due at its time as if it had
+// been scheduled when the place was taken.
+TEST(Clock, AnEventAtATakenPlaceRunsWhereItWasTaken) {
+    device::Clock clock;
+    std::string order;
+    clock.schedule_at(10, [&] { order += 'a'; });
+    device::Clock::Place place = clock.take_place();
+    clock.schedule_at(10, [&] { order += 'd'; });
+    clock.schedule_at(10, place, [&] { order += 'b'; });
+    clock.schedule_at(10, place, [&] { order += 'c'; });
+    EXPECT_EQ(clock.next_due(), 10u);
+    while (clock.run_next(device::kForever)) {
+    }
+    EXPECT_EQ(order, "abcd");
+    EXPECT_EQ(clock.next_due(), device::kForever);
+}
+
+// While paused, the wall clock the device reads stands still: input given meanwhile comes at
+// the device time of the pause, not as much later as the pause lasted.
+TEST(Clock, TheWallClockStandsStillWhilePaused) {
+    device::Clock clock(device::ClockMode::RealTime);
+    clock.pause();
+    device::TimeMs at = clock.wall_now();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(clock.wall_now(), at);
+    clock.resume();
+    EXPECT_GE(clock.wall_now(), at);
 }
 
 // A front end that takes input while the device waits for the wall clock: what it
@@ -87,6 +117,33 @@ TEST(Wait, StopsTheRunAtTheTimeLimit) {
     auto event = device.create_event(u"", device::ResetMode::Manual, false).event;
     EXPECT_THROW(device.wait(*event, 3000), device::TimeLimitReached);
     EXPECT_EQ(device.now(), 1000u);
+}
+
+// The world may end the run earlier while the system blocks (a window closed): every
+// blocking call stops at the new limit.
+TEST(Wait, EveryBlockingCallStopsAtATimeLimitBroughtCloser) {
+    const std::function<void(device::Device&)> blocking[] = {
+        [](device::Device& device) { device.sleep(1000); },
+        [](device::Device& device) {
+            auto event = device.create_event(u"", device::ResetMode::Manual, false).event;
+            device.wait(*event, 1000);
+        },
+        [](device::Device& device) { device.get_message(); },
+    };
+    for (std::size_t i = 0; i < std::size(blocking); ++i) {
+        device::Device device;
+        device.messages().set_timer(0x10000, 1, 900, 0);
+        std::vector<device::TimeMs> ran;
+        for (device::TimeMs at : {100, 300, 600})
+            device.clock().schedule_at(at, [&ran, &device, at] {
+                ran.push_back(at);
+                if (at == 300)
+                    device.set_time_limit(300);
+            });
+        EXPECT_THROW(blocking[i](device), device::TimeLimitReached) << i;
+        EXPECT_EQ(device.now(), 300u) << i;
+        EXPECT_EQ(ran, std::vector<device::TimeMs>({100, 300})) << i;
+    }
 }
 
 TEST(NamedEvents, AreSharedByNameWhileSomeoneHoldsThem) {

@@ -2,17 +2,187 @@
 // scenario, the skin files, and the face the window shows.
 #include "FacePainter.h"
 #include "InputRecording.h"
+#include "LiveInput.h"
 #include "PngWriter.h"
 #include "ScenarioParser.h"
 #include "Skin.h"
+#include "support/ScenarioRun.h"
 #include "support/StandInFont.h"
+
+#include "platform/host/SystemHost.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 
 namespace {
+
+// The primary program runs, and the supervisor polls, until the time limit.
+const std::string kSession = R"(time_limit_ms = 30000
+[[program]]
+path = '\SDMMC\AerivoData\Aerivo.exe'
+window = { class = "AerivoMain", after_ms = 500 }
+[[program]]
+path = '\ResidentFlash\Pelorin\program\Pelorin.exe'
+[[keypad.press]]
+at_ms = 4420
+data = 0x800000C6
+hold_ms = 30
+[[tap]]
+at_ms = 4500
+x = 140
+y = 38
+hold_ms = 40
+)";
+
+// A session at the desk without a window: the device runs in real time, and whenever it
+// waits for the wall clock, the wall clock is there at once and `act` may give the user's
+// input, as if the user had acted just as the device time came.
+struct LiveSession {
+    std::unique_ptr<emulator::World> world;
+    std::unique_ptr<testing_support::TraceRecorder> recorder;
+    std::unique_ptr<emulator::LiveInput> input;
+
+    LiveSession(const std::string& toml,
+                std::function<void(emulator::LiveInput&, device::TimeMs when)> act) {
+        emulator::ScenarioError error;
+        auto scenario = emulator::parse_scenario(toml, "session.toml", &error);
+        EXPECT_TRUE(scenario) << error.message;
+        world = std::make_unique<emulator::World>(*scenario, device::ClockMode::RealTime,
+                                                  &testing_support::stand_in_font());
+        recorder = std::make_unique<testing_support::TraceRecorder>();
+        world->device().trace().add_sink(recorder.get());
+        input = std::make_unique<emulator::LiveInput>(*world);
+        device::Clock& clock = world->device().clock();
+        clock.set_wall_wait([&clock, act, this](device::TimeMs when) {
+            // The wall clock reads `when` for the next half millisecond.
+            using namespace std::chrono;
+            clock.hold(steady_clock::now() - clock.wall_time_of(when) - microseconds(500));
+            act(*input, when);
+        });
+        world->start();
+        platform::run_system(world->device(), platform::system_resource_image());
+        input->finish();
+    }
+};
+
+// An entry as two runs compare it: when, what, with what, and how it ended.
+std::vector<std::string> story(const std::vector<testing_support::Recorded>& entries) {
+    std::vector<std::string> lines;
+    for (const testing_support::Recorded& entry : entries) {
+        std::string line = std::to_string(entry.time) + " " + std::string(entry.name);
+        for (const std::string& arg : entry.arg_texts)
+            line += " " + arg;
+        lines.push_back(line + " = " + entry.result_text);
+    }
+    return lines;
+}
+
+std::size_t count(const std::vector<std::string>& lines, std::string_view text) {
+    return std::count_if(lines.begin(), lines.end(), [&](const std::string& line) {
+        return line.find(text) != std::string::npos;
+    });
+}
+
+// A key of the keypad is seen by the supervisor's next wait on its event however briefly
+// it was down, and only by that one; one held longer is seen at every poll meanwhile.
+TEST(LiveKeypad, AKeyIsSeenByTheNextWaitOnceOrForAsLongAsItIsHeld) {
+    struct Case {
+        const char* what;
+        device::TimeMs down_after; // the first wait for the wall clock at or after this
+        device::TimeMs up_after;   // 0: at once, a tap
+        std::size_t shown;         // polls that saw the menu code
+        std::size_t shell;         // the boot's wait saw it: the shell is launched
+    };
+    const Case cases[] = {
+        {"tapped between two polls", 6000, 0, 1, 0},
+        {"tapped during the boot's wait", 1000, 0, 0, 1},
+        {"held over three polls", 6000, 6290, 3, 0},
+    };
+    for (const Case& c : cases) {
+        bool down = false;
+        bool up = false;
+        LiveSession session(kSession, [&](emulator::LiveInput& input, device::TimeMs when) {
+            if (!down && when >= c.down_after) {
+                down = true;
+                input.keypad_down(emulator::kMenuCode);
+                if (c.up_after == 0) {
+                    up = true;
+                    input.keypad_up();
+                }
+            } else if (down && !up && when >= c.up_after) {
+                up = true;
+                input.keypad_up();
+            }
+        });
+        std::vector<std::string> lines = story(session.recorder->entries());
+        // The scenario's own press shows the menu once more.
+        EXPECT_EQ(count(lines, "SW_SHOW"), c.shown + 1) << c.what;
+        EXPECT_EQ(count(lines, "CreateProcessW \"\\Windows\\explorer.exe\""), c.shell) << c.what;
+        EXPECT_EQ(count(lines, "keypad released"), 2u) << c.what;
+        ASSERT_EQ(session.input->recorded().size(), 1u) << c.what;
+        const auto& press = std::get<emulator::KeyPress>(session.input->recorded()[0]);
+        ASSERT_TRUE(press.hold) << c.what;
+        // The event was reset at the end of the hold the recording gives.
+        std::string released = std::to_string(press.at + *press.hold) + " ";
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
+            return line.starts_with(released) && line.find("keypad released") != line.npos;
+        })) << c.what;
+    }
+}
+
+// Input given at random, much of it at a millisecond where the device has its own events
+// due, replays from the recording in virtual time to the same story, entry for entry.
+TEST(LiveRecording, ReplaysToTheSameStory) {
+    std::mt19937 random(20);
+    const emulator::NamedKey* keys[] = {emulator::find_device_key("tab"),
+                                        emulator::find_device_key("down")};
+    bool keypad_down = false;
+    bool key_down[2] = {false, false};
+    bool finger_down = false;
+    LiveSession live(kSession, [&](emulator::LiveInput& input, device::TimeMs when) {
+        if (when < 4000)
+            return;
+        switch (random() % 12) {
+        case 0:
+            keypad_down ? input.keypad_up() : input.keypad_down(emulator::kMenuCode);
+            keypad_down = !keypad_down;
+            break;
+        case 1:
+            if (!keypad_down)
+                input.keypad_tap(random() % 2 ? emulator::kMenuCode : 0x80000042);
+            break;
+        case 2:
+        case 3: {
+            std::size_t k = random() % 2;
+            key_down[k] ? input.key_up(*keys[k]) : input.key_down(*keys[k], random() % 2);
+            key_down[k] = !key_down[k];
+            break;
+        }
+        case 4:
+            finger_down ? input.lift() : input.touch({140, 38});
+            finger_down = !finger_down;
+            break;
+        default:
+            break;
+        }
+    });
+    std::vector<std::string> live_story = story(live.recorder->entries());
+    EXPECT_GT(count(live_story, "SW_SHOW"), 10u);
+    EXPECT_GT(count(live_story, "EnableWindow"), 4u);
+
+    std::string error;
+    auto recording = emulator::recorded_scenario(kSession, "session.toml", live.input->recorded(),
+                                                 std::nullopt, &error);
+    ASSERT_TRUE(recording) << error;
+    testing_support::ScenarioRun replay = testing_support::run_scenario(*recording);
+    std::vector<std::string> replay_story = story(replay.trace());
+    for (std::size_t i = 0; i < std::min(live_story.size(), replay_story.size()); ++i)
+        ASSERT_EQ(live_story[i], replay_story[i]) << "entry " << i;
+    EXPECT_EQ(live_story.size(), replay_story.size());
+}
 
 TEST(Recording, AddsTheSessionsInputToTheScenarioAndEndsWhereTheWindowClosed) {
     // The scenario's own presses stand in an inline array, which the recording extends.

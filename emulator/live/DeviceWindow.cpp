@@ -1,5 +1,6 @@
 #include "DeviceWindow.h"
 
+#include "DisplayWatch.h"
 #include "WorldEventText.h"
 
 #include "device/Text.h"
@@ -10,6 +11,7 @@
 #include <cinttypes>
 #include <cstdio>
 #include <filesystem>
+#include <thread>
 
 namespace emulator {
 
@@ -18,7 +20,6 @@ namespace {
 using Steady = std::chrono::steady_clock;
 
 constexpr std::size_t kEventsKept = 16;
-constexpr device::TimeMs kTypedCodeHold = 100;
 constexpr auto kTitleEvery = std::chrono::seconds(1);
 
 // The device's keyboard keys on the desk's keyboard.
@@ -61,8 +62,7 @@ bool inside(const device::Rect& rect, int x, int y) {
 } // namespace
 
 DeviceWindow::DeviceWindow(World& world, Settings settings)
-    : m_world(world), m_settings(std::move(settings)),
-      m_input(world, [this] { m_scheduled = true; }) {}
+    : m_world(world), m_settings(std::move(settings)), m_input(world) {}
 
 bool DeviceWindow::create(std::string* error) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
@@ -97,12 +97,16 @@ bool DeviceWindow::create(std::string* error) {
         *error = std::string("cannot open the window: ") + SDL_GetError();
         return false;
     }
+    watch_display(m_window);
     m_title_due = Steady::now();
     refresh(true);
     return true;
 }
 
 DeviceWindow::~DeviceWindow() {
+    // A connection that is lost takes nothing more; the process ends soon after.
+    if (display_lost())
+        return;
     if (m_texture)
         SDL_DestroyTexture(m_texture);
     if (m_renderer)
@@ -133,16 +137,21 @@ void DeviceWindow::finished(const trace::TraceEntry& entry) {
         m_events.pop_front();
 }
 
-// The wait ends early once the user's input is scheduled.
+// The wait ends early once what the window scheduled meanwhile is due before it ends.
 void DeviceWindow::wait(device::TimeMs when) {
     device::Clock& clock = m_world.device().clock();
-    m_scheduled = false;
     for (;;) {
+        if (display_lost()) {
+            lose_display();
+            if (clock.next_due() >= when)
+                std::this_thread::sleep_until(clock.wall_time_of(when));
+            return;
+        }
         refresh(false);
         Steady::time_point now = Steady::now();
         if (now >= m_title_due)
             update_title();
-        if (m_scheduled || (!m_paused && now >= clock.wall_time_of(when)))
+        if (clock.next_due() < when || (!m_paused && now >= clock.wall_time_of(when)))
             return;
         Steady::time_point until = m_title_due;
         if (!m_paused)
@@ -208,7 +217,7 @@ void DeviceWindow::key(const SDL_Event& event, bool down) {
             char* end = nullptr;
             unsigned long value = std::strtoul(typed.c_str(), &end, 16);
             if (!typed.empty() && end && *end == '\0' && value <= 0xFFFFFFFFul)
-                m_input.keypad_press(static_cast<std::uint32_t>(value), kTypedCodeHold);
+                m_input.keypad_tap(static_cast<std::uint32_t>(value));
             m_state.input.reset();
         } else if (code == SDLK_ESCAPE) {
             m_state.input.reset();
@@ -273,15 +282,29 @@ void DeviceWindow::mouse(int x, int y, bool down) {
     }
 }
 
-// Ends the run at the present device time, as a time limit would.
 void DeviceWindow::close() {
+    end_run("window_closed");
+}
+
+// The display took the window with it: the run ends as if the window had been closed, and
+// the device's clock goes on without a pause.
+void DeviceWindow::lose_display() {
+    if (m_paused) {
+        m_paused = false;
+        m_world.device().clock().resume();
+    }
+    end_run("display_lost");
+}
+
+// Ends the run at the present device time, as a time limit would.
+void DeviceWindow::end_run(std::string_view why) {
     if (m_closing)
         return;
     m_closing = true;
-    m_input.now([this] {
+    m_input.now([this, why] {
         device::Device& device = m_world.device();
         m_closed_at = device.now();
-        device.note("window_closed");
+        device.note(why);
         device.set_time_limit(device.now());
     });
 }
@@ -302,9 +325,9 @@ void DeviceWindow::screenshot() {
 void DeviceWindow::toggle_pause() {
     m_paused = !m_paused;
     if (m_paused)
-        m_paused_since = Steady::now();
+        m_world.device().clock().pause();
     else
-        m_world.device().clock().hold(Steady::now() - m_paused_since);
+        m_world.device().clock().resume();
     m_state.paused = m_paused;
     update_title();
     refresh(true);
@@ -327,7 +350,7 @@ void DeviceWindow::refresh(bool force) {
 }
 
 void DeviceWindow::present() {
-    if (m_face.width() == 0)
+    if (m_face.width() == 0 || display_lost())
         return;
     SDL_UpdateTexture(m_texture, nullptr, m_face.row(0), m_face.width() * 3);
     SDL_RenderClear(m_renderer);
@@ -336,6 +359,8 @@ void DeviceWindow::present() {
 }
 
 void DeviceWindow::update_title() {
+    if (display_lost())
+        return;
     device::Device& device = m_world.device();
     char time[32];
     std::snprintf(time, sizeof time, "%.1f s",
@@ -350,7 +375,12 @@ void DeviceWindow::update_title() {
 }
 
 void DeviceWindow::finish() {
+    m_input.finish();
     refresh(true);
+}
+
+std::optional<std::string> DeviceWindow::display_lost() const {
+    return emulator::display_lost();
 }
 
 std::unique_ptr<LiveWindow> open_live_window(World& world, LiveWindow::Settings settings,

@@ -25,6 +25,7 @@ public:
 
     void finish() override;
     std::optional<device::TimeMs> closed_at() const override { return m_closed_at; }
+    std::optional<std::string> display_lost() const override;
     const std::vector<RecordedInput>& recorded() const override { return m_input.recorded(); }
 
     // The device waits for the wall clock here, while the window takes the user's input.
@@ -35,6 +36,8 @@ private:
     void key(const SDL_Event& event, bool down);
     void mouse(int x, int y, bool down);
     void close();
+    void lose_display();
+    void end_run(std::string_view why);
     void screenshot();
     void toggle_pause();
     void refresh(bool force);
@@ -48,14 +51,12 @@ private:
     SDL_Renderer* m_renderer = nullptr;
     SDL_Texture* m_texture = nullptr;
     int m_scale = 1;
-    bool m_scheduled = false; // input has been scheduled since the wait began
-    bool m_changed = true;    // the trace saw what may have changed the screen
+    bool m_changed = true; // the trace saw what may have changed the screen
     std::optional<device::Bitmap> m_screen;
     device::Bitmap m_face;
     FaceState m_state; // with the button held down, if one is
     std::deque<std::string> m_events;
     bool m_paused = false;
-    std::chrono::steady_clock::time_point m_paused_since;
     std::chrono::steady_clock::time_point m_title_due;
     std::optional<device::TimeMs> m_closed_at;
     bool m_closing = false;

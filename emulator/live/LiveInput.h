@@ -6,6 +6,7 @@
 #include "World.h"
 
 #include <optional>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -18,19 +19,24 @@ struct RecordedTap {
     device::Point point;
 };
 
-// The user's input as scenario entries: each with the device time it came at.
+// The user's input as scenario entries: each with the device time it came at and the time
+// the device held it.
 using RecordedInput = std::variant<KeyPress, KeyStroke, RecordedTap>;
 
+// Each press and each release goes on the device's clock where a replay of the recording
+// puts the same entry: at its device time, among the events due then where the world puts
+// an entry added to the scenario's own (a press) or where the press put its end (a
+// release).
 class LiveInput {
 public:
-    // `scheduled` hears each time input has been scheduled on the device's clock.
-    LiveInput(World& world, std::function<void()> scheduled);
+    explicit LiveInput(World& world);
 
-    // A keypad key held down, and let go; one at a time.
+    // A keypad key held down, and let go; one at a time. The keypad driver keeps its event
+    // set until the supervisor has seen the key; the recording holds the key that long.
     void keypad_down(std::uint32_t data);
     void keypad_up();
-    // A code given whole: pressed, and let go after `hold`.
-    void keypad_press(std::uint32_t data, device::TimeMs hold);
+    // A keypad code given whole: pressed and let go at once.
+    void keypad_tap(std::uint32_t data);
     void key_down(const NamedKey& key, bool shift);
     void key_up(const NamedKey& key);
     // The finger on the screen, in the screen's pixels.
@@ -38,18 +44,33 @@ public:
     void lift();
 
     bool has_keypad() { return m_world.keypad() != nullptr; }
+    // The run is over: what is still held is recorded as held to the end (a key, the
+    // finger: let go after the run's end, which a replay never reaches either).
+    void finish();
     const std::vector<RecordedInput>& recorded() const { return m_recorded; }
 
     // Runs the action on the device at the wall clock's present time, as the user's input is.
     void now(std::function<void()> action);
 
 private:
+    // A key or the finger, from when the user put it down until the device has let it go.
+    struct Held {
+        std::optional<std::size_t> entry;          // in the recording, once the device has it
+        std::optional<device::Clock::Place> up_at; // where its release goes, taken by the press
+        std::optional<device::TimeMs> let_go;      // when the user let go
+    };
+
+    device::TimeMs input_time();
+    std::size_t record(RecordedInput entry);
+    std::pair<std::uint32_t, Held>* held_key(std::uint32_t virtual_key);
+    void release_key(std::uint32_t virtual_key);
+    void lift_finger();
+
     World& m_world;
-    std::function<void()> m_scheduled;
     std::vector<RecordedInput> m_recorded;
-    std::optional<KeyPress> m_keypad_held;
-    std::vector<KeyStroke> m_keys_held;
-    std::optional<RecordedTap> m_finger_down;
+    std::optional<Held> m_keypad;
+    std::vector<std::pair<std::uint32_t, Held>> m_keys; // by virtual key
+    std::optional<Held> m_finger;
 };
 
 } // namespace emulator

@@ -26,10 +26,13 @@ public:
     };
 
     virtual ~LiveWindow() = default;
-    // The run is over: the window shows the screen as the run left it.
+    // The run is over: the window shows the screen as the run left it, and the input still
+    // held is recorded as held beyond the end.
     virtual void finish() = 0;
-    // When the user closed the window, which ends the run.
+    // When the user closed the window, or its display went away, which ends the run.
     virtual std::optional<device::TimeMs> closed_at() const = 0;
+    // What went away, where the window's display did: the run ended there, or at its end.
+    virtual std::optional<std::string> display_lost() const = 0;
     virtual const std::vector<RecordedInput>& recorded() const = 0;
 };
 

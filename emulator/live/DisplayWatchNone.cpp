@@ -1,0 +1,13 @@
+// The build without libX11's exit handler: a display that goes away ends the process
+// through Xlib, as it always has.
+#include "DisplayWatch.h"
+
+namespace emulator {
+
+void watch_display(SDL_Window*) {}
+
+std::optional<std::string> display_lost() {
+    return std::nullopt;
+}
+
+} // namespace emulator
