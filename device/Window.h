@@ -27,8 +27,6 @@ struct Message {
 // A window procedure: takes a message for its window and gives the message's result.
 using WindowProcedure = std::function<std::int64_t(const Message&)>;
 
-using DrawItemData = trace::DrawItemData;
-
 // What the predefined button class keeps for each button.
 struct ButtonState {
     bool pressed = false;  // drawn pushed in

@@ -1,26 +1,26 @@
 // The window messages, styles and codes the device's window system works with: the
-// platform's, as the trace reads them.
+// platform's window vocabulary, under the device's names.
 #pragma once
 
-#include "trace/WindowMessages.h"
+#include "windowing/WindowMessages.h"
 
 namespace device {
 
-namespace MessageId = trace::MessageId;
-namespace Style = trace::Style;
-namespace ExStyle = trace::ExStyle;
-namespace OwnerDraw = trace::OwnerDraw;
-namespace ActivateState = trace::ActivateState;
-namespace VirtualKey = trace::VirtualKey;
-namespace ButtonNotification = trace::ButtonNotification;
-namespace DialogCode = trace::DialogCode;
+namespace MessageId = windowing::MessageId;
+namespace Style = windowing::Style;
+namespace ExStyle = windowing::ExStyle;
+namespace OwnerDraw = windowing::OwnerDraw;
+namespace ActivateState = windowing::ActivateState;
+namespace VirtualKey = windowing::VirtualKey;
+namespace ButtonNotification = windowing::ButtonNotification;
+namespace DialogCode = windowing::DialogCode;
 
-using trace::high_word;
-using trace::kIdCancel;
-using trace::kIdOk;
-using trace::low_word;
-using trace::make_lparam;
-using trace::make_wparam;
-using trace::message_name;
+using windowing::DrawItemData;
+using windowing::high_word;
+using windowing::kIdCancel;
+using windowing::kIdOk;
+using windowing::low_word;
+using windowing::make_lparam;
+using windowing::make_wparam;
 
 } // namespace device

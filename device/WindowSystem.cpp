@@ -135,7 +135,7 @@ std::int64_t WindowSystem::deliver(Window& window, const Message& message) {
     if (!is_system_window(window)) {
         std::vector<trace::Field> facts{
             {"window", window_facts(window)},
-            {"message", trace::Value::string(message_name(message.id))}};
+            {"message", trace::Value::string(trace::message_name(message.id))}};
         trace::decode_message(bits_of(message), facts);
         note("window_message", std::move(facts));
         WindowProcedure procedure = window.procedure;
@@ -145,7 +145,7 @@ std::int64_t WindowSystem::deliver(Window& window, const Message& message) {
     trace::TraceEntry& entry =
         m_trace.open(trace::TraceKind::Message, m_clock.now(), name ? name : "", {});
     if (!name)
-        entry.own_name(message_name(message.id));
+        entry.own_name(trace::message_name(message.id));
     trace::decode_message(bits_of(message), entry.args);
     WindowProcedure procedure = window.procedure;
     std::int64_t result = 0;

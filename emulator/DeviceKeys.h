@@ -1,7 +1,7 @@
 // The keyboard keys a scenario and the user can press, by name.
 #pragma once
 
-#include "trace/WindowMessages.h"
+#include "windowing/WindowMessages.h"
 
 #include <cstdint>
 #include <span>
@@ -18,11 +18,14 @@ struct NamedKey {
     bool extended = false;
 };
 
-inline constexpr NamedKey kDeviceKeys[] = {
-    {"escape", trace::VirtualKey::Escape, 0x01},     {"enter", trace::VirtualKey::Return, 0x1C},
-    {"tab", trace::VirtualKey::Tab, 0x0F},           {"space", trace::VirtualKey::Space, 0x39},
-    {"left", trace::VirtualKey::Left, 0x4B, true},   {"up", trace::VirtualKey::Up, 0x48, true},
-    {"right", trace::VirtualKey::Right, 0x4D, true}, {"down", trace::VirtualKey::Down, 0x50, true}};
+inline constexpr NamedKey kDeviceKeys[] = {{"escape", windowing::VirtualKey::Escape, 0x01},
+                                           {"enter", windowing::VirtualKey::Return, 0x1C},
+                                           {"tab", windowing::VirtualKey::Tab, 0x0F},
+                                           {"space", windowing::VirtualKey::Space, 0x39},
+                                           {"left", windowing::VirtualKey::Left, 0x4B, true},
+                                           {"up", windowing::VirtualKey::Up, 0x48, true},
+                                           {"right", windowing::VirtualKey::Right, 0x4D, true},
+                                           {"down", windowing::VirtualKey::Down, 0x50, true}};
 
 inline const NamedKey* find_device_key(std::string_view name) {
     for (const NamedKey& key : kDeviceKeys)

@@ -3,7 +3,7 @@
 #include "SystemControls.h"
 
 #include "device/Text.h"
-#include "trace/WindowMessages.h"
+#include "trace/MessageNames.h"
 
 namespace emulator {
 

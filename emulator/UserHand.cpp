@@ -90,14 +90,14 @@ void UserHand::key_down(const KeyStroke& key) {
                   {{"virtual_key", trace::Value::number(key.virtual_key, trace::Base::Hex2)},
                    {"shift", trace::Value::boolean(key.shift)}});
     if (key.shift)
-        m_device.windows().key_event(trace::VirtualKey::Shift, kShiftScanCode, false);
+        m_device.windows().key_event(windowing::VirtualKey::Shift, kShiftScanCode, false);
     m_device.windows().key_event(key.virtual_key, key.scan_code, false, key.extended);
 }
 
 void UserHand::key_up(const KeyStroke& key) {
     m_device.windows().key_event(key.virtual_key, key.scan_code, true, key.extended);
     if (key.shift)
-        m_device.windows().key_event(trace::VirtualKey::Shift, kShiftScanCode, true);
+        m_device.windows().key_event(windowing::VirtualKey::Shift, kShiftScanCode, true);
 }
 
 // The button stands in the caption of a window with WS_EX_CAPTIONOKBTN; pressing it posts

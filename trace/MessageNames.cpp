@@ -1,9 +1,13 @@
 #include "trace/MessageNames.h"
 
+#include "windowing/WindowMessages.h"
+
 #include <array>
 #include <charconv>
 
 namespace trace {
+
+using namespace windowing;
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include "TracedCall.h"
 
 #include "trace/MessageNames.h"
+#include "windowing/WindowMessages.h"
 
 #include <cstdint>
 
@@ -72,7 +73,7 @@ Value message_lparam_value(UINT message, LPARAM lParam) {
 }
 
 void give_message_output(TracedCall& call, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == trace::MessageId::GetText && lParam && wParam > 0)
+    if (message == windowing::MessageId::GetText && lParam && wParam > 0)
         call.gives("lParam", string_value(reinterpret_cast<LPCWSTR>(lParam)));
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "trace/TraceValue.h"
-#include "trace/WindowMessages.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -10,6 +10,8 @@ namespace trace {
 
 // The message's name as the platform's headers spell it, or nullptr for one it has none for.
 const char* known_message_name(std::uint32_t id);
+// The message's name as the platform's headers spell it, or its number in hex.
+std::string message_name(std::uint32_t id);
 
 // A message's window and its parameters as typed, named values, appended to `into`. The
 // structure a parameter points to is read only when `follow_pointers` is set: only while

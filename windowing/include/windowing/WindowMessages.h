@@ -1,11 +1,10 @@
-// The window messages, styles and codes as the platform defines them: what the device's
-// window system works with and how a message reads in the trace.
+// The window messages, styles and codes as the platform defines them: the vocabulary the
+// device's window system works in, the platform's calls pass on and the trace reads.
 #pragma once
 
 #include <cstdint>
-#include <string>
 
-namespace trace {
+namespace windowing {
 
 namespace MessageId {
 inline constexpr std::uint32_t Null = 0x0000;
@@ -142,7 +141,4 @@ inline constexpr std::uint32_t high_word(std::uint64_t value) {
     return (value >> 16) & 0xFFFF;
 }
 
-// The message's name as the platform's headers spell it, or its number in hex.
-std::string message_name(std::uint32_t id);
-
-} // namespace trace
+} // namespace windowing
