@@ -2,8 +2,11 @@
 
 #include "windowing/WindowMessages.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
+#include <optional>
+#include <span>
 
 namespace trace {
 
@@ -11,59 +14,194 @@ using namespace windowing;
 
 namespace {
 
-trace::Value activate_state(std::uint32_t state) {
-    switch (state) {
-    case ActivateState::Inactive:
-        return trace::Value::symbol("WA_INACTIVE", state);
-    case ActivateState::Active:
-        return trace::Value::symbol("WA_ACTIVE", state);
-    case ActivateState::ClickActive:
-        return trace::Value::symbol("WA_CLICKACTIVE", state);
-    default:
-        return trace::Value::number(state);
-    }
+// A value the platform's headers give a name.
+struct Named {
+    std::uint64_t value;
+    const char* name;
+};
+
+const char* name_of(std::span<const Named> names, std::uint64_t value) {
+    auto found = std::find_if(names.begin(), names.end(),
+                              [value](const Named& named) { return named.value == value; });
+    return found == names.end() ? nullptr : found->name;
 }
 
-trace::Value notification(std::uint32_t code) {
-    switch (code) {
-    case ButtonNotification::Clicked:
-        return trace::Value::symbol("BN_CLICKED", code);
-    case ButtonNotification::DoubleClicked:
-        return trace::Value::symbol("BN_DBLCLK", code);
-    case ButtonNotification::SetFocus:
-        return trace::Value::symbol("BN_SETFOCUS", code);
-    case ButtonNotification::KillFocus:
-        return trace::Value::symbol("BN_KILLFOCUS", code);
-    default:
-        return trace::Value::number(code);
-    }
+constexpr Named kMessageNames[] = {
+    {MessageId::Null, "WM_NULL"},
+    {MessageId::Create, "WM_CREATE"},
+    {MessageId::Destroy, "WM_DESTROY"},
+    {MessageId::Activate, "WM_ACTIVATE"},
+    {MessageId::SetFocus, "WM_SETFOCUS"},
+    {MessageId::KillFocus, "WM_KILLFOCUS"},
+    {MessageId::Enable, "WM_ENABLE"},
+    {MessageId::SetText, "WM_SETTEXT"},
+    {MessageId::GetText, "WM_GETTEXT"},
+    {MessageId::GetTextLength, "WM_GETTEXTLENGTH"},
+    {MessageId::Paint, "WM_PAINT"},
+    {MessageId::Close, "WM_CLOSE"},
+    {MessageId::EraseBackground, "WM_ERASEBKGND"},
+    {MessageId::DrawItem, "WM_DRAWITEM"},
+    {MessageId::Quit, "WM_QUIT"},
+    {MessageId::ShowWindow, "WM_SHOWWINDOW"},
+    {MessageId::SetFont, "WM_SETFONT"},
+    {MessageId::GetFont, "WM_GETFONT"},
+    {MessageId::SetIcon, "WM_SETICON"},
+    {MessageId::NcDestroy, "WM_NCDESTROY"},
+    {MessageId::GetDlgCode, "WM_GETDLGCODE"},
+    {MessageId::KeyDown, "WM_KEYDOWN"},
+    {MessageId::KeyUp, "WM_KEYUP"},
+    {MessageId::InitDialog, "WM_INITDIALOG"},
+    {MessageId::Command, "WM_COMMAND"},
+    {MessageId::Timer, "WM_TIMER"},
+    {MessageId::LButtonDown, "WM_LBUTTONDOWN"},
+    {MessageId::LButtonUp, "WM_LBUTTONUP"},
+    {MessageId::LButtonDblClk, "WM_LBUTTONDBLCLK"},
+    {MessageId::ButtonGetState, "BM_GETSTATE"},
+    {MessageId::ButtonSetState, "BM_SETSTATE"},
+    {MessageId::DialogGetDefId, "DM_GETDEFID"},
+    // Messages the device never sends but a real implementation does, named so that a
+    // comparison of the two reads.
+    {0x0003, "WM_MOVE"},
+    {0x0005, "WM_SIZE"},
+    {0x001C, "WM_ACTIVATEAPP"},
+    {0x001F, "WM_CANCELMODE"},
+    {0x0020, "WM_SETCURSOR"},
+    {0x0021, "WM_MOUSEACTIVATE"},
+    {MessageId::GetMinMaxInfo, "WM_GETMINMAXINFO"},
+    {MessageId::WindowPosChanging, "WM_WINDOWPOSCHANGING"},
+    {MessageId::WindowPosChanged, "WM_WINDOWPOSCHANGED"},
+    {MessageId::StyleChanging, "WM_STYLECHANGING"},
+    {MessageId::StyleChanged, "WM_STYLECHANGED"},
+    {0x007F, "WM_GETICON"},
+    {MessageId::NcCreate, "WM_NCCREATE"},
+    {MessageId::NcCalcSize, "WM_NCCALCSIZE"},
+    {0x0084, "WM_NCHITTEST"},
+    {0x0085, "WM_NCPAINT"},
+    {0x0086, "WM_NCACTIVATE"},
+    {0x0088, "WM_SYNCPAINT"},
+    {0x0102, "WM_CHAR"},
+    {0x0127, "WM_CHANGEUISTATE"},
+    {0x0128, "WM_UPDATEUISTATE"},
+    {0x0129, "WM_QUERYUISTATE"},
+    {0x0135, "WM_CTLCOLORBTN"},
+    {0x0136, "WM_CTLCOLORDLG"},
+    {0x0200, "WM_MOUSEMOVE"},
+    {0x0210, "WM_PARENTNOTIFY"},
+    {0x0215, "WM_CAPTURECHANGED"},
+    {0x0281, "WM_IME_SETCONTEXT"},
+    {0x0282, "WM_IME_NOTIFY"},
+    {0x0285, "WM_IME_SELECT"},
+    {0x030F, "WM_QUERYNEWPALETTE"},
+};
+
+constexpr Named kActivateStates[] = {
+    {ActivateState::Inactive, "WA_INACTIVE"},
+    {ActivateState::Active, "WA_ACTIVE"},
+    {ActivateState::ClickActive, "WA_CLICKACTIVE"},
+};
+
+constexpr Named kButtonNotifications[] = {
+    {ButtonNotification::Clicked, "BN_CLICKED"},
+    {ButtonNotification::DoubleClicked, "BN_DBLCLK"},
+    {ButtonNotification::SetFocus, "BN_SETFOCUS"},
+    {ButtonNotification::KillFocus, "BN_KILLFOCUS"},
+};
+
+constexpr Named kVirtualKeys[] = {
+    {VirtualKey::Tab, "VK_TAB"},     {VirtualKey::Return, "VK_RETURN"},
+    {VirtualKey::Shift, "VK_SHIFT"}, {VirtualKey::Escape, "VK_ESCAPE"},
+    {VirtualKey::Left, "VK_LEFT"},   {VirtualKey::Up, "VK_UP"},
+    {VirtualKey::Right, "VK_RIGHT"}, {VirtualKey::Down, "VK_DOWN"},
+};
+
+// What a message's lParam points to, for the messages whose lParam is no plain value.
+struct LParamReading {
+    std::uint32_t id;
+    LParamKind kind;
+};
+
+constexpr LParamReading kLParamKinds[] = {
+    {MessageId::SetText, LParamKind::Text},
+    {MessageId::Create, LParamKind::Pointer},
+    {MessageId::GetMinMaxInfo, LParamKind::Pointer},
+    {MessageId::GetText, LParamKind::Pointer},
+    {MessageId::DrawItem, LParamKind::Pointer},
+    {MessageId::MeasureItem, LParamKind::Pointer},
+    {MessageId::DeleteItem, LParamKind::Pointer},
+    {MessageId::CompareItem, LParamKind::Pointer},
+    {MessageId::WindowPosChanging, LParamKind::Pointer},
+    {MessageId::WindowPosChanged, LParamKind::Pointer},
+    {MessageId::CopyData, LParamKind::Pointer},
+    {MessageId::Notify, LParamKind::Pointer},
+    {MessageId::StyleChanging, LParamKind::Pointer},
+    {MessageId::StyleChanged, LParamKind::Pointer},
+    {MessageId::NcCreate, LParamKind::Pointer},
+    {MessageId::NcCalcSize, LParamKind::Pointer},
+    {MessageId::GetDlgCode, LParamKind::Pointer},
+};
+
+// How a parameter reads: from its part of wParam or lParam, as a value, or as nothing for a
+// flag told only when it is set. The structure a parameter points to is read only when
+// `follow_pointers` is set.
+using Reading = std::optional<Value> (*)(std::uint64_t bits, bool follow_pointers);
+
+std::optional<Value> number(std::uint64_t bits, bool) {
+    return Value::number(bits);
 }
 
-trace::Value virtual_key(std::uint64_t key) {
-    switch (key) {
-    case VirtualKey::Tab:
-        return trace::Value::symbol("VK_TAB", static_cast<std::int64_t>(key));
-    case VirtualKey::Return:
-        return trace::Value::symbol("VK_RETURN", static_cast<std::int64_t>(key));
-    case VirtualKey::Shift:
-        return trace::Value::symbol("VK_SHIFT", static_cast<std::int64_t>(key));
-    case VirtualKey::Escape:
-        return trace::Value::symbol("VK_ESCAPE", static_cast<std::int64_t>(key));
-    case VirtualKey::Left:
-        return trace::Value::symbol("VK_LEFT", static_cast<std::int64_t>(key));
-    case VirtualKey::Up:
-        return trace::Value::symbol("VK_UP", static_cast<std::int64_t>(key));
-    case VirtualKey::Right:
-        return trace::Value::symbol("VK_RIGHT", static_cast<std::int64_t>(key));
-    case VirtualKey::Down:
-        return trace::Value::symbol("VK_DOWN", static_cast<std::int64_t>(key));
-    default:
-        return trace::Value::number(key, trace::Base::Hex8);
-    }
+std::optional<Value> flag(std::uint64_t bits, bool) {
+    return Value::boolean(bits != 0);
+}
+
+std::optional<Value> coordinate(std::uint64_t bits, bool) {
+    return Value::integer(static_cast<std::int16_t>(bits));
+}
+
+std::optional<Value> window(std::uint64_t bits, bool) {
+    return Value::handle(static_cast<std::uint32_t>(bits), HandleKind::Window);
+}
+
+std::optional<Value> font(std::uint64_t bits, bool) {
+    return Value::handle(static_cast<std::uint32_t>(bits), HandleKind::Font);
+}
+
+std::optional<Value> icon(std::uint64_t bits, bool) {
+    return Value::handle(static_cast<std::uint32_t>(bits), HandleKind::Icon);
+}
+
+std::optional<Value> icon_type(std::uint64_t bits, bool) {
+    return bits == 1 ? Value::symbol("ICON_BIG", 1) : Value::symbol("ICON_SMALL", 0);
+}
+
+std::optional<Value> activate_state(std::uint64_t bits, bool) {
+    const char* name = name_of(kActivateStates, bits);
+    return name ? Value::symbol(name, static_cast<std::int64_t>(bits)) : Value::number(bits);
+}
+
+std::optional<Value> notification(std::uint64_t bits, bool) {
+    const char* name = name_of(kButtonNotifications, bits);
+    return name ? Value::symbol(name, static_cast<std::int64_t>(bits)) : Value::number(bits);
+}
+
+std::optional<Value> virtual_key(std::uint64_t bits, bool) {
+    const char* name = name_of(kVirtualKeys, bits);
+    return name ? Value::symbol(name, static_cast<std::int64_t>(bits))
+                : Value::number(bits, Base::Hex8);
+}
+
+std::optional<Value> scan_code(std::uint64_t bits, bool) {
+    return Value::number((bits >> 16) & 0xFF, Base::Hex2);
+}
+
+// Told only when set, so that the keys without it read as they always have.
+std::optional<Value> extended_key(std::uint64_t bits, bool) {
+    if (!(bits & (1u << 24)))
+        return std::nullopt;
+    return Value::boolean(true);
 }
 
 // The owner-draw states the system's buttons look at, each combination a literal.
-trace::Value item_state(std::uint32_t state) {
+Value item_state(std::uint32_t state) {
     static constexpr std::array<const char*, 8> kNames{
         "0",
         "ODS_SELECTED",
@@ -77,170 +215,91 @@ trace::Value item_state(std::uint32_t state) {
     std::size_t index = ((state & OwnerDraw::Selected) ? 1 : 0) |
                         ((state & OwnerDraw::Disabled) ? 2 : 0) |
                         ((state & OwnerDraw::Focus) ? 4 : 0);
-    return trace::Value::symbol(kNames[index], state);
+    return Value::symbol(kNames[index], state);
 }
 
-trace::Value window(std::uint64_t handle) {
-    return trace::Value::handle(static_cast<std::uint32_t>(handle), trace::HandleKind::Window);
-}
-
-trace::Value lparam_window(std::int64_t lparam) {
-    return window(static_cast<std::uint64_t>(lparam));
-}
-
-trace::Value draw_item(const DrawItemData& item) {
-    return trace::Value::structure(
+std::optional<Value> draw_item(std::uint64_t bits, bool follow_pointers) {
+    const auto* item = reinterpret_cast<const DrawItemData*>(bits);
+    if (!item || !follow_pointers)
+        return Value::pointer(item != nullptr);
+    return Value::structure(
         "DRAWITEMSTRUCT",
-        {{"CtlID", trace::Value::number(item.control_id)},
-         {"itemState", item_state(item.item_state)},
-         {"hwndItem", window(item.item_window)},
-         {"hDC", trace::Value::handle(static_cast<std::uint32_t>(item.dc),
-                                      trace::HandleKind::DeviceContext)},
-         {"rcItem", trace::Value::rect(item.left, item.top, item.right, item.bottom)}});
+        {{"CtlID", Value::number(item->control_id)},
+         {"itemState", item_state(item->item_state)},
+         {"hwndItem", *window(item->item_window, false)},
+         {"hDC", Value::handle(static_cast<std::uint32_t>(item->dc), HandleKind::DeviceContext)},
+         {"rcItem", Value::rect(item->left, item->top, item->right, item->bottom)}});
 }
 
-// Messages the device never sends but a real implementation does, named so that a
-// comparison of the two reads.
-const char* other_message_name(std::uint32_t id) {
-    switch (id) {
-    case 0x0003:
-        return "WM_MOVE";
-    case 0x0005:
-        return "WM_SIZE";
-    case 0x001C:
-        return "WM_ACTIVATEAPP";
-    case 0x001F:
-        return "WM_CANCELMODE";
-    case 0x0020:
-        return "WM_SETCURSOR";
-    case 0x0021:
-        return "WM_MOUSEACTIVATE";
-    case 0x0024:
-        return "WM_GETMINMAXINFO";
-    case 0x0046:
-        return "WM_WINDOWPOSCHANGING";
-    case 0x0047:
-        return "WM_WINDOWPOSCHANGED";
-    case 0x007C:
-        return "WM_STYLECHANGING";
-    case 0x007D:
-        return "WM_STYLECHANGED";
-    case 0x007F:
-        return "WM_GETICON";
-    case 0x0081:
-        return "WM_NCCREATE";
-    case 0x0083:
-        return "WM_NCCALCSIZE";
-    case 0x0084:
-        return "WM_NCHITTEST";
-    case 0x0085:
-        return "WM_NCPAINT";
-    case 0x0086:
-        return "WM_NCACTIVATE";
-    case 0x0088:
-        return "WM_SYNCPAINT";
-    case 0x0102:
-        return "WM_CHAR";
-    case 0x0127:
-        return "WM_CHANGEUISTATE";
-    case 0x0128:
-        return "WM_UPDATEUISTATE";
-    case 0x0129:
-        return "WM_QUERYUISTATE";
-    case 0x0135:
-        return "WM_CTLCOLORBTN";
-    case 0x0136:
-        return "WM_CTLCOLORDLG";
-    case 0x0200:
-        return "WM_MOUSEMOVE";
-    case 0x0210:
-        return "WM_PARENTNOTIFY";
-    case 0x0215:
-        return "WM_CAPTURECHANGED";
-    case 0x0281:
-        return "WM_IME_SETCONTEXT";
-    case 0x0282:
-        return "WM_IME_NOTIFY";
-    case 0x0285:
-        return "WM_IME_SELECT";
-    case 0x030F:
-        return "WM_QUERYNEWPALETTE";
-    default:
-        return nullptr;
+// Where a parameter stands in the message.
+enum class Part { WParam, WParamLow, WParamHigh, LParam, LParamLow, LParamHigh };
+
+std::uint64_t bits_of(const MessageBits& message, Part part) {
+    auto lparam = static_cast<std::uint64_t>(message.lparam);
+    switch (part) {
+    case Part::WParam:
+        return message.wparam;
+    case Part::WParamLow:
+        return low_word(message.wparam);
+    case Part::WParamHigh:
+        return high_word(message.wparam);
+    case Part::LParam:
+        return lparam;
+    case Part::LParamLow:
+        return low_word(lparam);
+    case Part::LParamHigh:
+        return high_word(lparam);
     }
+    return 0;
 }
+
+struct Parameter {
+    const char* name = nullptr;
+    Part part = Part::WParam;
+    Reading read = nullptr;
+};
+
+// The parameters a message's trace entry tells, after its window, in their order.
+using Parameters = std::array<Parameter, 3>;
+
+struct MessageParameters {
+    std::uint32_t id;
+    Parameters parameters;
+};
+
+constexpr Parameters kKeyParameters{{{"nVirtKey", Part::WParam, virtual_key},
+                                     {"scanCode", Part::LParam, scan_code},
+                                     {"fExtended", Part::LParam, extended_key}}};
+constexpr Parameters kPositionParameters{
+    {{"xPos", Part::LParamLow, coordinate}, {"yPos", Part::LParamHigh, coordinate}}};
+
+constexpr MessageParameters kMessageParameters[] = {
+    {MessageId::Activate,
+     {{{"fActive", Part::WParamLow, activate_state}, {"hwndPrevious", Part::LParam, window}}}},
+    {MessageId::Command,
+     {{{"wID", Part::WParamLow, number},
+       {"wNotifyCode", Part::WParamHigh, notification},
+       {"hwndCtl", Part::LParam, window}}}},
+    {MessageId::Timer, {{{"wTimerID", Part::WParam, number}}}},
+    {MessageId::Enable, {{{"fEnabled", Part::WParam, flag}}}},
+    {MessageId::ButtonSetState, {{{"fState", Part::WParam, flag}}}},
+    {MessageId::KeyDown, kKeyParameters},
+    {MessageId::KeyUp, kKeyParameters},
+    {MessageId::LButtonDown, kPositionParameters},
+    {MessageId::LButtonUp, kPositionParameters},
+    {MessageId::LButtonDblClk, kPositionParameters},
+    {MessageId::SetFocus, {{{"hwndLoseFocus", Part::WParam, window}}}},
+    {MessageId::KillFocus, {{{"hwndGetFocus", Part::WParam, window}}}},
+    {MessageId::InitDialog, {{{"hwndFocus", Part::WParam, window}}}},
+    {MessageId::SetFont, {{{"hFont", Part::WParam, font}}}},
+    {MessageId::DrawItem, {{{"idCtl", Part::WParam, number}, {"lpdis", Part::LParam, draw_item}}}},
+    {MessageId::SetIcon, {{{"fType", Part::WParam, icon_type}, {"hIcon", Part::LParam, icon}}}},
+};
 
 } // namespace
 
 const char* known_message_name(std::uint32_t id) {
-    switch (id) {
-    case MessageId::Null:
-        return "WM_NULL";
-    case MessageId::Create:
-        return "WM_CREATE";
-    case MessageId::Destroy:
-        return "WM_DESTROY";
-    case MessageId::Activate:
-        return "WM_ACTIVATE";
-    case MessageId::SetFocus:
-        return "WM_SETFOCUS";
-    case MessageId::KillFocus:
-        return "WM_KILLFOCUS";
-    case MessageId::Enable:
-        return "WM_ENABLE";
-    case MessageId::SetText:
-        return "WM_SETTEXT";
-    case MessageId::GetText:
-        return "WM_GETTEXT";
-    case MessageId::GetTextLength:
-        return "WM_GETTEXTLENGTH";
-    case MessageId::Paint:
-        return "WM_PAINT";
-    case MessageId::Close:
-        return "WM_CLOSE";
-    case MessageId::EraseBackground:
-        return "WM_ERASEBKGND";
-    case MessageId::DrawItem:
-        return "WM_DRAWITEM";
-    case MessageId::Quit:
-        return "WM_QUIT";
-    case MessageId::ShowWindow:
-        return "WM_SHOWWINDOW";
-    case MessageId::SetFont:
-        return "WM_SETFONT";
-    case MessageId::GetFont:
-        return "WM_GETFONT";
-    case MessageId::SetIcon:
-        return "WM_SETICON";
-    case MessageId::NcDestroy:
-        return "WM_NCDESTROY";
-    case MessageId::GetDlgCode:
-        return "WM_GETDLGCODE";
-    case MessageId::KeyDown:
-        return "WM_KEYDOWN";
-    case MessageId::KeyUp:
-        return "WM_KEYUP";
-    case MessageId::InitDialog:
-        return "WM_INITDIALOG";
-    case MessageId::Command:
-        return "WM_COMMAND";
-    case MessageId::Timer:
-        return "WM_TIMER";
-    case MessageId::LButtonDown:
-        return "WM_LBUTTONDOWN";
-    case MessageId::LButtonUp:
-        return "WM_LBUTTONUP";
-    case MessageId::LButtonDblClk:
-        return "WM_LBUTTONDBLCLK";
-    case MessageId::ButtonGetState:
-        return "BM_GETSTATE";
-    case MessageId::ButtonSetState:
-        return "BM_SETSTATE";
-    case MessageId::DialogGetDefId:
-        return "DM_GETDEFID";
-    default:
-        return other_message_name(id);
-    }
+    return name_of(kMessageNames, id);
 }
 
 std::string message_name(std::uint32_t id) {
@@ -253,109 +312,30 @@ std::string message_name(std::uint32_t id) {
 }
 
 void decode_message(const MessageBits& message, std::vector<Field>& into, bool follow_pointers) {
-    into.push_back({"hWnd", window(message.window)});
-    auto wparam = message.wparam;
-    auto lparam = message.lparam;
-    switch (message.id) {
-    case MessageId::Activate:
-        into.push_back({"fActive", activate_state(low_word(wparam))});
-        into.push_back({"hwndPrevious", lparam_window(lparam)});
-        break;
-    case MessageId::Command:
-        into.push_back({"wID", trace::Value::number(low_word(wparam))});
-        into.push_back({"wNotifyCode", notification(high_word(wparam))});
-        into.push_back({"hwndCtl", lparam_window(lparam)});
-        break;
-    case MessageId::Timer:
-        into.push_back({"wTimerID", trace::Value::number(wparam)});
-        break;
-    case MessageId::Enable:
-        into.push_back({"fEnabled", trace::Value::boolean(wparam != 0)});
-        break;
-    case MessageId::ButtonSetState:
-        into.push_back({"fState", trace::Value::boolean(wparam != 0)});
-        break;
-    case MessageId::KeyDown:
-    case MessageId::KeyUp:
-        into.push_back({"nVirtKey", virtual_key(wparam)});
-        into.push_back(
-            {"scanCode", trace::Value::number((static_cast<std::uint64_t>(lparam) >> 16) & 0xFF,
-                                              trace::Base::Hex2)});
-        // Told only when set, so that the keys without it read as they always have.
-        if (static_cast<std::uint64_t>(lparam) & (1u << 24))
-            into.push_back({"fExtended", trace::Value::boolean(true)});
-        break;
-    case MessageId::LButtonDown:
-    case MessageId::LButtonUp:
-    case MessageId::LButtonDblClk: {
-        auto value = static_cast<std::uint64_t>(lparam);
-        into.push_back({"xPos", trace::Value::integer(static_cast<std::int16_t>(low_word(value)))});
-        into.push_back(
-            {"yPos", trace::Value::integer(static_cast<std::int16_t>(high_word(value)))});
-        break;
-    }
-    case MessageId::SetFocus:
-        into.push_back({"hwndLoseFocus", window(wparam)});
-        break;
-    case MessageId::KillFocus:
-        into.push_back({"hwndGetFocus", window(wparam)});
-        break;
-    case MessageId::InitDialog:
-        into.push_back({"hwndFocus", window(wparam)});
-        break;
-    case MessageId::SetFont:
-        into.push_back({"hFont", trace::Value::handle(static_cast<std::uint32_t>(wparam),
-                                                      trace::HandleKind::Font)});
-        break;
-    case MessageId::DrawItem: {
-        into.push_back({"idCtl", trace::Value::number(wparam)});
-        const auto* item = reinterpret_cast<const DrawItemData*>(lparam);
-        into.push_back({"lpdis", item && follow_pointers ? draw_item(*item)
-                                                         : trace::Value::pointer(item != nullptr)});
-        break;
-    }
-    case MessageId::SetIcon:
-        into.push_back({"fType", wparam == 1 ? trace::Value::symbol("ICON_BIG", 1)
-                                             : trace::Value::symbol("ICON_SMALL", 0)});
-        into.push_back({"hIcon", trace::Value::handle(static_cast<std::uint32_t>(lparam),
-                                                      trace::HandleKind::Icon)});
-        break;
-    default:
-        break;
+    into.push_back({"hWnd", *window(message.window, follow_pointers)});
+    auto found =
+        std::find_if(std::begin(kMessageParameters), std::end(kMessageParameters),
+                     [&](const MessageParameters& entry) { return entry.id == message.id; });
+    if (found == std::end(kMessageParameters))
+        return;
+    for (const Parameter& parameter : found->parameters) {
+        if (!parameter.name)
+            break;
+        if (auto value = parameter.read(bits_of(message, parameter.part), follow_pointers))
+            into.push_back({parameter.name, std::move(*value)});
     }
 }
 
 LParamKind lparam_kind(std::uint32_t id) {
-    switch (id) {
-    case MessageId::SetText:
-        return LParamKind::Text;
-    case MessageId::Create:
-    case MessageId::GetMinMaxInfo:
-    case MessageId::GetText:
-    case MessageId::DrawItem:
-    case MessageId::MeasureItem:
-    case MessageId::DeleteItem:
-    case MessageId::CompareItem:
-    case MessageId::WindowPosChanging:
-    case MessageId::WindowPosChanged:
-    case MessageId::CopyData:
-    case MessageId::Notify:
-    case MessageId::StyleChanging:
-    case MessageId::StyleChanged:
-    case MessageId::NcCreate:
-    case MessageId::NcCalcSize:
-    case MessageId::GetDlgCode:
-        return LParamKind::Pointer;
-    default:
-        return LParamKind::Value;
-    }
+    auto found = std::find_if(std::begin(kLParamKinds), std::end(kLParamKinds),
+                              [id](const LParamReading& entry) { return entry.id == id; });
+    return found == std::end(kLParamKinds) ? LParamKind::Value : found->kind;
 }
 
-std::vector<trace::Field> message_fields(const trace::MessageBits& message) {
+std::vector<Field> message_fields(const MessageBits& message) {
     const char* name = known_message_name(message.id);
-    std::vector<trace::Field> fields{
-        {"message", name ? trace::Value::symbol(name, message.id)
-                         : trace::Value::number(message.id, trace::Base::Hex8)}};
+    std::vector<Field> fields{{"message", name ? Value::symbol(name, message.id)
+                                               : Value::number(message.id, Base::Hex8)}};
     decode_message(message, fields, false);
     return fields;
 }
