@@ -4,6 +4,8 @@
 // resident memory, and the resident memory at the first and the last device minute.
 #include "BenchRun.h"
 
+#include "support/WorldPrograms.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -17,13 +19,7 @@ constexpr device::TimeMs kHour = 60 * 60 * 1000;
 constexpr device::TimeMs kMinute = 60 * 1000;
 constexpr int kRepetitions = 5;
 
-const char* const kScenario = R"(
-[[program]]
-path = '\SDMMC\AerivoData\Aerivo.exe'
-window = { class = "AerivoMain", after_ms = 500 }
-[[program]]
-path = '\ResidentFlash\Pelorin\program\Pelorin.exe'
-)";
+const char* const kScenario = testing_support::kPrograms.c_str();
 
 // A field of /proc/self/status in KiB: VmRSS now, VmHWM at its peak.
 long status_kib(const std::string& field) {

@@ -1,12 +1,14 @@
 #!/bin/sh
-# Builds everything and runs every test: on this machine, for 32-bit ARM under qemu, with
-# clang's address and undefined-behaviour sanitizers (with the fuzz targets' short runs), and
-# the Windows program on Wine compared with the device (which needs the host build's tools).
+# Checks the sources' format, then builds everything and runs every test: on this machine, for
+# 32-bit ARM under qemu, with clang's address and undefined-behaviour sanitizers (with the fuzz
+# targets' short runs), and the Windows program on Wine compared with the device (which needs
+# the host build's tools).
 # Usage: scripts/test-all.sh [host|arm|asan|win32]...   (default: all four)
 set -eu
 cd "$(dirname "$0")/.."
 presets="${*:-host arm asan win32}"
 scripts/install-deps.sh $presets
+scripts/check-format.sh
 built_host=no
 build() {
     echo "== $1: configure and build"

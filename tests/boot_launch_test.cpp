@@ -1,6 +1,7 @@
 // The boot launch, end to end: each case is a short scenario and the calls it must make.
 #include "support/ScenarioRun.h"
 #include "support/Sequence.h"
+#include "support/WorldPrograms.h"
 
 #include <gtest/gtest.h>
 
@@ -8,15 +9,7 @@ using testing_support::Expected;
 
 namespace {
 
-const std::string kPrograms = R"(
-[[program]]
-path = '\SDMMC\AerivoData\Aerivo.exe'
-window = { class = "AerivoMain", after_ms = 500 }
-[[program]]
-path = '\Windows\explorer.exe'
-[[program]]
-path = '\ResidentFlash\Pelorin\program\Pelorin.exe'
-)";
+const std::string& kPrograms = testing_support::kProgramsWithShell;
 
 const std::string kPrimary =
     "\"\\SDMMC\\AerivoData\\Aerivo.exe\", NULL, NULL, NULL, FALSE, 0, NULL, NULL, NULL, &";

@@ -5,6 +5,7 @@
 #include "support/ScenarioRun.h"
 #include "support/Screen.h"
 #include "support/Sequence.h"
+#include "support/WorldPrograms.h"
 
 #include <gtest/gtest.h>
 
@@ -13,13 +14,7 @@ using testing_support::Expected;
 
 namespace {
 
-const std::string kWorld = R"(
-[[program]]
-path = '\SDMMC\AerivoData\Aerivo.exe'
-window = { class = "AerivoMain", after_ms = 500 }
-[[program]]
-path = '\ResidentFlash\Pelorin\program\Pelorin.exe'
-[keypad]
+const std::string kWorld = testing_support::kPrograms + R"([keypad]
 press = [{ at_ms = 6000, data = 0x800000C6, hold_ms = 50 }]
 )";
 

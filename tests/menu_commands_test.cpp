@@ -2,6 +2,7 @@
 // 7000 ms is released, and so clicks, at 7100 ms.
 #include "support/ScenarioRun.h"
 #include "support/Sequence.h"
+#include "support/WorldPrograms.h"
 
 #include "device/WindowMessages.h"
 
@@ -12,13 +13,7 @@ using testing_support::Expected;
 
 namespace {
 
-const std::string kPrimary = R"(
-[[program]]
-path = '\SDMMC\AerivoData\Aerivo.exe'
-window = { class = "AerivoMain", after_ms = 500 }
-[[program]]
-path = '\ResidentFlash\Pelorin\program\Pelorin.exe'
-)";
+const std::string& kPrimary = testing_support::kPrograms;
 
 const std::string kMenuAt6000 = R"(
 [keypad]

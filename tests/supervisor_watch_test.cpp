@@ -6,6 +6,7 @@
 // every 100 ms after, each waiting 20 ms on the program and then 20 ms on the keypad.
 #include "support/ScenarioRun.h"
 #include "support/Sequence.h"
+#include "support/WorldPrograms.h"
 
 #include <gtest/gtest.h>
 
@@ -14,16 +15,8 @@ using testing_support::Expected;
 
 namespace {
 
-const std::string kPrograms = R"(
-[[program]]
-path = '\SDMMC\AerivoData\Aerivo.exe'
-window = { class = "AerivoMain", after_ms = 500 }
-[[program]]
-path = '\Windows\explorer.exe'
-[[program]]
-path = '\ResidentFlash\Pelorin\program\Pelorin.exe'
-window = { class = "PelorinMain", after_ms = 300 }
-)";
+const std::string kPrograms =
+    testing_support::kProgramsWithShell + testing_support::kNavigatorWindow;
 
 // Another program whose small window comes to the front at 7000 ms.
 const std::string kNotes = R"(

@@ -11,6 +11,7 @@
 #include "support/Printers.h"
 #include "support/ScenarioRun.h"
 #include "support/StandInFont.h"
+#include "support/WorldPrograms.h"
 
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
@@ -28,13 +29,7 @@ using trace::TraceEntry;
 using trace::TraceKind;
 using trace::Value;
 
-const std::string kPrograms = R"(
-[[program]]
-path = '\SDMMC\AerivoData\Aerivo.exe'
-window = { class = "AerivoMain", after_ms = 500 }
-[[program]]
-path = '\ResidentFlash\Pelorin\program\Pelorin.exe'
-)";
+using testing_support::kPrograms;
 
 rapidjson::Document parsed(const std::string& text) {
     rapidjson::Document document;
