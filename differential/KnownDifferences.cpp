@@ -2,7 +2,7 @@
 
 #include "TraceReader.h"
 
-#include "TomlInputGuard.h"
+#include "files/TomlInputGuard.h"
 
 #include <toml++/toml.h>
 
@@ -295,7 +295,7 @@ bool accepts(const Value& accepted, const Value& value) {
 } // namespace
 
 KnownDifferences parse_known_differences(std::string_view text, const std::string& source) {
-    if (auto fault = emulator::find_text_toml_mishandles(text))
+    if (auto fault = files::find_text_toml_mishandles(text))
         throw InputError(source + ':' + std::to_string(fault->line) + ':' +
                          std::to_string(fault->column) + ": " + fault->what);
     try {

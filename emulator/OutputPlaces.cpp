@@ -1,6 +1,6 @@
 #include "OutputPlaces.h"
 
-#include "ReplacingFile.h"
+#include "files/ReplacingFile.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -26,7 +26,7 @@ std::optional<std::string> cannot_make_files_in(const fs::path& folder, const fs
     if (!fs::is_directory(status))
         return shown.string() + " is not a folder";
     std::string error;
-    std::string probe = ReplacingFile::make_temporary((folder / for_file).string(), &error);
+    std::string probe = files::ReplacingFile::make_temporary((folder / for_file).string(), &error);
     if (probe.empty())
         return "no file can be made in " + shown.string() + ": " + error;
     ::unlink(probe.c_str());
@@ -53,7 +53,7 @@ std::optional<std::string> cannot_write_folder(const std::string& path) {
 std::optional<std::string> cannot_write_file(const std::string& path, WrittenHow how) {
     if (how == WrittenHow::Replacing) {
         std::string error;
-        std::string place = ReplacingFile::place_of(path, &error);
+        std::string place = files::ReplacingFile::place_of(path, &error);
         if (place.empty())
             return error;
         fs::path target(place);

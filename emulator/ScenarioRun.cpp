@@ -11,11 +11,11 @@
 #include "Options.h"
 #include "OutputPlaces.h"
 #include "OutputStream.h"
-#include "ReplacingFile.h"
 #include "ScenarioParser.h"
 #include "SystemResources.h"
 #include "TimelinePrinter.h"
 #include "World.h"
+#include "files/ReplacingFile.h"
 #include "trace/JsonTraceWriter.h"
 
 #include "platform/host/SystemHost.h"
@@ -108,7 +108,7 @@ bool write_recording(OutputStream& out, const Options& options, std::string_view
     std::optional<std::string> recording =
         recorded_scenario(text, scenario.source, window.recorded(), window.closed_at(), &error);
     if (recording) {
-        ReplacingFile file(*options.record_path);
+        files::ReplacingFile file(*options.record_path);
         if (file.file())
             std::fwrite(recording->data(), 1, recording->size(), file.file());
         if (!file.file() || !file.commit())

@@ -1,6 +1,6 @@
 // Scenario files as a user might write them, or mistype them: every text either parses or is
 // refused with a message that names the file and the place.
-#include "emulator/ScenarioParser.h"
+#include "emulator/scenario/ScenarioParser.h"
 
 #include <cstddef>
 #include <cstdint>

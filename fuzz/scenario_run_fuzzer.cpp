@@ -1,9 +1,9 @@
 // Scenarios run end to end: the system on a fresh device in virtual time, with the world the
 // scenario describes around it. Nothing is written: the screen is composed where the scenario
 // asks for a screenshot, and the trace goes to no sink.
-#include "emulator/FontFile.h"
-#include "emulator/ScenarioParser.h"
-#include "emulator/World.h"
+#include "emulator/scenario/ScenarioParser.h"
+#include "emulator/world/FontFile.h"
+#include "emulator/world/World.h"
 
 #include "platform/host/SystemHost.h"
 

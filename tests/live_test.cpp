@@ -3,9 +3,9 @@
 #include "FacePainter.h"
 #include "InputRecording.h"
 #include "LiveInput.h"
-#include "PngWriter.h"
 #include "ScenarioParser.h"
 #include "Skin.h"
+#include "files/PngWriter.h"
 #include "support/ScenarioRun.h"
 #include "support/StandInFont.h"
 
@@ -227,8 +227,8 @@ protected:
              ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(m_folder);
         std::string error;
-        ASSERT_TRUE(emulator::write_png((m_folder / "front.png").string(),
-                                        device::Bitmap(400, 700, {10, 20, 30}), &error))
+        ASSERT_TRUE(files::write_png((m_folder / "front.png").string(),
+                                     files::Picture(400, 700, {10, 20, 30}), &error))
             << error;
     }
     void TearDown() override { std::filesystem::remove_all(m_folder); }

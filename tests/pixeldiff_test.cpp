@@ -1,5 +1,6 @@
-#include "Picture.h"
 #include "PixelDiff.h"
+
+#include "files/PngWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 
 namespace {
 
+using namespace files;
 using namespace pixels;
 namespace fs = std::filesystem;
 

@@ -2,7 +2,7 @@
 
 #include "PixelInputError.h"
 
-#include "TomlInputGuard.h"
+#include "files/TomlInputGuard.h"
 
 #include <toml++/toml.h>
 
@@ -67,7 +67,7 @@ KnownPixelDifference read_entry(const toml::table& table, const std::string& sou
 
 std::vector<KnownPixelDifference> parse_known_pixel_differences(std::string_view text,
                                                                 const std::string& source) {
-    if (auto fault = emulator::find_text_toml_mishandles(text))
+    if (auto fault = files::find_text_toml_mishandles(text))
         throw PixelInputError(source + ':' + std::to_string(fault->line) + ':' +
                               std::to_string(fault->column) + ": " + fault->what);
     try {

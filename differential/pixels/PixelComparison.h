@@ -1,12 +1,16 @@
 #pragma once
 
 #include "Layout.h"
-#include "Picture.h"
 #include "Region.h"
+
+#include "files/Picture.h"
 
 #include <vector>
 
 namespace pixels {
+
+using files::Picture;
+using files::Rgb;
 
 // One side: its picture, and where its dialog is on it. The device's picture is the whole
 // screen; Wine's is the dialog's window, frame included.

@@ -6,6 +6,8 @@
 #include "PixelInputError.h"
 #include "PixelReport.h"
 
+#include "files/PngWriter.h"
+
 #include <sstream>
 
 namespace pixels {
@@ -38,9 +40,9 @@ int run_pixel_diff(const PixelDiffOptions& options, std::ostream& out, std::ostr
         std::vector<KnownPixelDifference> known;
         if (!options.known.empty())
             known = read_known_pixel_differences(options.known);
-        Picture device_picture = read_picture_file(options.device_picture);
+        Picture device_picture = files::read_picture_file(options.device_picture);
         std::vector<TopLevelLayout> device_layout = read_layout_file(options.device_layout);
-        Picture wine_picture = read_picture_file(options.wine_picture);
+        Picture wine_picture = files::read_picture_file(options.wine_picture);
         std::vector<TopLevelLayout> wine_layout = read_layout_file(options.wine_layout);
         const TopLevelLayout& device_dialog = dialog_of(device_layout, options.device_layout);
         const TopLevelLayout& wine_dialog = dialog_of(wine_layout, options.wine_layout);
@@ -60,7 +62,7 @@ int run_pixel_diff(const PixelDiffOptions& options, std::ostream& out, std::ostr
 
         PixelComparison comparison = compare_pixels(device, wine, options.tolerance);
         if (!options.diff_image.empty())
-            write_png_file(options.diff_image, diff_image(comparison, device, wine));
+            files::write_png_file(options.diff_image, diff_image(comparison, device, wine));
         std::ostringstream report;
         ReportOutcome outcome = write_pixel_report(report, comparison, known);
         out << report.str() << std::flush;
@@ -69,7 +71,7 @@ int run_pixel_diff(const PixelDiffOptions& options, std::ostream& out, std::ostr
             return kExitBadInput;
         }
         return outcome.unknown_regions == 0 ? kExitSame : kExitDiffer;
-    } catch (const PixelInputError& error) {
+    } catch (const files::FileError& error) {
         err << "trelvane-pixeldiff: " << error.what() << '\n';
         return kExitBadInput;
     } catch (const std::bad_alloc&) {

@@ -1,13 +1,13 @@
 #pragma once
 
-#include <stdexcept>
+#include "files/FileError.h"
 
 namespace pixels {
 
 // A file the comparison cannot use, with the file named: "FILE: problem".
-class PixelInputError : public std::runtime_error {
+class PixelInputError : public files::FileError {
 public:
-    using std::runtime_error::runtime_error;
+    using files::FileError::FileError;
 };
 
 } // namespace pixels

@@ -2,10 +2,10 @@
 
 #include "InputFile.h"
 #include "ScenarioReader.h"
-#include "TomlInputGuard.h"
+#include "files/TomlInputGuard.h"
 
-#include "Picture.h"
-#include "PixelInputError.h"
+#include "files/FileError.h"
+#include "files/Picture.h"
 
 #include <cstdint>
 #include <cstring>
@@ -52,8 +52,8 @@ std::optional<std::pair<std::int64_t, std::int64_t>> picture_size(const std::str
     return std::nullopt;
 }
 
-pixels::Picture read_front(Reader& reader, const toml::node& image,
-                           const std::filesystem::path& path) {
+files::Picture read_front(Reader& reader, const toml::node& image,
+                          const std::filesystem::path& path) {
     std::string error;
     std::optional<std::string> bytes =
         read_input_file(path.string(), kMostPictureFileBytes, "skin picture", &error);
@@ -71,9 +71,9 @@ pixels::Picture read_front(Reader& reader, const toml::node& image,
     bytes.reset();
     try {
         if (bmp)
-            return pixels::read_bmp(data, path.string());
-        return pixels::read_png(data, path.string());
-    } catch (const pixels::PixelInputError& failure) {
+            return files::read_bmp(data, path.string());
+        return files::read_png(data, path.string());
+    } catch (const files::FileError& failure) {
         reader.fail_at(image.source(), failure.what());
     }
 }
@@ -139,7 +139,7 @@ std::optional<Skin> load_skin(const std::string& path, std::string* error) {
     std::optional<std::string> text = read_input_file(path, kMostSkinFileBytes, "skin file", error);
     if (!text)
         return std::nullopt;
-    if (auto fault = find_text_toml_mishandles(*text)) {
+    if (auto fault = files::find_text_toml_mishandles(*text)) {
         *error = path + ':' + std::to_string(fault->line) + ':' + std::to_string(fault->column) +
                  ": " + fault->what;
         return std::nullopt;
@@ -149,14 +149,14 @@ std::optional<Skin> load_skin(const std::string& path, std::string* error) {
         Reader reader(root, "the skin", path);
         Skin skin;
         std::string image = reader.required_string("image");
-        pixels::Picture picture = read_front(reader, *root.get("image"),
-                                             std::filesystem::path(path).parent_path() / image);
+        files::Picture picture = read_front(reader, *root.get("image"),
+                                            std::filesystem::path(path).parent_path() / image);
         skin.width = picture.width;
         skin.height = picture.height;
         skin.front = device::Bitmap(picture.width, picture.height);
         for (int y = 0; y < picture.height; ++y)
             for (int x = 0; x < picture.width; ++x) {
-                pixels::Rgb rgb = picture.at(x, y);
+                files::Rgb rgb = picture.at(x, y);
                 skin.front->set_pixel(x, y, {rgb.r, rgb.g, rgb.b});
             }
         const device::Rect& screen = device::WindowSystem::kScreen;

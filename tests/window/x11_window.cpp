@@ -3,8 +3,8 @@
 //   x11-window pixel WINDOW X Y        prints the pixel's colour, #RRGGBB
 //   x11-window matches WINDOW PICTURE  exit 0 when the window's top left shows the picture
 //   x11-window close WINDOW            asks the window to close (WM_DELETE_WINDOW)
-#include "Picture.h"
-#include "PixelInputError.h"
+#include "files/FileError.h"
+#include "files/Picture.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -30,7 +30,7 @@ struct Grab {
         if (image)
             XDestroyImage(image);
     }
-    pixels::Rgb at(int x, int y) const {
+    files::Rgb at(int x, int y) const {
         unsigned long value = XGetPixel(image, x, y);
         auto channel = [&](unsigned long mask) {
             int shift = __builtin_ctzl(mask);
@@ -88,15 +88,15 @@ int main(int argc, char** argv) {
         int y = std::atoi(argv[4]);
         if (x < 0 || y < 0 || x >= attributes.width || y >= attributes.height)
             return usage();
-        pixels::Rgb colour = grab.at(x, y);
+        files::Rgb colour = grab.at(x, y);
         std::printf("#%02X%02X%02X\n", colour.r, colour.g, colour.b);
         return 0;
     }
     if (command == "matches" && argc == 4) {
-        pixels::Picture picture;
+        files::Picture picture;
         try {
-            picture = pixels::read_picture_file(argv[3]);
-        } catch (const pixels::PixelInputError& error) {
+            picture = files::read_picture_file(argv[3]);
+        } catch (const files::FileError& error) {
             std::fprintf(stderr, "x11-window: %s\n", error.what());
             return 2;
         }

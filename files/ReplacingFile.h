@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-namespace emulator {
+namespace files {
 
 class ReplacingFile {
 public:
@@ -40,4 +40,4 @@ private:
     std::string m_error;
 };
 
-} // namespace emulator
+} // namespace files

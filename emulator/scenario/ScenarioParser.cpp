@@ -5,7 +5,7 @@
 #include "ExpectationParser.h"
 #include "InputFile.h"
 #include "ScenarioReader.h"
-#include "TomlInputGuard.h"
+#include "files/TomlInputGuard.h"
 
 #include "device/ResourceFile.h"
 #include "device/Text.h"
@@ -474,7 +474,7 @@ Scenario read_scenario(const toml::table& root, std::string source) {
 
 std::optional<Scenario> parse_scenario(std::string_view text, std::string source_name,
                                        ScenarioError* error) {
-    if (auto fault = find_text_toml_mishandles(text)) {
+    if (auto fault = files::find_text_toml_mishandles(text)) {
         *error = {source_name + ':' + std::to_string(fault->line) + ':' +
                   std::to_string(fault->column) + ": " + fault->what};
         return std::nullopt;

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-namespace pixels {
+namespace files {
 
 struct Rgb {
     std::uint8_t r = 0, g = 0, b = 0;
@@ -36,12 +36,12 @@ private:
 inline constexpr std::int64_t kMaxPicturePixels = 1 << 26;
 
 // A PNG or BMP file (24 or 32 bits per pixel, uncompressed, bottom-up or top-down), told
-// apart by its first bytes. Throws PixelInputError naming the file.
+// apart by its first bytes. Throws FileError naming the file.
 Picture read_picture_file(const std::string& path);
 Picture read_png(const std::vector<std::uint8_t>& bytes, const std::string& path);
 Picture read_bmp(const std::vector<std::uint8_t>& bytes, const std::string& path);
 
-// Throws PixelInputError naming the file.
-void write_png_file(const std::string& path, const Picture& picture);
+// The bytes of a 24-bit, bottom-up, uncompressed BMP file of the picture.
+std::string bmp_bytes(const Picture& picture);
 
-} // namespace pixels
+} // namespace files

@@ -6,7 +6,7 @@
 #include <charconv>
 #include <cstdint>
 
-namespace emulator {
+namespace files {
 
 namespace {
 
@@ -169,4 +169,4 @@ std::optional<TextFault> find_text_toml_mishandles(std::string_view text) {
     return Scanner(text).run();
 }
 
-} // namespace emulator
+} // namespace files

@@ -3,10 +3,10 @@
 #include "ExitStatus.h"
 #include "JunitReport.h"
 #include "OutputPlaces.h"
-#include "ReplacingFile.h"
 #include "ScenarioFiles.h"
 #include "ScenarioParser.h"
 #include "ScenarioRuns.h"
+#include "files/ReplacingFile.h"
 
 #include <CLI/CLI.hpp>
 
@@ -323,7 +323,7 @@ int run_test_command(const std::vector<std::string>& args) {
                         : std::string()) +
                    ", " + elapsed + " s)\n");
     if (options.junit) {
-        ReplacingFile junit(*options.junit);
+        files::ReplacingFile junit(*options.junit);
         std::string report = junit_report(verdicts, seconds);
         if (junit.file())
             std::fwrite(report.data(), 1, report.size(), junit.file());

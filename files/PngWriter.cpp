@@ -1,5 +1,6 @@
 #include "PngWriter.h"
 
+#include "FileError.h"
 #include "ReplacingFile.h"
 
 #include <png.h>
@@ -8,7 +9,7 @@
 #include <cstring>
 #include <vector>
 
-namespace emulator {
+namespace files {
 
 namespace {
 
@@ -27,7 +28,7 @@ void ignore_warning(png_structp, png_const_charp) {}
 
 } // namespace
 
-bool write_png(const std::string& path, const device::Bitmap& picture, std::string* error) {
+bool write_png(const std::string& path, const Picture& picture, std::string* error) {
     ReplacingFile file(path);
     if (!file.file()) {
         *error = path + ": " + file.error();
@@ -42,7 +43,7 @@ bool write_png(const std::string& path, const device::Bitmap& picture, std::stri
         *error = path + ": out of memory";
         return false;
     }
-    std::vector<png_byte> row(static_cast<std::size_t>(picture.width()) * 3);
+    std::vector<png_byte> row(static_cast<std::size_t>(picture.width) * 3);
     errno = 0;
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
@@ -50,16 +51,16 @@ bool write_png(const std::string& path, const device::Bitmap& picture, std::stri
         return false;
     }
     png_init_io(png, file.file());
-    png_set_IHDR(png, info, static_cast<png_uint_32>(picture.width()),
-                 static_cast<png_uint_32>(picture.height()), 8, PNG_COLOR_TYPE_RGB,
+    png_set_IHDR(png, info, static_cast<png_uint_32>(picture.width),
+                 static_cast<png_uint_32>(picture.height), 8, PNG_COLOR_TYPE_RGB,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
-    for (int y = 0; y < picture.height(); ++y) {
-        const device::Color* pixels = picture.row(y);
-        for (int x = 0; x < picture.width(); ++x) {
-            row[static_cast<std::size_t>(x) * 3] = pixels[x].r;
-            row[static_cast<std::size_t>(x) * 3 + 1] = pixels[x].g;
-            row[static_cast<std::size_t>(x) * 3 + 2] = pixels[x].b;
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+            Rgb pixel = picture.at(x, y);
+            row[static_cast<std::size_t>(x) * 3] = pixel.r;
+            row[static_cast<std::size_t>(x) * 3 + 1] = pixel.g;
+            row[static_cast<std::size_t>(x) * 3 + 2] = pixel.b;
         }
         png_write_row(png, row.data());
     }
@@ -72,4 +73,10 @@ bool write_png(const std::string& path, const device::Bitmap& picture, std::stri
     return true;
 }
 
-} // namespace emulator
+void write_png_file(const std::string& path, const Picture& picture) {
+    std::string error;
+    if (!write_png(path, picture, &error))
+        throw FileError(error);
+}
+
+} // namespace files

@@ -1,6 +1,7 @@
 #include "FrameRecorder.h"
 
-#include "PngWriter.h"
+#include "ScreenPicture.h"
+#include "files/PngWriter.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -28,7 +29,8 @@ void FrameRecorder::look() {
     std::snprintf(name, sizeof name, "%09llums.png",
                   static_cast<unsigned long long>(m_device.now()));
     std::string error;
-    if (!write_png((std::filesystem::path(m_folder) / name).string(), screen, &error)) {
+    if (!files::write_png((std::filesystem::path(m_folder) / name).string(), picture_of(screen),
+                          &error)) {
         m_error = error;
         return;
     }

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <filesystem>
 
-namespace emulator {
+namespace files {
 
 namespace {
 
@@ -112,4 +112,4 @@ bool ReplacingFile::commit() {
     return true;
 }
 
-} // namespace emulator
+} // namespace files

@@ -1,6 +1,6 @@
 #include "Picture.h"
 
-#include "PixelInputError.h"
+#include "FileError.h"
 
 #include <png.h>
 
@@ -8,12 +8,12 @@
 #include <fstream>
 #include <iterator>
 
-namespace pixels {
+namespace files {
 
 namespace {
 
 [[noreturn]] void fail(const std::string& path, const std::string& problem) {
-    throw PixelInputError(path + ": " + problem);
+    throw FileError(path + ": " + problem);
 }
 
 std::vector<std::uint8_t> read_bytes(const std::string& path) {
@@ -133,15 +133,43 @@ Picture read_picture_file(const std::string& path) {
     fail(path, "neither a PNG nor a BMP file");
 }
 
-void write_png_file(const std::string& path, const Picture& picture) {
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(picture.width);
-    image.height = static_cast<png_uint_32>(picture.height);
-    image.format = PNG_FORMAT_RGB;
-    if (!png_image_write_to_file(&image, path.c_str(), 0, picture.pixels.data(), 0, nullptr))
-        fail(path, std::string("cannot write the picture: ") + image.message);
+std::string bmp_bytes(const Picture& picture) {
+    const int stride = (picture.width * 3 + 3) / 4 * 4;
+    std::string data;
+    auto u16 = [&](std::uint32_t v) {
+        data += static_cast<char>(v & 255);
+        data += static_cast<char>((v >> 8) & 255);
+    };
+    auto u32 = [&](std::uint32_t v) {
+        u16(v & 0xFFFF);
+        u16(v >> 16);
+    };
+    const auto pixel_bytes = static_cast<std::uint32_t>(stride * picture.height);
+    const auto headers = static_cast<std::uint32_t>(kFileHeaderSize + kInfoHeaderSize);
+    data += "BM";
+    u32(headers + pixel_bytes);
+    u32(0);
+    u32(headers);
+    u32(static_cast<std::uint32_t>(kInfoHeaderSize));
+    u32(static_cast<std::uint32_t>(picture.width));
+    u32(static_cast<std::uint32_t>(picture.height));
+    u16(1);
+    u16(24);
+    u32(kBiRgb);
+    u32(pixel_bytes);
+    u32(0), u32(0), u32(0), u32(0);
+    for (int y = picture.height - 1; y >= 0; --y) {
+        std::string line;
+        for (int x = 0; x < picture.width; ++x) {
+            Rgb c = picture.at(x, y);
+            line += static_cast<char>(c.b);
+            line += static_cast<char>(c.g);
+            line += static_cast<char>(c.r);
+        }
+        line.resize(static_cast<std::size_t>(stride), '\0');
+        data += line;
+    }
+    return data;
 }
 
-} // namespace pixels
+} // namespace files

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace emulator {
+namespace files {
 
 // A place in a text and what is wrong there; line and column count from 1, columns in
 // characters.
@@ -24,4 +24,4 @@ struct TextFault {
 // first after a line-ending backslash.
 std::optional<TextFault> find_text_toml_mishandles(std::string_view text);
 
-} // namespace emulator
+} // namespace files

@@ -1,8 +1,9 @@
 #include "World.h"
 
 #include "OutputStream.h"
-#include "PngWriter.h"
 #include "ScreenLayout.h"
+#include "ScreenPicture.h"
+#include "files/PngWriter.h"
 
 #include "device/Text.h"
 
@@ -70,7 +71,7 @@ void World::finish() {
 
 bool World::take_screenshot(const std::string& file) {
     std::string error;
-    if (!write_png(file, m_device->windows().compose_screen(), &error)) {
+    if (!files::write_png(file, picture_of(m_device->windows().compose_screen()), &error)) {
         m_errors.push_back(error);
         return false;
     }
