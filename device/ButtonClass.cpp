@@ -1,6 +1,6 @@
 // The predefined button class: a push button that reports a tap (pressed and released
 // inside it) to its parent.
-#include "WindowSystem.h"
+#include "ButtonClass.h"
 
 namespace device {
 
@@ -95,8 +95,6 @@ void paint(WindowSystem& system, Gdi& gdi, WindowHandle handle) {
     system.end_paint(handle, dc);
 }
 
-} // namespace
-
 WindowProcedure button_procedure(WindowSystem& system, Gdi& gdi, WindowHandle handle) {
     return [&system, &gdi, handle](const Message& message) -> std::int64_t {
         Window* button = system.windows().find(handle);
@@ -169,6 +167,17 @@ WindowProcedure button_procedure(WindowSystem& system, Gdi& gdi, WindowHandle ha
             return system.default_procedure(message);
         }
     };
+}
+
+constexpr char16_t kButtonClass[] = u"Button";
+
+} // namespace
+
+void register_button_class(WindowSystem& system, Gdi& gdi) {
+    system.register_class(kButtonClass, {[&system, &gdi](WindowHandle button) {
+                                             return button_procedure(system, gdi, button);
+                                         },
+                                         std::nullopt, true});
 }
 
 } // namespace device

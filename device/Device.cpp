@@ -1,5 +1,6 @@
 #include "Device.h"
 
+#include "ButtonClass.h"
 #include "Text.h"
 
 #include <algorithm>
@@ -7,6 +8,7 @@
 namespace device {
 
 Device::Device(ClockMode mode, const FontFace* face) : m_clock(mode) {
+    register_button_class(m_windows, m_gdi);
     m_gdi.set_face(face);
     m_clock.set_on_time_moving([this] {
         m_trace.time_moves();

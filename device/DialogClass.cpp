@@ -1,8 +1,14 @@
 // The predefined dialog class: its window procedure, and what the dialog manager keeps for
-// each of its windows from creation to destruction.
+// each of its windows from creation to destruction, as the dialog's messages tell it.
 #include "DialogManager.h"
 
 namespace device {
+
+void DialogManager::register_dialog_class() {
+    m_windows.register_class(
+        kDialogClass,
+        {[this](WindowHandle dialog) { return dialog_created(dialog); }, SystemColor::Face});
+}
 
 WindowProcedure DialogManager::dialog_created(WindowHandle dialog) {
     m_dialogs.emplace(dialog, DialogState{});
@@ -10,21 +16,46 @@ WindowProcedure DialogManager::dialog_created(WindowHandle dialog) {
         [this, dialog](const Message& message) { return dialog_class_procedure(dialog, message); };
 }
 
-// The dialog that holds the new focus remembers it, so that it can give it back.
-void DialogManager::focus_moved(WindowHandle focus) {
+// A dialog keeps the focus it had across activations: it remembers the last of its windows
+// to have had the focus, as seen when it loses the activation, when the focus passes between
+// it and one of its windows, and when it moves the focus itself.
+void DialogManager::keep_focus(WindowHandle dialog, const Message& message) {
+    switch (message.id) {
+    case MessageId::Activate:
+        if (low_word(message.wparam) == ActivateState::Inactive)
+            keep_focus_of(dialog, m_windows.focus());
+        break;
+    case MessageId::SetFocus:  // from the window that loses it
+    case MessageId::KillFocus: // to the window that gets it
+        keep_focus_of(dialog, static_cast<WindowHandle>(message.wparam));
+        break;
+    default:
+        break;
+    }
+}
+
+// Remembered when the dialog is the nearest one round the window that has the focus.
+void DialogManager::keep_focus_of(WindowHandle dialog, WindowHandle focus) {
     const WindowManager& windows = m_windows.windows();
-    for (const Window* w = windows.find(focus); w; w = windows.find(w->parent)) {
-        if (w->handle == focus)
-            continue;
-        if (DialogState* dialog = find(w->handle)) {
-            dialog->saved_focus = focus;
+    const Window* window = windows.find(focus);
+    for (const Window* w = window ? windows.find(window->parent) : nullptr; w;
+         w = windows.find(w->parent)) {
+        if (DialogState* state = find(w->handle)) {
+            if (w->handle == dialog)
+                state->saved_focus = focus;
             return;
         }
     }
 }
 
-void DialogManager::window_destroyed(WindowHandle window) {
-    auto found = m_dialogs.find(window);
+void DialogManager::move_focus(WindowHandle dialog, WindowHandle target) {
+    m_windows.set_focus(target);
+    keep_focus_of(dialog, m_windows.focus());
+}
+
+// What the dialog kept goes with its window, at the last message the window gets.
+void DialogManager::forget(WindowHandle dialog) {
+    auto found = m_dialogs.find(dialog);
     if (found == m_dialogs.end())
         return;
     if (found->second.font)
@@ -42,22 +73,35 @@ const DialogManager::DialogState* DialogManager::find(WindowHandle dialog) const
     return found == m_dialogs.end() ? nullptr : &found->second;
 }
 
-// The program's dialog procedure first, then the dialog manager's own handling, which
-// keeps the focus inside the dialog across activations.
+// The program's dialog procedure first, then the dialog manager's own handling, unless the
+// program's procedure handled the message. What the dialog keeps is kept whatever the
+// program's procedure answers.
 std::int64_t DialogManager::dialog_class_procedure(WindowHandle dialog, const Message& message) {
     DialogState* state = find(dialog);
     if (!state)
         return 0;
+    std::int64_t handled = 0;
     if (state->dialog_procedure) {
         WindowProcedure procedure = state->dialog_procedure;
-        if (std::int64_t handled = procedure(message))
-            return handled;
+        handled = procedure(message);
         state = find(dialog);
         if (!state)
-            return 0;
+            return handled;
     }
+    keep_focus(dialog, message);
+    if (message.id == MessageId::NcDestroy) {
+        std::int64_t result = handled ? handled : m_windows.default_procedure(message);
+        forget(dialog);
+        return result;
+    }
+    return handled ? handled : dialog_default(*state, dialog, message);
+}
+
+// The dialog manager's own handling, which gives the focus back inside the dialog.
+std::int64_t DialogManager::dialog_default(DialogState& state, WindowHandle dialog,
+                                           const Message& message) {
     const WindowManager& windows = m_windows.windows();
-    WindowHandle saved = state->saved_focus;
+    WindowHandle saved = state.saved_focus;
     const Window* saved_window = windows.find(saved);
     bool saved_usable =
         saved_window && saved_window->is_enabled() && windows.is_descendant(saved, dialog);
@@ -68,7 +112,7 @@ std::int64_t DialogManager::dialog_class_procedure(WindowHandle dialog, const Me
             m_windows.set_focus(saved);
         return 0;
     case MessageId::SetFocus: {
-        if (state->ended)
+        if (state.ended)
             return 0;
         WindowHandle target = saved_usable ? saved : next_tab_stop(windows, dialog, 0, false);
         m_windows.set_focus(target ? target : dialog);

@@ -25,7 +25,7 @@ int mul_div(int number, int numerator, int denominator) {
 
 DialogManager::DialogManager(WindowSystem& windows, Gdi& gdi, GraphicsObjectTable& graphics)
     : m_windows(windows), m_gdi(gdi), m_graphics(graphics) {
-    m_windows.set_dialog_class(*this);
+    register_dialog_class();
 }
 
 DialogManager::BaseUnits DialogManager::base_units(const DialogTemplate& dialog) const {
@@ -97,7 +97,7 @@ WindowHandle DialogManager::create(ProcessId owner, std::span<const std::uint8_t
 
     WindowHandle first = next_tab_stop(m_windows.windows(), handle, 0, false);
     if (m_windows.send(handle, MessageId::InitDialog, first, init_param) != 0 && first)
-        m_windows.set_focus(first);
+        move_focus(handle, first);
     if (!m_windows.windows().find(handle))
         return 0;
     if (dialog->style & Style::Visible)
@@ -137,7 +137,7 @@ bool DialogManager::is_dialog_message(WindowHandle dialog, const Message& messag
                 break;
             if (WindowHandle next =
                     next_tab_stop(windows, dialog, m_windows.focus(), m_windows.shift_down()))
-                m_windows.set_focus(next);
+                move_focus(dialog, next);
             return true;
         case VirtualKey::Left:
         case VirtualKey::Up:
@@ -149,7 +149,7 @@ bool DialogManager::is_dialog_message(WindowHandle dialog, const Message& messag
             WindowHandle focus = m_windows.focus();
             WindowHandle next = next_group_item(windows, dialog, focus, backwards);
             if (next && next != focus)
-                m_windows.set_focus(next);
+                move_focus(dialog, next);
             return true;
         }
         default:

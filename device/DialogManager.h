@@ -1,6 +1,5 @@
 #pragma once
 
-#include "DialogClass.h"
 #include "DialogTemplate.h"
 #include "Gdi.h"
 #include "GraphicsObject.h"
@@ -13,10 +12,10 @@
 namespace device {
 
 // Dialogs from templates: the dialog window and its controls, the dialog keys, the tab
-// order and the end of a dialog. It provides the dialog class, and keeps what each dialog
+// order and the end of a dialog. It registers the dialog class, and keeps what each dialog
 // has (the program's dialog procedure, the focus it had, its end and the font made for its
-// template) from the dialog's creation to its destruction.
-class DialogManager final : private DialogClass {
+// template) from the dialog's creation to its destruction, as the dialog's messages tell it.
+class DialogManager final {
 public:
     struct BaseUnits {
         int x = 0;
@@ -24,7 +23,7 @@ public:
     };
 
     DialogManager(WindowSystem& windows, Gdi& gdi, GraphicsObjectTable& graphics);
-    // The window system holds on to it as the dialog class.
+    // The dialog class's procedures hold on to it.
     DialogManager(const DialogManager&) = delete;
     DialogManager& operator=(const DialogManager&) = delete;
 
@@ -52,6 +51,7 @@ public:
 private:
     // The high word of a DM_GETDEFID answer that carries an id.
     static constexpr std::uint32_t kHasDefaultId = 0x534B;
+    static constexpr char16_t kDialogClass[] = u"Dialog";
 
     struct DialogState {
         WindowProcedure dialog_procedure; // the program's dialog procedure, asked first
@@ -61,10 +61,14 @@ private:
         std::uint32_t font = 0;
     };
 
-    WindowProcedure dialog_created(WindowHandle dialog) override;
-    void focus_moved(WindowHandle focus) override;
-    void window_destroyed(WindowHandle window) override;
+    void register_dialog_class();
+    WindowProcedure dialog_created(WindowHandle dialog);
     std::int64_t dialog_class_procedure(WindowHandle dialog, const Message& message);
+    std::int64_t dialog_default(DialogState& state, WindowHandle dialog, const Message& message);
+    void keep_focus(WindowHandle dialog, const Message& message);
+    void keep_focus_of(WindowHandle dialog, WindowHandle focus);
+    void move_focus(WindowHandle dialog, WindowHandle target);
+    void forget(WindowHandle dialog);
     DialogState* find(WindowHandle dialog);
     const DialogState* find(WindowHandle dialog) const;
 

@@ -28,15 +28,25 @@ void WindowSystem::note(std::string_view event, std::vector<trace::Field> facts)
     m_trace.record(trace::TraceKind::World, m_clock.now(), event, std::move(facts));
 }
 
+void WindowSystem::register_class(std::u16string name, WindowClass window_class) {
+    m_classes.emplace_back(std::move(name), std::move(window_class));
+}
+
+const WindowClass* WindowSystem::find_class(std::u16string_view name) const {
+    for (const auto& [class_name, window_class] : m_classes) {
+        if (equal_ignoring_case(class_name, name))
+            return &window_class;
+    }
+    return nullptr;
+}
+
 Window& WindowSystem::create_window(WindowManager::NewWindow request) {
     Window& window = m_windows.create(std::move(request));
     WindowHandle handle = window.handle;
-    if (equal_ignoring_case(window.class_name, kButtonClass)) {
-        window.procedure = button_procedure(*this, m_gdi, handle);
-        window.double_clicks = true;
-    } else if (equal_ignoring_case(window.class_name, kDialogClass)) {
-        window.procedure = m_dialog_class->dialog_created(handle);
-        window.background = SystemColor::Face;
+    if (const WindowClass* window_class = find_class(window.class_name)) {
+        window.procedure = window_class->procedure_for(handle);
+        window.background = window_class->background;
+        window.double_clicks = window_class->double_clicks;
     } else {
         window.procedure = [this](const Message& message) { return default_procedure(message); };
         window.background = SystemColor::Window;
@@ -99,7 +109,6 @@ void WindowSystem::finish_destroy(WindowHandle handle) {
     }
     send(handle, MessageId::NcDestroy);
     m_messages.kill_timers_of(handle);
-    m_dialog_class->window_destroyed(handle);
     m_windows.remove(handle);
 }
 
@@ -267,7 +276,6 @@ WindowHandle WindowSystem::set_focus(WindowHandle handle) {
     }
     WindowHandle previous = m_focus;
     m_focus = handle;
-    m_dialog_class->focus_moved(handle);
     if (previous)
         send(previous, MessageId::KillFocus, handle);
     if (handle)

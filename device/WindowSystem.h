@@ -2,7 +2,6 @@
 
 #include "Clock.h"
 #include "DeviceFacts.h"
-#include "DialogClass.h"
 #include "Gdi.h"
 #include "MessageQueue.h"
 #include "WindowManager.h"
@@ -16,6 +15,14 @@
 #include <vector>
 
 namespace device {
+
+// A window class: the procedure each new window of the class gets, what its background is
+// erased with (nothing when unset) and whether its windows hear double taps.
+struct WindowClass {
+    std::function<WindowProcedure(WindowHandle)> procedure_for;
+    std::optional<Color> background;
+    bool double_clicks = false;
+};
 
 // The device's window system: window classes and procedures, sent and posted messages,
 // activation and the foreground window, keyboard focus, visibility, enabled state, and
@@ -34,8 +41,9 @@ public:
 
     WindowManager& windows() { return m_windows; }
     const WindowManager& windows() const { return m_windows; }
-    // Set once, by the dialog manager as the device is made, before any window exists.
-    void set_dialog_class(DialogClass& dialogs) { m_dialog_class = &dialogs; }
+    // The classes are registered as the device is made, before any window exists. A window
+    // of a class nobody registered has the default procedure and the window colour.
+    void register_class(std::u16string name, WindowClass window_class);
 
     // Creating and destroying. The creation hook sees every window the system's
     // process creates before any message reaches it.
@@ -95,6 +103,7 @@ public:
     Bitmap compose_screen() const;
 
 private:
+    const WindowClass* find_class(std::u16string_view name) const;
     void send_destroy(WindowHandle handle);
     void finish_destroy(WindowHandle handle);
     std::int64_t deliver(Window& window, const Message& message);
@@ -116,7 +125,7 @@ private:
     trace::Trace& m_trace;
     Gdi& m_gdi;
     DeviceFacts m_device_facts;
-    DialogClass* m_dialog_class = nullptr;
+    std::vector<std::pair<std::u16string, WindowClass>> m_classes;
     std::function<void(WindowHandle)> m_creation_hook;
     WindowHandle m_active = 0;
     WindowHandle m_focus = 0;
@@ -131,11 +140,5 @@ private:
     // first, each with whether it is enabled.
     std::vector<std::pair<WindowHandle, bool>> m_last_screen;
 };
-
-// The procedure of the predefined button class.
-WindowProcedure button_procedure(WindowSystem& system, Gdi& gdi, WindowHandle handle);
-
-inline constexpr char16_t kButtonClass[] = u"Button";
-inline constexpr char16_t kDialogClass[] = u"Dialog";
 
 } // namespace device

@@ -507,6 +507,60 @@ TEST_F(DialogManagerTest, EndDialogMarksAndHidesTheDialog) {
     EXPECT_FALSE(device.dialogs().end_dialog(0, 1));
 }
 
+// The focus a dialog keeps across activations: moved to 1003 (the fourth button) by a tap,
+// by the tab key or by the program.
+
+enum class FocusMove { Tap, Tab, SetFocus };
+
+struct KeptFocusCase {
+    const char* name;
+    FocusMove move;
+};
+
+class DialogManagerKeptFocus : public DialogManagerTest,
+                               public ::testing::WithParamInterface<KeptFocusCase> {};
+
+TEST_P(DialogManagerKeptFocus, ComesBackWhenTheDialogIsActivatedAgainOrGivenTheFocus) {
+    switch (GetParam().move) {
+    case FocusMove::Tap:
+        tap_at(1000, 1003);
+        break;
+    case FocusMove::Tab: // from 1000 over 1001 and the disabled 1002
+        press_at(100, VirtualKey::Tab, 0x0F);
+        press_at(200, VirtualKey::Tab, 0x0F);
+        break;
+    case FocusMove::SetFocus:
+        windows().set_focus(item(1003));
+        break;
+    }
+    ASSERT_EQ(windows().focus(), item(1003));
+
+    windows().show(dialog, false);
+    EXPECT_FALSE(is_control(windows().focus())) << "a hidden dialog's buttons have no focus";
+    windows().show(dialog, true);
+    EXPECT_EQ(windows().focus(), item(1003)) << "shown again";
+
+    device::WindowManager::NewWindow request;
+    request.class_name = u"Other";
+    request.style = Style::Popup | Style::Visible;
+    request.owner = system;
+    request.rect = {0, 0, 100, 100};
+    WindowHandle other = windows().create_window(std::move(request)).handle;
+    windows().set_foreground(other);
+    EXPECT_FALSE(is_control(windows().focus())) << "another window in front";
+    windows().set_foreground(dialog);
+    EXPECT_EQ(windows().focus(), item(1003)) << "the dialog in front again";
+
+    windows().set_focus(dialog);
+    EXPECT_EQ(windows().focus(), item(1003)) << "the dialog passes the focus on to it";
+}
+
+INSTANTIATE_TEST_SUITE_P(Moves, DialogManagerKeptFocus,
+                         ::testing::Values(KeptFocusCase{"Tap", FocusMove::Tap},
+                                           KeptFocusCase{"Tab", FocusMove::Tab},
+                                           KeptFocusCase{"SetFocus", FocusMove::SetFocus}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(DialogManagerTest, WhatADialogKeepsGoesWithIt) {
     const std::uint32_t font = device.dialogs().font(dialog);
     ASSERT_NE(device.graphics().get(font), nullptr);
