@@ -11,6 +11,8 @@ namespace platform {
 bool snapshot_fails();
 // Process32First finds no process.
 bool first_process_entry_fails();
+// FindResourceW finds no dialog template.
+bool dialog_template_missing();
 // CreateEventW cannot create or open the event of this name.
 bool event_fails(std::u16string_view name);
 // A call of a name the scenario's faults list fails, with this argument (a resource id, a

@@ -13,6 +13,9 @@ HRSRC FindResourceW(HMODULE hModule, LPCWSTR lpName, LPCWSTR lpType) {
     HRSRC resource = backend::find_resource(hModule, lpName, lpType);
     if (!resource)
         return failed<HRSRC>(call, nullptr, pointer_value(nullptr));
+    // Looked for as ever, so that the arguments are checked first; then not there.
+    if (lpType == RT_DIALOG && dialog_template_missing())
+        return call.fails<HRSRC>(nullptr, pointer_value(nullptr), ERROR_RESOURCE_NAME_NOT_FOUND);
     return call.returns(resource, pointer_value(resource));
 }
 

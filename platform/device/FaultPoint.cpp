@@ -12,6 +12,10 @@ bool first_process_entry_fails() {
     return current_device().faults().first_entry_fails;
 }
 
+bool dialog_template_missing() {
+    return current_device().faults().dialog_template_missing;
+}
+
 bool event_fails(std::u16string_view name) {
     const auto& failing = current_device().faults().events_that_fail;
     return !name.empty() && failing.count(std::u16string(name));

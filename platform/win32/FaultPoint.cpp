@@ -12,6 +12,10 @@ bool first_process_entry_fails() {
     return false;
 }
 
+bool dialog_template_missing() {
+    return false;
+}
+
 bool event_fails(std::u16string_view) {
     return false;
 }
