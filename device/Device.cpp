@@ -130,8 +130,6 @@ Process& Device::start_system_process(std::u16string image_path,
 const ResourceEntry* Device::find_system_resource(std::uint16_t type, std::uint16_t id) const {
     if (!m_system_module)
         return nullptr;
-    if (type == ResourceType::Dialog && m_faults.dialog_template_missing)
-        return nullptr;
     return m_system_module->find_resource(type, id);
 }
 

@@ -89,7 +89,7 @@ public:
     }
     Process* system_process() { return m_system.get(); }
     const Module* system_module() const { return m_system_module.get(); }
-    // A resource of the system's module, unless a fault hides it.
+    // A resource of the system's module.
     const ResourceEntry* find_system_resource(std::uint16_t type, std::uint16_t id) const;
     std::shared_ptr<Process> find_process(ProcessId id) const;
     const std::vector<std::shared_ptr<Process>>& processes() const { return m_processes; }

@@ -5,7 +5,7 @@
 #include "support/Screen.h"
 #include "support/TestProgram.h"
 
-#include "platform/src/PlatformContext.h"
+#include "platform/device/PlatformContext.h"
 
 #include <afxwin.h>
 

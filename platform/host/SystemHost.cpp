@@ -1,6 +1,6 @@
 #include "SystemHost.h"
 
-#include "../src/PlatformContext.h"
+#include "../device/PlatformContext.h"
 #include "device/Text.h"
 
 #include <winbase.h>

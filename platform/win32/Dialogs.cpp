@@ -1,49 +1,30 @@
+// Dialogs of the real API.
+#include "backend/Dialogs.h"
 #include "Win32Context.h"
 #include "WindowMessages.h"
 
 #include "native/Windowing.h"
 
-#include <winbase.h>
-#include <winuser.h>
+namespace platform::backend {
 
-using namespace platform;
-
-HWND CreateDialogIndirectParamW(HINSTANCE hInstance, LPCDLGTEMPLATEW lpTemplate, HWND hWndParent,
-                                DLGPROC lpDialogFunc, LPARAM dwInitParam) {
-    TracedCall call("CreateDialogIndirectParamW",
-                    {{"hInstance", object_value(hInstance, trace::HandleKind::Module)},
-                     {"lpTemplate", pointer_value(lpTemplate)},
-                     {"hWndParent", window_value(hWndParent)},
-                     {"lpDialogFunc", Value::pointer(lpDialogFunc != nullptr)},
-                     {"dwInitParam", hex_value(static_cast<DWORD>(dwInitParam))}});
+HWND create_dialog(HINSTANCE instance, LPCDLGTEMPLATEW dialog_template, HWND parent,
+                   DLGPROC procedure, LPARAM init_param, std::string*) {
     // The same signature in neutral types: a window is a pointer, the rest are integers.
-    auto procedure = reinterpret_cast<win32native::DialogProcedure>(lpDialogFunc);
-    auto* dialog = static_cast<HWND>(win32native::create_dialog_indirect_param(
-        hInstance, lpTemplate, hWndParent, procedure, dwInitParam));
-    if (!dialog)
-        return failed<HWND>(call, nullptr, window_value(nullptr));
-    return call.returns(dialog, window_value(dialog));
+    auto native_procedure = reinterpret_cast<win32native::DialogProcedure>(procedure);
+    return static_cast<HWND>(win32native::create_dialog_indirect_param(
+        instance, dialog_template, parent, native_procedure, init_param));
 }
 
-BOOL IsDialogMessageW(HWND hDlg, LPMSG lpMsg) {
-    TracedCall call("IsDialogMessageW",
-                    {{"hDlg", window_value(hDlg)}, {"lpMsg", pointer_value(lpMsg)}});
-    if (!lpMsg)
-        return fail(call, ERROR_INVALID_PARAMETER);
-    BOOL handled = win32native::is_dialog_message(hDlg, to_native(*lpMsg));
-    return call.returns(handled, bool_value(handled));
+BOOL is_dialog_message(HWND dialog, const MSG& message) {
+    return win32native::is_dialog_message(dialog, to_native(message));
 }
 
-BOOL EndDialog(HWND hDlg, int nResult) {
-    TracedCall call("EndDialog", {{"hDlg", window_value(hDlg)}, {"nResult", int_value(nResult)}});
-    if (!win32native::end_dialog(hDlg, nResult))
-        return failed(call);
-    return call.returns<BOOL>(TRUE, bool_value(TRUE));
+bool end_dialog(HWND dialog, int result) {
+    return win32native::end_dialog(dialog, result);
 }
 
-HWND GetDlgItem(HWND hDlg, int nIDDlgItem) {
-    TracedCall call("GetDlgItem",
-                    {{"hDlg", window_value(hDlg)}, {"nIDDlgItem", int_value(nIDDlgItem)}});
-    auto* item = static_cast<HWND>(win32native::get_dlg_item(hDlg, nIDDlgItem));
-    return call.returns(item, window_value(item));
+HWND get_dlg_item(HWND dialog, int id) {
+    return static_cast<HWND>(win32native::get_dlg_item(dialog, id));
 }
+
+} // namespace platform::backend

@@ -1,75 +1,38 @@
 // Events, with the data word of the target's events kept beside each one (see native/Kernel.h).
 #include "Win32Context.h"
+#include "backend/Kernel.h"
 
 #include "native/Kernel.h"
 
-#include <winbase.h>
+namespace platform::backend {
 
-using namespace platform;
-
-namespace {
-
-const char* event_function_name(DWORD func) {
-    switch (func) {
-    case EVENT_RESET:
-        return "EVENT_RESET";
-    case EVENT_SET:
-        return "EVENT_SET";
-    default:
-        return nullptr;
-    }
-}
-
-} // namespace
-
-HANDLE CreateEventW(LPSECURITY_ATTRIBUTES lpEventAttributes, BOOL bManualReset, BOOL bInitialState,
-                    LPCWSTR lpName) {
-    TracedCall call("CreateEventW", {{"lpEventAttributes", pointer_value(lpEventAttributes)},
-                                     {"bManualReset", bool_value(bManualReset)},
-                                     {"bInitialState", bool_value(bInitialState)},
-                                     {"lpName", string_value(lpName)}});
-    win32native::SecurityAttributes attributes{};
-    if (lpEventAttributes)
-        attributes = {lpEventAttributes->nLength, lpEventAttributes->lpSecurityDescriptor,
-                      lpEventAttributes->bInheritHandle};
-    HANDLE handle =
-        win32native::create_event(lpEventAttributes ? &attributes : nullptr, bManualReset != FALSE,
-                                  bInitialState != FALSE, lpName);
-    if (!handle)
-        return failed<HANDLE>(call, nullptr, handle_value(nullptr));
+HANDLE create_event(LPSECURITY_ATTRIBUTES attributes, BOOL manual_reset, BOOL initial_state,
+                    LPCWSTR name, bool* already_existed) {
+    win32native::SecurityAttributes given{};
+    if (attributes)
+        given = {attributes->nLength, attributes->lpSecurityDescriptor, attributes->bInheritHandle};
+    HANDLE handle = win32native::create_event(attributes ? &given : nullptr, manual_reset != FALSE,
+                                              initial_state != FALSE, name);
     remember_handle(handle, trace::HandleKind::Event);
-    if (last_error() == ERROR_ALREADY_EXISTS)
-        return call.returns_with_error(handle, handle_value(handle));
-    set_last_error(ERROR_SUCCESS);
-    return call.returns(handle, handle_value(handle));
+    *already_existed = handle && last_error() == ERROR_ALREADY_EXISTS;
+    return handle;
 }
 
-BOOL EventModify(HANDLE hEvent, DWORD func) {
-    const char* function = event_function_name(func);
-    TracedCall call("EventModify",
-                    {{"hEvent", handle_value(hEvent)},
-                     {"func", function ? Value::symbol(function, func) : number_value(func)}});
-    if (!function)
-        return fail(call, ERROR_INVALID_PARAMETER);
-    bool done =
-        func == EVENT_SET ? win32native::set_event(hEvent) : win32native::reset_event(hEvent);
-    if (!done)
-        return failed(call);
-    return call.returns(TRUE, bool_value(TRUE));
+// Windows checks the handle itself.
+bool is_event(HANDLE) {
+    return true;
 }
 
-BOOL SetEventData(HANDLE hEvent, DWORD dwData) {
-    TracedCall call("SetEventData",
-                    {{"hEvent", handle_value(hEvent)}, {"dwData", hex_value(dwData)}});
-    if (!win32native::set_event_data(hEvent, dwData))
-        return failed(call);
-    return call.returns(TRUE, bool_value(TRUE));
+bool set_event(HANDLE event, bool set) {
+    return set ? win32native::set_event(event) : win32native::reset_event(event);
 }
 
-DWORD GetEventData(HANDLE hEvent) {
-    TracedCall call("GetEventData", {{"hEvent", handle_value(hEvent)}});
-    DWORD data = 0;
-    if (!win32native::get_event_data(hEvent, &data))
-        return failed<DWORD>(call, 0, hex_value(0));
-    return call.returns<DWORD>(data, hex_value(data));
+bool set_event_data(HANDLE event, DWORD data) {
+    return win32native::set_event_data(event, data);
 }
+
+bool get_event_data(HANDLE event, DWORD* data) {
+    return win32native::get_event_data(event, data);
+}
+
+} // namespace platform::backend

@@ -1,21 +1,14 @@
+// Drawing with the real API.
+#include "backend/Graphics.h"
 #include "Win32Context.h"
 
 #include "native/Drawing.h"
-#include "native/Kernel.h"
 
 #include <winbase.h>
-#include <wingdi.h>
-#include <winuser.h>
 
-#include <cstring>
-
-using namespace platform;
+namespace platform::backend {
 
 namespace {
-
-Value dc_value(HDC hdc) {
-    return object_value(hdc, trace::HandleKind::DeviceContext);
-}
 
 win32native::Rect to_native(const RECT& rect) {
     return {rect.left, rect.top, rect.right, rect.bottom};
@@ -27,181 +20,86 @@ RECT from_native(const win32native::Rect& rect) {
 
 } // namespace
 
-HBITMAP LoadBitmapW(HINSTANCE hInstance, LPCWSTR lpBitmapName) {
-    TracedCall call("LoadBitmapW",
-                    {{"hInstance", object_value(hInstance, trace::HandleKind::Module)},
-                     {"lpBitmapName", resource_value(lpBitmapName)}});
-    auto* bitmap = static_cast<HBITMAP>(win32native::load_bitmap(hInstance, lpBitmapName));
-    if (!bitmap)
-        return failed<HBITMAP>(call, nullptr, object_value(nullptr, trace::HandleKind::Bitmap));
-    return call.returns(bitmap, object_value(bitmap, trace::HandleKind::Bitmap));
+HBITMAP load_bitmap(HINSTANCE instance, LPCWSTR name) {
+    return static_cast<HBITMAP>(win32native::load_bitmap(instance, name));
 }
 
-// Only bitmaps are described, as on the device.
-int GetObjectW(HGDIOBJ hgdiobj, int cbBuffer, LPVOID lpvObject) {
-    TracedCall call("GetObjectW",
-                    {{"hgdiobj", object_value(hgdiobj, trace::HandleKind::GraphicsObject)},
-                     {"cbBuffer", int_value(cbBuffer)},
-                     {"lpvObject", pointer_value(lpvObject)}});
+bool describe_bitmap(HGDIOBJ object, BITMAP& info) {
     win32native::BitmapInfo described{};
-    bool is_bitmap = win32native::get_bitmap(hgdiobj, &described);
-    if (!is_bitmap || cbBuffer < static_cast<int>(sizeof(BITMAP)) || !lpvObject)
-        return call.fails(0, int_value(0),
-                          is_bitmap ? ERROR_INSUFFICIENT_BUFFER : ERROR_INVALID_HANDLE);
-    BITMAP info{};
+    if (!win32native::get_bitmap(object, &described))
+        return false;
     info.bmWidth = described.width;
     info.bmHeight = described.height;
     info.bmWidthBytes = described.width_bytes;
     info.bmPlanes = described.planes;
     info.bmBitsPixel = described.bits_per_pixel;
-    std::memcpy(lpvObject, &info, sizeof info);
-    call.gives("lpvObject",
-               Value::structure("BITMAP", {{"bmWidth", int_value(info.bmWidth)},
-                                           {"bmHeight", int_value(info.bmHeight)},
-                                           {"bmBitsPixel", number_value(info.bmBitsPixel)}}));
-    return call.returns(static_cast<int>(sizeof info), int_value(sizeof info));
+    return true;
 }
 
-HDC CreateCompatibleDC(HDC hdc) {
-    TracedCall call("CreateCompatibleDC", {{"hdc", dc_value(hdc)}});
-    auto* created = static_cast<HDC>(win32native::create_compatible_dc(hdc));
-    if (!created)
-        return failed<HDC>(call, nullptr, dc_value(nullptr));
-    return call.returns(created, dc_value(created));
+HDC create_compatible_dc(HDC dc) {
+    return static_cast<HDC>(win32native::create_compatible_dc(dc));
 }
 
-BOOL DeleteDC(HDC hdc) {
-    TracedCall call("DeleteDC", {{"hdc", dc_value(hdc)}});
-    if (!win32native::delete_dc(hdc))
-        return failed(call);
-    return call.returns<BOOL>(TRUE, bool_value(TRUE));
+bool delete_dc(HDC dc) {
+    return win32native::delete_dc(dc);
 }
 
-HGDIOBJ SelectObject(HDC hdc, HGDIOBJ hgdiobj) {
-    TracedCall call("SelectObject",
-                    {{"hdc", dc_value(hdc)},
-                     {"hgdiobj", object_value(hgdiobj, trace::HandleKind::GraphicsObject)}});
-    HGDIOBJ previous = win32native::select_object(hdc, hgdiobj);
+std::optional<HGDIOBJ> select_object(HDC dc, HGDIOBJ object) {
+    HGDIOBJ previous = win32native::select_object(dc, object);
     if (!previous)
-        return failed<HGDIOBJ>(call, nullptr,
-                               object_value(nullptr, trace::HandleKind::GraphicsObject));
-    return call.returns(previous, object_value(previous, trace::HandleKind::GraphicsObject));
+        return std::nullopt;
+    return previous;
 }
 
-BOOL DeleteObject(HGDIOBJ hObject) {
-    TracedCall call("DeleteObject",
-                    {{"hObject", object_value(hObject, trace::HandleKind::GraphicsObject)}});
-    if (!win32native::delete_object(hObject))
-        return failed(call);
-    return call.returns<BOOL>(TRUE, bool_value(TRUE));
+bool delete_object(HGDIOBJ object) {
+    return win32native::delete_object(object);
 }
 
-BOOL StretchBlt(HDC hdcDest, int nXOriginDest, int nYOriginDest, int nWidthDest, int nHeightDest,
-                HDC hdcSrc, int nXOriginSrc, int nYOriginSrc, int nWidthSrc, int nHeightSrc,
-                DWORD dwRop) {
-    TracedCall call("StretchBlt", {{"hdcDest", dc_value(hdcDest)},
-                                   {"nXOriginDest", int_value(nXOriginDest)},
-                                   {"nYOriginDest", int_value(nYOriginDest)},
-                                   {"nWidthDest", int_value(nWidthDest)},
-                                   {"nHeightDest", int_value(nHeightDest)},
-                                   {"hdcSrc", dc_value(hdcSrc)},
-                                   {"nXOriginSrc", int_value(nXOriginSrc)},
-                                   {"nYOriginSrc", int_value(nYOriginSrc)},
-                                   {"nWidthSrc", int_value(nWidthSrc)},
-                                   {"nHeightSrc", int_value(nHeightSrc)},
-                                   {"dwRop", dwRop == SRCCOPY ? Value::symbol("SRCCOPY", SRCCOPY)
-                                                              : hex_value(dwRop)}});
-    if (!win32native::stretch_blt(hdcDest, nXOriginDest, nYOriginDest, nWidthDest, nHeightDest,
-                                  hdcSrc, nXOriginSrc, nYOriginSrc, nWidthSrc, nHeightSrc, dwRop))
-        return failed(call);
-    return call.returns<BOOL>(TRUE, bool_value(TRUE));
+bool stretch_blt(HDC destination, int x, int y, int width, int height, HDC source, int source_x,
+                 int source_y, int source_width, int source_height, DWORD rop) {
+    return win32native::stretch_blt(destination, x, y, width, height, source, source_x, source_y,
+                                    source_width, source_height, rop);
 }
 
-COLORREF SetBkColor(HDC hdc, COLORREF crColor) {
-    TracedCall call("SetBkColor", {{"hdc", dc_value(hdc)}, {"crColor", colour_value(crColor)}});
-    COLORREF previous = win32native::set_bk_color(hdc, crColor);
-    if (previous == CLR_INVALID)
-        return call.returns<COLORREF>(CLR_INVALID, Value::symbol("CLR_INVALID", CLR_INVALID));
-    return call.returns(previous, colour_value(previous));
+COLORREF set_bk_color(HDC dc, COLORREF colour) {
+    return win32native::set_bk_color(dc, colour);
 }
 
-COLORREF SetTextColor(HDC hdc, COLORREF crColor) {
-    TracedCall call("SetTextColor", {{"hdc", dc_value(hdc)}, {"crColor", colour_value(crColor)}});
-    COLORREF previous = win32native::set_text_color(hdc, crColor);
-    if (previous == CLR_INVALID)
-        return call.returns<COLORREF>(CLR_INVALID, Value::symbol("CLR_INVALID", CLR_INVALID));
-    return call.returns(previous, colour_value(previous));
+COLORREF set_text_color(HDC dc, COLORREF colour) {
+    return win32native::set_text_color(dc, colour);
 }
 
-BOOL ExtTextOutW(HDC hdc, int X, int Y, UINT fuOptions, const RECT* lprc, LPCWSTR lpString,
-                 UINT cbCount, const int* lpDx) {
-    TracedCall call("ExtTextOutW",
-                    {{"hdc", dc_value(hdc)},
-                     {"X", int_value(X)},
-                     {"Y", int_value(Y)},
-                     {"fuOptions", (fuOptions & ETO_OPAQUE) ? Value::symbol("ETO_OPAQUE", fuOptions)
-                                                            : hex_value(fuOptions)},
-                     {"lprc", rect_value(lprc)},
-                     {"lpString", lpString ? Value::string(win32native::to_utf8(lpString, cbCount))
-                                           : pointer_value(nullptr)},
-                     {"cbCount", number_value(cbCount)},
-                     {"lpDx", pointer_value(lpDx)}});
-    win32native::Rect rect{};
-    if (lprc)
-        rect = to_native(*lprc);
-    if (!win32native::ext_text_out(hdc, X, Y, fuOptions, lprc ? &rect : nullptr, lpString, cbCount,
-                                   lpDx))
-        return failed(call);
-    return call.returns<BOOL>(TRUE, bool_value(TRUE));
+bool ext_text_out(HDC dc, int x, int y, UINT options, const RECT* rect, LPCWSTR text, UINT count,
+                  const int* dx) {
+    win32native::Rect given{};
+    if (rect)
+        given = to_native(*rect);
+    return win32native::ext_text_out(dc, x, y, options, rect ? &given : nullptr, text, count, dx);
 }
 
-BOOL DrawEdge(HDC hdc, LPRECT qrc, UINT edge, UINT grfFlags) {
-    TracedCall call("DrawEdge", {{"hdc", dc_value(hdc)},
-                                 {"qrc", rect_value(qrc)},
-                                 {"edge", hex_value(edge)},
-                                 {"grfFlags", hex_value(grfFlags)}});
-    if (!qrc)
-        return fail(call, ERROR_INVALID_PARAMETER);
-    win32native::Rect rect = to_native(*qrc);
-    if (!win32native::draw_edge(hdc, &rect, edge, grfFlags))
-        return failed(call);
-    *qrc = from_native(rect);
-    return call.returns<BOOL>(TRUE, bool_value(TRUE));
+bool draw_edge(HDC dc, RECT* rect, UINT edge, UINT flags) {
+    if (!rect)
+        return fails_with(ERROR_INVALID_PARAMETER);
+    win32native::Rect edges = to_native(*rect);
+    if (!win32native::draw_edge(dc, &edges, edge, flags))
+        return false;
+    *rect = from_native(edges);
+    return true;
 }
 
-BOOL DrawFocusRect(HDC hDC, const RECT* lprc) {
-    TracedCall call("DrawFocusRect", {{"hDC", dc_value(hDC)}, {"lprc", rect_value(lprc)}});
-    if (!lprc)
-        return fail(call, ERROR_INVALID_PARAMETER);
-    if (!win32native::draw_focus_rect(hDC, to_native(*lprc)))
-        return failed(call);
-    return call.returns<BOOL>(TRUE, bool_value(TRUE));
+bool draw_focus_rect(HDC dc, const RECT* rect) {
+    if (!rect)
+        return fails_with(ERROR_INVALID_PARAMETER);
+    return win32native::draw_focus_rect(dc, to_native(*rect));
 }
 
-BOOL CopyRect(LPRECT lprcDst, const RECT* lprcSrc) {
-    TracedCall call("CopyRect",
-                    {{"lprcDst", pointer_value(lprcDst)}, {"lprcSrc", rect_value(lprcSrc)}});
-    if (!lprcDst || !lprcSrc)
-        return call.returns<BOOL>(FALSE, bool_value(FALSE));
-    *lprcDst = *lprcSrc;
-    return call.returns<BOOL>(TRUE, bool_value(TRUE));
+int draw_text(HDC dc, LPCWSTR text, int count, RECT& rect, UINT format) {
+    if (!text)
+        return 0;
+    win32native::Rect edges = to_native(rect);
+    int height = win32native::draw_text(dc, text, count, &edges, format);
+    rect = from_native(edges);
+    return height;
 }
 
-int DrawTextW(HDC hDC, LPCWSTR lpString, int nCount, LPRECT lpRect, UINT uFormat) {
-    std::size_t length = 0;
-    if (lpString)
-        length = nCount < 0 ? std::char_traits<char16_t>::length(lpString)
-                            : static_cast<std::size_t>(nCount);
-    TracedCall call("DrawTextW",
-                    {{"hDC", dc_value(hDC)},
-                     {"lpString", Value::string(win32native::to_utf8(lpString, length))},
-                     {"nCount", int_value(nCount)},
-                     {"lpRect", rect_value(lpRect)},
-                     {"uFormat", hex_value(uFormat)}});
-    if (!lpRect || !lpString)
-        return call.returns(0, int_value(0));
-    win32native::Rect rect = to_native(*lpRect);
-    int height = win32native::draw_text(hDC, lpString, nCount, &rect, uFormat);
-    *lpRect = from_native(rect);
-    return call.returns(height, int_value(height));
-}
+} // namespace platform::backend

@@ -1,18 +1,13 @@
+// Messages and timers of the real API.
 #include "Win32Context.h"
 #include "WindowMessages.h"
+#include "backend/Windows.h"
 
 #include "native/Windowing.h"
 
-#include <winbase.h>
-#include <winuser.h>
-
-using namespace platform;
+namespace platform::backend {
 
 namespace {
-
-Value message_value(const MSG& msg) {
-    return Value::message(msg.message, value_of(msg.hwnd), msg.wParam, msg.lParam);
-}
 
 // Our window procedures have the real ones' signature in neutral types.
 win32native::WindowProcedure neutral(WNDPROC procedure) {
@@ -21,97 +16,58 @@ win32native::WindowProcedure neutral(WNDPROC procedure) {
 
 } // namespace
 
-LRESULT SendMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
-    TracedCall call("SendMessageW", {{"hWnd", window_value(hWnd)},
-                                     {"Msg", message_id_value(Msg)},
-                                     {"wParam", hex_value(static_cast<DWORD>(wParam))},
-                                     {"lParam", message_lparam_value(Msg, lParam)}});
-    LRESULT result = win32native::send_message(hWnd, Msg, wParam, lParam);
-    give_message_output(call, Msg, wParam, lParam);
-    return call.returns(result, int_value(result));
+LRESULT send_message(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    return win32native::send_message(window, message, wparam, lparam);
 }
 
-void PostQuitMessage(int nExitCode) {
-    TracedCall call("PostQuitMessage", {{"nExitCode", int_value(nExitCode)}});
-    win32native::post_quit_message(nExitCode);
-    call.returns_nothing();
+void post_quit_message(int exit_code) {
+    win32native::post_quit_message(exit_code);
 }
 
-BOOL GetMessageW(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax) {
-    TracedCall call("GetMessageW", {{"lpMsg", pointer_value(lpMsg)},
-                                    {"hWnd", window_value(hWnd)},
-                                    {"wMsgFilterMin", number_value(wMsgFilterMin)},
-                                    {"wMsgFilterMax", number_value(wMsgFilterMax)}});
-    if (!lpMsg)
-        return call.fails<BOOL>(-1, int_value(-1), ERROR_INVALID_PARAMETER);
+int get_message(MSG& msg, HWND window, UINT filter_min, UINT filter_max) {
     win32native::Message message{};
-    int result = win32native::get_message(&message, hWnd, wMsgFilterMin, wMsgFilterMax);
-    if (result == -1)
-        return failed<BOOL>(call, -1, int_value(-1));
-    *lpMsg = from_native(message);
-    call.gives("lpMsg", message_value(*lpMsg));
-    return call.returns<BOOL>(result, bool_value(result));
+    int result = win32native::get_message(&message, window, filter_min, filter_max);
+    if (result != -1)
+        msg = from_native(message);
+    return result;
 }
 
-BOOL TranslateMessage(const MSG* lpMsg) {
-    TracedCall call("TranslateMessage", {{"lpMsg", pointer_value(lpMsg)}});
-    BOOL translated = lpMsg && win32native::translate_message(to_native(*lpMsg));
-    return call.returns(translated, bool_value(translated));
+BOOL translate_message(const MSG& message) {
+    return win32native::translate_message(to_native(message));
 }
 
-LRESULT DispatchMessageW(const MSG* lpMsg) {
-    if (!lpMsg) {
-        TracedCall call("DispatchMessageW", {{"lpMsg", pointer_value(nullptr)}});
-        return call.fails<LRESULT>(0, int_value(0), ERROR_INVALID_PARAMETER);
-    }
-    TracedCall call("DispatchMessageW", {{"lpMsg", message_value(*lpMsg)}});
-    LRESULT result = win32native::dispatch_message(to_native(*lpMsg));
-    return call.returns(result, int_value(result));
+LRESULT dispatch_message(const MSG& message) {
+    return win32native::dispatch_message(to_native(message));
 }
 
-LRESULT DefWindowProcW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
-    return win32native::default_window_procedure(hWnd, Msg, wParam, lParam);
+LRESULT default_window_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    return win32native::default_window_procedure(window, message, wparam, lparam);
 }
 
-LRESULT CallWindowProcW(WNDPROC lpPrevWndFunc, HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
-    TracedCall call("CallWindowProcW",
-                    {{"lpPrevWndFunc", pointer_value(reinterpret_cast<const void*>(lpPrevWndFunc))},
-                     {"hWnd", window_value(hWnd)},
-                     {"Msg", message_id_value(Msg)},
-                     {"wParam", hex_value(static_cast<DWORD>(wParam))},
-                     {"lParam", message_lparam_value(Msg, lParam)}});
-    LRESULT result =
-        win32native::call_window_procedure(neutral(lpPrevWndFunc), hWnd, Msg, wParam, lParam);
-    give_message_output(call, Msg, wParam, lParam);
-    return call.returns(result, int_value(result));
+LRESULT call_window_procedure(WNDPROC procedure, HWND window, UINT message, WPARAM wparam,
+                              LPARAM lparam) {
+    return win32native::call_window_procedure(neutral(procedure), window, message, wparam, lparam);
 }
 
-UINT_PTR SetTimer(HWND hWnd, UINT_PTR nIDEvent, UINT uElapse, TIMERPROC lpTimerFunc) {
-    TracedCall call("SetTimer", {{"hWnd", window_value(hWnd)},
-                                 {"nIDEvent", int_value(static_cast<long long>(nIDEvent))},
-                                 {"uElapse", number_value(uElapse)},
-                                 {"lpTimerFunc", Value::pointer(lpTimerFunc != nullptr)}});
+// Windows checks a timer's arguments itself.
+bool accepts_timer(HWND, TIMERPROC) {
+    return true;
+}
+
+std::optional<UINT_PTR> set_timer(HWND window, UINT_PTR id, UINT elapse, TIMERPROC procedure) {
     UINT_PTR timer = win32native::set_timer(
-        hWnd, nIDEvent, uElapse, reinterpret_cast<win32native::TimerProcedure>(lpTimerFunc));
+        window, id, elapse, reinterpret_cast<win32native::TimerProcedure>(procedure));
     if (!timer)
-        return failed<UINT_PTR>(call, 0, int_value(0));
-    return call.returns(timer, int_value(static_cast<long long>(timer)));
+        return std::nullopt;
+    return timer;
 }
 
-BOOL KillTimer(HWND hWnd, UINT_PTR uIDEvent) {
-    TracedCall call("KillTimer", {{"hWnd", window_value(hWnd)},
-                                  {"uIDEvent", int_value(static_cast<long long>(uIDEvent))}});
-    BOOL killed = win32native::kill_timer(hWnd, uIDEvent);
-    return call.returns(killed, bool_value(killed));
+BOOL kill_timer(HWND window, UINT_PTR id) {
+    return win32native::kill_timer(window, id);
 }
 
-void keybd_event(BYTE bVk, BYTE bScan, DWORD dwFlags, DWORD dwExtraInfo) {
-    TracedCall call("keybd_event", {{"bVk", byte_value(bVk)},
-                                    {"bScan", byte_value(bScan)},
-                                    {"dwFlags", dwFlags & KEYEVENTF_KEYUP
-                                                    ? Value::symbol("KEYEVENTF_KEYUP", dwFlags)
-                                                    : number_value(dwFlags)},
-                                    {"dwExtraInfo", number_value(dwExtraInfo)}});
-    win32native::keybd_event(bVk, bScan, dwFlags, dwExtraInfo);
-    call.returns_nothing();
+void keybd_event(BYTE vk, BYTE scan, DWORD flags, DWORD extra_info) {
+    win32native::keybd_event(vk, scan, flags, extra_info);
 }
+
+} // namespace platform::backend

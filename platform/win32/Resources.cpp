@@ -1,32 +1,26 @@
 // The program's resources are its own, linked into the executable.
+#include "backend/Resources.h"
 #include "Win32Context.h"
 
 #include "native/Kernel.h"
+#include "native/Windowing.h"
 
-#include <winbase.h>
-#include <winuser.h>
+namespace platform::backend {
 
-using namespace platform;
-
-HRSRC FindResourceW(HMODULE hModule, LPCWSTR lpName, LPCWSTR lpType) {
-    TracedCall call("FindResourceW", {{"hModule", object_value(hModule, trace::HandleKind::Module)},
-                                      {"lpName", resource_value(lpName)},
-                                      {"lpType", resource_value(lpType)}});
-    auto* resource = static_cast<HRSRC>(win32native::find_resource(hModule, lpName, lpType));
-    if (!resource)
-        return failed<HRSRC>(call, nullptr, pointer_value(nullptr));
-    return call.returns(resource, pointer_value(resource));
+HRSRC find_resource(HMODULE module, LPCWSTR name, LPCWSTR type) {
+    return static_cast<HRSRC>(win32native::find_resource(module, name, type));
 }
 
-HGLOBAL LoadResource(HMODULE hModule, HRSRC hResInfo) {
-    TracedCall call("LoadResource", {{"hModule", object_value(hModule, trace::HandleKind::Module)},
-                                     {"hResInfo", pointer_value(hResInfo)}});
-    HGLOBAL data = win32native::load_resource(hModule, hResInfo);
-    return call.returns(data, pointer_value(data));
+HGLOBAL load_resource(HMODULE module, HRSRC resource) {
+    return win32native::load_resource(module, resource);
 }
 
-LPVOID LockResource(HGLOBAL hResData) {
-    TracedCall call("LockResource", {{"hResData", pointer_value(hResData)}});
-    LPVOID data = win32native::lock_resource(hResData);
-    return call.returns(data, pointer_value(data));
+LPVOID lock_resource(HGLOBAL data) {
+    return win32native::lock_resource(data);
 }
+
+HICON load_icon(HINSTANCE instance, LPCWSTR name) {
+    return static_cast<HICON>(win32native::load_icon(instance, name));
+}
+
+} // namespace platform::backend

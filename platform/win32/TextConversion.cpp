@@ -1,27 +1,16 @@
 #include "Win32Context.h"
+#include "backend/Resources.h"
 
 #include "native/Kernel.h"
 
-#include <winbase.h>
+namespace platform::backend {
 
-using namespace platform;
-
-int WideCharToMultiByte(UINT CodePage, DWORD dwFlags, LPCWSTR lpWideCharStr, int cchWideChar,
-                        LPSTR lpMultiByteStr, int cbMultiByte, LPCSTR lpDefaultChar,
-                        LPBOOL lpUsedDefaultChar) {
-    TracedCall call("WideCharToMultiByte",
-                    {{"CodePage", number_value(CodePage)},
-                     {"dwFlags", number_value(dwFlags)},
-                     {"lpWideCharStr", string_value(lpWideCharStr)},
-                     {"cchWideChar", int_value(cchWideChar)},
-                     {"lpMultiByteStr", pointer_value(lpMultiByteStr)},
-                     {"cbMultiByte", int_value(cbMultiByte)},
-                     {"lpDefaultChar", pointer_value(lpDefaultChar)},
-                     {"lpUsedDefaultChar", pointer_value(lpUsedDefaultChar)}});
-    int result = win32native::wide_char_to_multi_byte(CodePage, dwFlags, lpWideCharStr, cchWideChar,
-                                                      lpMultiByteStr, cbMultiByte, lpDefaultChar,
-                                                      lpUsedDefaultChar);
-    if (result == 0)
-        return failed(call, 0, int_value(0));
-    return call.returns(result, int_value(result));
+bool wide_char_to_multi_byte(UINT code_page, DWORD flags, LPCWSTR text, int length, LPSTR bytes,
+                             int size, LPCSTR default_char, LPBOOL used_default_char,
+                             int* converted) {
+    *converted = win32native::wide_char_to_multi_byte(code_page, flags, text, length, bytes, size,
+                                                      default_char, used_default_char);
+    return *converted != 0;
 }
+
+} // namespace platform::backend

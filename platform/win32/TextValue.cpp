@@ -13,4 +13,8 @@ Value string_value(LPCWSTR text) {
     return Value::string(win32native::to_utf8(text, std::char_traits<char16_t>::length(text)));
 }
 
+Value string_value(LPCWSTR text, std::size_t length) {
+    return Value::string(win32native::to_utf8(text, length));
+}
+
 } // namespace platform

@@ -1,42 +1,22 @@
+// Waits on the desktop's clock.
 #include "Win32Context.h"
+#include "backend/Kernel.h"
 
 #include "native/Kernel.h"
 
-#include <winbase.h>
+namespace platform::backend {
 
-using namespace platform;
-
-namespace {
-
-Value wait_result_value(DWORD result) {
-    switch (result) {
-    case WAIT_OBJECT_0:
-        return Value::symbol("WAIT_OBJECT_0", WAIT_OBJECT_0);
-    case WAIT_TIMEOUT:
-        return Value::symbol("WAIT_TIMEOUT", WAIT_TIMEOUT);
-    case WAIT_FAILED:
-        return Value::symbol("WAIT_FAILED", WAIT_FAILED);
-    default:
-        return hex_value(result);
-    }
+// Windows checks the handle itself.
+bool is_waitable(HANDLE) {
+    return true;
 }
 
-} // namespace
-
-DWORD WaitForSingleObject(HANDLE hHandle, DWORD dwMilliseconds) {
-    TracedCall call(
-        "WaitForSingleObject",
-        {{"hHandle", handle_value(hHandle)},
-         {"dwMilliseconds", dwMilliseconds == INFINITE ? Value::symbol("INFINITE", INFINITE)
-                                                       : number_value(dwMilliseconds)}});
-    DWORD result = win32native::wait_for_single_object(hHandle, dwMilliseconds);
-    if (result == WAIT_FAILED)
-        return failed<DWORD>(call, WAIT_FAILED, wait_result_value(WAIT_FAILED));
-    return call.returns(result, wait_result_value(result));
+DWORD wait_for_single_object(HANDLE object, DWORD milliseconds) {
+    return win32native::wait_for_single_object(object, milliseconds);
 }
 
-void Sleep(DWORD dwMilliseconds) {
-    TracedCall call("Sleep", {{"dwMilliseconds", number_value(dwMilliseconds)}});
-    win32native::sleep(dwMilliseconds);
-    call.returns_nothing();
+void sleep(DWORD milliseconds) {
+    win32native::sleep(milliseconds);
 }
+
+} // namespace platform::backend

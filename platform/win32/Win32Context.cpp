@@ -81,8 +81,4 @@ Value handle_value(HANDLE handle, trace::HandleKind kind) {
     return Value::handle(value_of(handle), kind);
 }
 
-BOOL failed(TracedCall& call) {
-    return call.fails<BOOL>(FALSE, bool_value(FALSE), last_error());
-}
-
 } // namespace platform

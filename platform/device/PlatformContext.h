@@ -27,9 +27,6 @@ device::Process& current_process();
 device::Handle to_device_handle(HANDLE handle);
 HANDLE to_handle(device::Handle handle);
 
-template <typename Native> std::uint32_t value_of(Native handle) {
-    return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(handle));
-}
 template <typename Native> Native native_from(std::uint32_t value) {
     return reinterpret_cast<Native>(static_cast<std::uintptr_t>(value));
 }

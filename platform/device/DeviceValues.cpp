@@ -10,6 +10,10 @@ Value string_value(LPCWSTR text) {
     return Value::string(device::to_utf8(std::u16string_view(text)));
 }
 
+Value string_value(LPCWSTR text, std::size_t length) {
+    return Value::string(device::to_utf8(std::u16string_view(text, length)));
+}
+
 namespace {
 
 trace::HandleKind kind_of(device::ObjectType type) {

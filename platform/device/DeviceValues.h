@@ -2,13 +2,12 @@
 // handle is shown with the kind of the object it refers to.
 #pragma once
 
+#include "Face.h"
 #include "PlatformContext.h"
-#include "TracedCall.h"
 
 namespace platform {
 
-Value handle_value(HANDLE handle);
-// The same, for a handle whose object the caller has looked up already.
+// handle_value(HANDLE) of Face.h, for a handle whose object the caller has looked up already.
 Value handle_value(HANDLE handle, const device::KernelObject* object);
 
 } // namespace platform

@@ -1,8 +1,7 @@
 // The C runtime functions of the system. This file does not see the system's view of
 // printf, so it can use the host's formatting.
-#include "DeviceValues.h"
-
-#include "device/Text.h"
+#include "Face.h"
+#include "backend/Output.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -26,12 +25,7 @@ int printf(const char* format, ...) {
     std::vsnprintf(text.data(), text.size(), format, args);
     va_end(args);
 
-    device::Device& device = platform::current_device();
-    device::Process& process = platform::current_process();
-    process.write_output(std::string_view(text.data(), static_cast<std::size_t>(length)));
-    for (std::string& line : process.take_new_output_lines())
-        device.trace().record(trace::TraceKind::Output, device.now(), "stdout",
-                              {{"line", trace::Value::string(std::move(line))}});
+    platform::backend::print(std::string_view(text.data(), static_cast<std::size_t>(length)));
     return length;
 }
 } // namespace cecrt

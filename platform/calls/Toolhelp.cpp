@@ -1,6 +1,6 @@
-#include "DeviceValues.h"
-
-#include "device/Text.h"
+// Snapshots of the processes, handed out in the target's 564-byte record.
+#include "backend/Toolhelp.h"
+#include "Face.h"
 
 #include <tlhelp32.h>
 #include <winbase.h>
@@ -11,17 +11,17 @@ using namespace platform;
 
 namespace {
 
-void fill_entry(const device::ProcessRecord& record, PROCESSENTRY32& entry) {
+void fill_entry(const backend::ProcessEntry& process, PROCESSENTRY32& entry) {
     DWORD size = entry.dwSize;
     entry = PROCESSENTRY32{};
     entry.dwSize = size;
     entry.cntUsage = 1;
-    entry.th32ProcessID = record.id;
-    entry.cntThreads = record.thread_count;
-    entry.th32ParentProcessID = record.parent_id;
+    entry.th32ProcessID = process.process_id;
+    entry.cntThreads = process.threads;
+    entry.th32ParentProcessID = process.parent_process_id;
     entry.pcPriClassBase = 3;
-    std::size_t length = std::min<std::size_t>(record.exe_name.size(), MAX_PATH - 1);
-    std::copy_n(record.exe_name.begin(), length, entry.szExeFile);
+    std::size_t length = std::min<std::size_t>(process.exe_name.size(), MAX_PATH - 1);
+    std::copy_n(process.exe_name.begin(), length, entry.szExeFile);
     entry.szExeFile[length] = 0;
 }
 
@@ -41,18 +41,16 @@ Value given_entry(const PROCESSENTRY32* entry) {
 }
 
 BOOL walk(TracedCall& call, HANDLE hSnapshot, LPPROCESSENTRY32 lppe, bool first) {
-    auto* snapshot = current_device().handles().get_as<device::Snapshot>(
-        to_device_handle(hSnapshot), device::ObjectType::Snapshot);
-    if (!snapshot)
+    if (!backend::is_snapshot(hSnapshot))
         return fail(call, ERROR_INVALID_HANDLE);
     if (!lppe || lppe->dwSize < sizeof(PROCESSENTRY32))
         return fail(call, ERROR_INVALID_PARAMETER);
-    if (first)
-        snapshot->cursor = 0;
-    bool failed = first && current_device().faults().first_entry_fails;
-    if (failed || snapshot->cursor >= snapshot->processes().size())
+    if (first && first_process_entry_fails())
         return fail(call, ERROR_NO_MORE_FILES);
-    fill_entry(snapshot->processes()[snapshot->cursor++], *lppe);
+    backend::ProcessEntry process;
+    if (!backend::snapshot_entry(hSnapshot, first, process))
+        return failed(call);
+    fill_entry(process, *lppe);
     call.gives("lppe", entry_value(*lppe));
     return call.returns(TRUE, bool_value(TRUE));
 }
@@ -62,15 +60,14 @@ BOOL walk(TracedCall& call, HANDLE hSnapshot, LPPROCESSENTRY32 lppe, bool first)
 HANDLE CreateToolhelp32Snapshot(DWORD dwFlags, DWORD th32ProcessID) {
     TracedCall call("CreateToolhelp32Snapshot", {{"dwFlags", number_value(dwFlags)},
                                                  {"th32ProcessID", number_value(th32ProcessID)}});
-    device::Device& device = current_device();
-    if (device.faults().snapshot_fails)
+    if (snapshot_fails())
         return call.fails(INVALID_HANDLE_VALUE, handle_value(INVALID_HANDLE_VALUE),
                           ERROR_NOT_ENOUGH_MEMORY);
-    std::vector<device::ProcessRecord> processes;
-    if (dwFlags & TH32CS_SNAPPROCESS)
-        processes = device.running_processes();
-    HANDLE handle = to_handle(device.handles().open(std::make_shared<device::Snapshot>(processes)));
-    call.gives("processes", number_value(static_cast<DWORD>(processes.size())));
+    DWORD processes = 0;
+    HANDLE handle = backend::create_snapshot(dwFlags, th32ProcessID, &processes);
+    if (handle == INVALID_HANDLE_VALUE)
+        return failed(call, INVALID_HANDLE_VALUE, handle_value(INVALID_HANDLE_VALUE));
+    call.gives("processes", number_value(processes));
     return call.returns(handle, handle_value(handle));
 }
 

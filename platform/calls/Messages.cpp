@@ -1,5 +1,5 @@
-#include "DeviceValues.h"
-#include "WindowProcedures.h"
+#include "Face.h"
+#include "backend/Windows.h"
 
 #include <winbase.h>
 #include <winuser.h>
@@ -7,10 +7,6 @@
 using namespace platform;
 
 namespace {
-
-device::WindowSystem& window_system() {
-    return current_device().windows();
-}
 
 Value message_value(const MSG& msg) {
     return Value::message(msg.message, value_of(msg.hwnd), msg.wParam, msg.lParam);
@@ -23,51 +19,50 @@ LRESULT SendMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
                                      {"Msg", message_id_value(Msg)},
                                      {"wParam", hex_value(static_cast<DWORD>(wParam))},
                                      {"lParam", message_lparam_value(Msg, lParam)}});
-    auto result = static_cast<LRESULT>(window_system().send(value_of(hWnd), Msg, wParam, lParam));
+    LRESULT result = backend::send_message(hWnd, Msg, wParam, lParam);
     give_message_output(call, Msg, wParam, lParam);
     return call.returns(result, int_value(result));
 }
 
 void PostQuitMessage(int nExitCode) {
     TracedCall call("PostQuitMessage", {{"nExitCode", int_value(nExitCode)}});
-    current_device().messages().post_quit(nExitCode);
+    backend::post_quit_message(nExitCode);
     call.returns_nothing();
 }
 
-// Waits for the next message of the system's thread; FALSE for the quit message.
+// Waits for the next message of the program's thread; FALSE for the quit message.
 BOOL GetMessageW(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax) {
     TracedCall call("GetMessageW", {{"lpMsg", pointer_value(lpMsg)},
                                     {"hWnd", window_value(hWnd)},
                                     {"wMsgFilterMin", number_value(wMsgFilterMin)},
                                     {"wMsgFilterMax", number_value(wMsgFilterMax)}});
-    device::Message message = current_device().get_message();
-    lpMsg->hwnd = native_from<HWND>(message.window);
-    lpMsg->message = message.id;
-    lpMsg->wParam = static_cast<WPARAM>(message.wparam);
-    lpMsg->lParam = static_cast<LPARAM>(message.lparam);
-    lpMsg->time = static_cast<DWORD>(current_device().now());
-    lpMsg->pt = POINT{0, 0};
-    BOOL result = message.id != WM_QUIT;
+    if (!lpMsg)
+        return call.fails<BOOL>(-1, int_value(-1), ERROR_INVALID_PARAMETER);
+    int result = backend::get_message(*lpMsg, hWnd, wMsgFilterMin, wMsgFilterMax);
+    if (result == -1)
+        return failed<BOOL>(call, -1, int_value(-1));
     call.gives("lpMsg", message_value(*lpMsg));
-    return call.returns(result, bool_value(result));
+    return call.returns<BOOL>(result, bool_value(result));
 }
 
-// Keys become characters only for the edit controls this device has none of.
 BOOL TranslateMessage(const MSG* lpMsg) {
     TracedCall call("TranslateMessage", {{"lpMsg", pointer_value(lpMsg)}});
-    return call.returns<BOOL>(FALSE, bool_value(FALSE));
+    BOOL translated = lpMsg && backend::translate_message(*lpMsg);
+    return call.returns(translated, bool_value(translated));
 }
 
 LRESULT DispatchMessageW(const MSG* lpMsg) {
+    if (!lpMsg) {
+        TracedCall call("DispatchMessageW", {{"lpMsg", pointer_value(nullptr)}});
+        return call.fails<LRESULT>(0, int_value(0), ERROR_INVALID_PARAMETER);
+    }
     TracedCall call("DispatchMessageW", {{"lpMsg", message_value(*lpMsg)}});
-    auto result = static_cast<LRESULT>(window_system().dispatch(
-        {value_of(lpMsg->hwnd), lpMsg->message, lpMsg->wParam, lpMsg->lParam}));
+    LRESULT result = backend::dispatch_message(*lpMsg);
     return call.returns(result, int_value(result));
 }
 
 LRESULT DefWindowProcW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
-    return static_cast<LRESULT>(
-        window_system().default_procedure({value_of(hWnd), Msg, wParam, lParam}));
+    return backend::default_window_procedure(hWnd, Msg, wParam, lParam);
 }
 
 LRESULT CallWindowProcW(WNDPROC lpPrevWndFunc, HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
@@ -77,11 +72,7 @@ LRESULT CallWindowProcW(WNDPROC lpPrevWndFunc, HWND hWnd, UINT Msg, WPARAM wPara
                      {"Msg", message_id_value(Msg)},
                      {"wParam", hex_value(static_cast<DWORD>(wParam))},
                      {"lParam", message_lparam_value(Msg, lParam)}});
-    LRESULT result = 0;
-    if (const device::WindowProcedure* procedure = stood_for(lpPrevWndFunc))
-        result = static_cast<LRESULT>((*procedure)({value_of(hWnd), Msg, wParam, lParam}));
-    else if (lpPrevWndFunc)
-        result = lpPrevWndFunc(hWnd, Msg, wParam, lParam);
+    LRESULT result = backend::call_window_procedure(lpPrevWndFunc, hWnd, Msg, wParam, lParam);
     give_message_output(call, Msg, wParam, lParam);
     return call.returns(result, int_value(result));
 }
@@ -91,20 +82,20 @@ UINT_PTR SetTimer(HWND hWnd, UINT_PTR nIDEvent, UINT uElapse, TIMERPROC lpTimerF
                                  {"nIDEvent", int_value(static_cast<long long>(nIDEvent))},
                                  {"uElapse", number_value(uElapse)},
                                  {"lpTimerFunc", Value::pointer(lpTimerFunc != nullptr)}});
-    device::Device& device = current_device();
-    if (!hWnd || !window_system().windows().find(value_of(hWnd)) || lpTimerFunc)
-        return call.fails<UINT_PTR>(0, int_value(0),
-                                    hWnd ? ERROR_INVALID_PARAMETER : ERROR_INVALID_WINDOW_HANDLE);
-    if (device.faults().call_fails("SetTimer", static_cast<std::int64_t>(nIDEvent)))
+    if (!backend::accepts_timer(hWnd, lpTimerFunc))
+        return failed<UINT_PTR>(call, 0, int_value(0));
+    if (call_fails("SetTimer", static_cast<std::int64_t>(nIDEvent)))
         return call.fails<UINT_PTR>(0, int_value(0), ERROR_NOT_ENOUGH_MEMORY);
-    device.messages().set_timer(value_of(hWnd), nIDEvent, uElapse, device.now());
-    return call.returns(nIDEvent, int_value(static_cast<long long>(nIDEvent)));
+    std::optional<UINT_PTR> timer = backend::set_timer(hWnd, nIDEvent, uElapse, lpTimerFunc);
+    if (!timer)
+        return failed<UINT_PTR>(call, 0, int_value(0));
+    return call.returns(*timer, int_value(static_cast<long long>(*timer)));
 }
 
 BOOL KillTimer(HWND hWnd, UINT_PTR uIDEvent) {
     TracedCall call("KillTimer", {{"hWnd", window_value(hWnd)},
                                   {"uIDEvent", int_value(static_cast<long long>(uIDEvent))}});
-    BOOL killed = current_device().messages().kill_timer(value_of(hWnd), uIDEvent);
+    BOOL killed = backend::kill_timer(hWnd, uIDEvent);
     return call.returns(killed, bool_value(killed));
 }
 
@@ -115,6 +106,6 @@ void keybd_event(BYTE bVk, BYTE bScan, DWORD dwFlags, DWORD dwExtraInfo) {
                                                     ? Value::symbol("KEYEVENTF_KEYUP", dwFlags)
                                                     : number_value(dwFlags)},
                                     {"dwExtraInfo", number_value(dwExtraInfo)}});
-    window_system().key_event(bVk, bScan, (dwFlags & KEYEVENTF_KEYUP) != 0);
+    backend::keybd_event(bVk, bScan, dwFlags, dwExtraInfo);
     call.returns_nothing();
 }

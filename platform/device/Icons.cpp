@@ -1,10 +1,12 @@
+// Icons from the system module's icon groups.
 #include "DeviceValues.h"
 #include "ResourceData.h"
+#include "backend/Resources.h"
 
 #include <winbase.h>
 #include <winuser.h>
 
-using namespace platform;
+namespace platform::backend {
 
 namespace {
 
@@ -42,24 +44,21 @@ std::vector<device::IconImage> load_icon_images(const device::Module& module,
 
 } // namespace
 
-HICON LoadIconW(HINSTANCE hInstance, LPCWSTR lpIconName) {
-    TracedCall call("LoadIconW", {{"hInstance", object_value(hInstance, trace::HandleKind::Module)},
-                                  {"lpIconName", resource_value(lpIconName)}});
-    if (current_device().faults().call_fails("LoadIconW", LOWORD(lpIconName)))
-        return call.fails<HICON>(nullptr, object_value(nullptr, trace::HandleKind::Icon),
-                                 ERROR_NOT_ENOUGH_MEMORY);
-    const device::Module* module = module_of(hInstance);
+HICON load_icon(HINSTANCE instance, LPCWSTR name) {
+    const device::Module* module = module_of(instance);
     const device::ResourceEntry* group =
-        module && IS_INTRESOURCE(lpIconName)
-            ? module->find_resource(device::ResourceType::GroupIcon, LOWORD(lpIconName))
+        module && IS_INTRESOURCE(name)
+            ? module->find_resource(device::ResourceType::GroupIcon, LOWORD(name))
             : nullptr;
     std::vector<device::IconImage> images =
         group ? load_icon_images(*module, group->data) : std::vector<device::IconImage>{};
-    if (images.empty())
-        return call.fails<HICON>(nullptr, object_value(nullptr, trace::HandleKind::Icon),
-                                 kErrorResourceNotFound);
+    if (images.empty()) {
+        set_last_error(kErrorResourceNotFound);
+        return nullptr;
+    }
     std::uint32_t handle =
         current_device().graphics().add(std::make_unique<device::Icon>(std::move(images)));
-    auto icon = native_from<HICON>(handle);
-    return call.returns(icon, object_value(icon, trace::HandleKind::Icon));
+    return native_from<HICON>(handle);
 }
+
+} // namespace platform::backend

@@ -1,0 +1,22 @@
+// The failures a scenario injects into the platform's calls. Each call's face asks here
+// before its back end does the work; each back end answers from the plan it was given.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace platform {
+
+// CreateToolhelp32Snapshot fails.
+bool snapshot_fails();
+// Process32First finds no process.
+bool first_process_entry_fails();
+// FindResourceW finds no dialog template.
+bool dialog_template_missing();
+// CreateEventW cannot create or open the event of this name.
+bool event_fails(std::u16string_view name);
+// A call of a name the scenario's faults list fails, with this argument (a resource id, a
+// timer id, a wait's time-out); counts it for the faults it matches.
+bool call_fails(std::string_view call, std::int64_t argument);
+
+} // namespace platform

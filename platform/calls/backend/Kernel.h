@@ -1,0 +1,34 @@
+// What each back end does for the kernel's calls: processes, events and waits. Each returns
+// what the call returns and, where it fails, sets the last error.
+#pragma once
+
+#include <winbase.h>
+#include <windef.h>
+
+namespace platform::backend {
+
+// Fills `information` with the new process's handles and ids.
+bool create_process(LPCWSTR image_name, LPWSTR command_line, LPSECURITY_ATTRIBUTES process,
+                    LPSECURITY_ATTRIBUTES thread, BOOL inherit_handles, DWORD creation_flags,
+                    LPVOID environment, LPWSTR current_directory, PROCESS_INFORMATION& information);
+HANDLE open_process(DWORD access, BOOL inherit, DWORD process_id);
+bool terminate_process(HANDLE process, DWORD exit_code);
+bool close_handle(HANDLE object);
+
+// `already_existed` tells whether a named event was there before.
+HANDLE create_event(LPSECURITY_ATTRIBUTES attributes, BOOL manual_reset, BOOL initial_state,
+                    LPCWSTR name, bool* already_existed);
+// Whether the handle names an event, checked before the function asked of it.
+bool is_event(HANDLE event);
+bool set_event(HANDLE event, bool set); // sets it, or resets it
+bool set_event_data(HANDLE event, DWORD data);
+bool get_event_data(HANDLE event, DWORD* data);
+
+// Whether the handle names an object a thread can wait for, checked before a scenario's
+// fault can make the wait fail.
+bool is_waitable(HANDLE object);
+// WAIT_OBJECT_0, WAIT_TIMEOUT, or WAIT_FAILED with the last error set.
+DWORD wait_for_single_object(HANDLE object, DWORD milliseconds);
+void sleep(DWORD milliseconds);
+
+} // namespace platform::backend
