@@ -12,9 +12,9 @@
 #include "OutputPlaces.h"
 #include "OutputStream.h"
 #include "ScenarioParser.h"
+#include "Session.h"
 #include "SystemResources.h"
 #include "TimelinePrinter.h"
-#include "World.h"
 #include "files/ReplacingFile.h"
 #include "trace/JsonTraceWriter.h"
 
@@ -192,30 +192,31 @@ int run_scenario(const Options& options) {
     out.write("\n");
 
     bool live = options.realtime || options.window;
-    World world(*scenario, live ? device::ClockMode::RealTime : device::ClockMode::Virtual,
-                font.get());
+    Session session(*scenario, live ? device::ClockMode::RealTime : device::ClockMode::Virtual,
+                    font.get());
+    World& world = session.world();
     if (options.layouts)
         world.write_layouts();
-    device::Device& device = world.device();
+    device::Device& device = session.device();
     HandleLabels labels(device);
     ValueText values([&labels](const trace::Value& handle) { return labels.label(handle); });
     TimelinePrinter timeline(out, options.filter, values, live);
-    device.trace().add_sink(&timeline);
+    session.add_sink(&timeline);
     std::unique_ptr<trace::TraceSink> trace_writer;
     if (trace_file && options.trace_format == TraceFormat::Chrome)
         trace_writer = std::make_unique<ChromeTraceWriter>(*trace_file);
     else if (trace_file)
         trace_writer = std::make_unique<trace::JsonTraceWriter>(*trace_file);
     if (trace_writer)
-        device.trace().add_sink(trace_writer.get());
+        session.add_sink(trace_writer.get());
     std::vector<const OutputStream*> outputs{&out};
     if (trace_file)
         outputs.push_back(trace_file.get());
     ExpectationChecker checker(device, scenario->expectations, values);
     if (checker.count())
-        device.trace().add_sink(&checker);
+        session.add_sink(&checker);
     StopWhenOutputFails stop(device, std::move(outputs));
-    device.trace().add_sink(&stop);
+    session.add_sink(&stop);
 
     std::optional<FrameRecorder> frames;
     if (options.frames_path) {
@@ -240,9 +241,7 @@ int run_scenario(const Options& options) {
 
     std::optional<SystemResources> held_at_the_limit;
     device.set_on_time_limit([&] { held_at_the_limit = system_resources(device); });
-    world.start();
-    platform::SystemRun run = platform::run_system(device, platform::system_resource_image());
-    world.finish();
+    platform::SystemRun run = session.run();
     if (window)
         window->finish();
     if (frames)
@@ -266,7 +265,7 @@ int run_scenario(const Options& options) {
                   (display_lost ? ", when the window's display went away," : "") +
                   " with the supervisor still running.\n");
     } else {
-        out.write(summary(*scenario, run, device.now()));
+        out.write(summary(*scenario, run, session.now()));
     }
     out.write("At the end the system's process held " +
               describe(held_at_the_limit.value_or(system_resources(device))) + ".\n");
