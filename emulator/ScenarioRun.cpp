@@ -194,9 +194,8 @@ int run_scenario(const Options& options) {
     bool live = options.realtime || options.window;
     Session session(*scenario, live ? device::ClockMode::RealTime : device::ClockMode::Virtual,
                     font.get());
-    World& world = session.world();
     if (options.layouts)
-        world.write_layouts();
+        session.write_layouts();
     device::Device& device = session.device();
     HandleLabels labels(device);
     ValueText values([&labels](const trace::Value& handle) { return labels.label(handle); });
@@ -231,7 +230,7 @@ int run_scenario(const Options& options) {
     if (options.window) {
         std::string window_error;
         window = open_live_window(
-            world, {scenario->source, options.scale, std::move(skin), font.get(), values},
+            session, {scenario->source, options.scale, std::move(skin), font.get(), values},
             &window_error);
         if (!window) {
             std::cerr << "trelvane-emu: " << window_error << "\n";
@@ -269,16 +268,16 @@ int run_scenario(const Options& options) {
     }
     out.write("At the end the system's process held " +
               describe(held_at_the_limit.value_or(system_resources(device))) + ".\n");
-    for (const std::string& warning : world.warnings())
+    for (const std::string& warning : session.warnings())
         std::cerr << "trelvane-emu: warning: " << warning << "\n";
-    if (!world.warnings().empty())
-        out.write(std::to_string(world.warnings().size()) +
-                  (world.warnings().size() == 1 ? " warning.\n" : " warnings.\n"));
+    if (!session.warnings().empty())
+        out.write(std::to_string(session.warnings().size()) +
+                  (session.warnings().size() == 1 ? " warning.\n" : " warnings.\n"));
     if (options.screenshot_path)
-        world.take_screenshot(*options.screenshot_path);
-    for (const std::string& file : world.screenshots_written())
+        session.take_screenshot(*options.screenshot_path);
+    for (const std::string& file : session.screenshots_written())
         out.write("Screenshot written to " + file + ".\n");
-    bool screenshots_failed = !world.screenshot_errors().empty();
+    bool screenshots_failed = !session.screenshot_errors().empty();
     if (frames && frames->error()) {
         std::cerr << "trelvane-emu: " << *frames->error() << "\n";
         screenshots_failed = true;
@@ -287,7 +286,7 @@ int run_scenario(const Options& options) {
         out.write(std::to_string(frames->written()) +
                   (frames->written() == 1 ? " frame" : " frames") + " written to " +
                   frames->folder() + ".\n");
-    for (const std::string& error : world.screenshot_errors())
+    for (const std::string& error : session.screenshot_errors())
         std::cerr << "trelvane-emu: " << error << "\n";
     if (trace_file)
         out.write("Trace written to " + *options.trace_path + ".\n");
@@ -303,7 +302,7 @@ int run_scenario(const Options& options) {
         return kOutputFailed;
     if (!checker.failures().empty())
         return kExpectationFailed;
-    return options.strict && !world.warnings().empty() ? kBadInput : kSuccess;
+    return options.strict && !session.warnings().empty() ? kBadInput : kSuccess;
 }
 
 } // namespace emulator

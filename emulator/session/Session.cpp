@@ -3,7 +3,10 @@
 namespace emulator {
 
 Session::Session(const Scenario& scenario, device::ClockMode mode, const device::FontFace* face)
-    : m_world(scenario, mode, face) {}
+    : m_world(scenario, mode, face), m_screenshots(m_world.device()) {
+    m_world.take_screenshots_with(
+        [this](const std::string& file) { return m_screenshots.take(file); });
+}
 
 void Session::add_sink(trace::TraceSink* sink) {
     m_world.device().trace().add_sink(sink);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Screenshots.h"
 #include "World.h"
 
 #include "device/Bitmap.h"
@@ -29,13 +30,24 @@ public:
 
     // The screen as it is now.
     device::Bitmap screen();
+    // Writes the screen as it is now, as the scenario's screenshots are written.
+    bool take_screenshot(const std::string& file) { return m_screenshots.take(file); }
+    // Beside each screenshot, where the system's windows are on it.
+    void write_layouts() { m_screenshots.write_layouts(); }
+    // The screenshots written, and what went wrong.
+    const std::vector<std::string>& screenshots_written() const { return m_screenshots.written(); }
+    const std::vector<std::string>& screenshot_errors() const { return m_screenshots.errors(); }
     device::TimeMs now() { return m_world.device().now(); }
+
+    // What is probably a mistake of the scenario but not an error, in the order it came.
+    const std::vector<std::string>& warnings() const { return m_world.warnings(); }
 
     World& world() { return m_world; }
     device::Device& device() { return m_world.device(); }
 
 private:
     World m_world;
+    Screenshots m_screenshots;
     bool m_started = false;
 };
 
