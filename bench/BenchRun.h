@@ -4,9 +4,7 @@
 
 #include "FontFile.h"
 #include "ScenarioParser.h"
-#include "World.h"
-
-#include "platform/host/SystemHost.h"
+#include "Session.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -64,15 +62,14 @@ inline double cpu_ms() {
 inline double timed_run(const emulator::Scenario& scenario, device::TimeMs time_limit,
                         const std::function<void(const trace::TraceEntry&)>& count,
                         const std::function<void(device::Device&)>& prepare) {
-    emulator::World world(scenario, device::ClockMode::Virtual, font_or_exit());
-    device::Device& device = world.device();
+    emulator::Session session(scenario, device::ClockMode::Virtual, font_or_exit());
     CountingSink sink(count);
-    device.trace().add_sink(&sink);
-    world.start();
-    device.set_time_limit(time_limit);
-    prepare(device);
+    session.add_sink(&sink);
+    session.start();
+    session.device().set_time_limit(time_limit);
+    prepare(session.device());
     double start = cpu_ms();
-    platform::run_system(device, platform::system_resource_image());
+    session.run();
     return cpu_ms() - start;
 }
 

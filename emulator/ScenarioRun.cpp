@@ -12,9 +12,9 @@
 #include "OutputPlaces.h"
 #include "OutputStream.h"
 #include "ScenarioParser.h"
+#include "Session.h"
 #include "SystemResources.h"
 #include "TimelinePrinter.h"
-#include "World.h"
 #include "files/ReplacingFile.h"
 #include "trace/JsonTraceWriter.h"
 
@@ -192,30 +192,30 @@ int run_scenario(const Options& options) {
     out.write("\n");
 
     bool live = options.realtime || options.window;
-    World world(*scenario, live ? device::ClockMode::RealTime : device::ClockMode::Virtual,
-                font.get());
+    Session session(*scenario, live ? device::ClockMode::RealTime : device::ClockMode::Virtual,
+                    font.get());
     if (options.layouts)
-        world.write_layouts();
-    device::Device& device = world.device();
+        session.write_layouts();
+    device::Device& device = session.device();
     HandleLabels labels(device);
     ValueText values([&labels](const trace::Value& handle) { return labels.label(handle); });
     TimelinePrinter timeline(out, options.filter, values, live);
-    device.trace().add_sink(&timeline);
+    session.add_sink(&timeline);
     std::unique_ptr<trace::TraceSink> trace_writer;
     if (trace_file && options.trace_format == TraceFormat::Chrome)
         trace_writer = std::make_unique<ChromeTraceWriter>(*trace_file);
     else if (trace_file)
         trace_writer = std::make_unique<trace::JsonTraceWriter>(*trace_file);
     if (trace_writer)
-        device.trace().add_sink(trace_writer.get());
+        session.add_sink(trace_writer.get());
     std::vector<const OutputStream*> outputs{&out};
     if (trace_file)
         outputs.push_back(trace_file.get());
     ExpectationChecker checker(device, scenario->expectations, values);
     if (checker.count())
-        device.trace().add_sink(&checker);
+        session.add_sink(&checker);
     StopWhenOutputFails stop(device, std::move(outputs));
-    device.trace().add_sink(&stop);
+    session.add_sink(&stop);
 
     std::optional<FrameRecorder> frames;
     if (options.frames_path) {
@@ -230,7 +230,7 @@ int run_scenario(const Options& options) {
     if (options.window) {
         std::string window_error;
         window = open_live_window(
-            world, {scenario->source, options.scale, std::move(skin), font.get(), values},
+            session, {scenario->source, options.scale, std::move(skin), font.get(), values},
             &window_error);
         if (!window) {
             std::cerr << "trelvane-emu: " << window_error << "\n";
@@ -240,9 +240,7 @@ int run_scenario(const Options& options) {
 
     std::optional<SystemResources> held_at_the_limit;
     device.set_on_time_limit([&] { held_at_the_limit = system_resources(device); });
-    world.start();
-    platform::SystemRun run = platform::run_system(device, platform::system_resource_image());
-    world.finish();
+    platform::SystemRun run = session.run();
     if (window)
         window->finish();
     if (frames)
@@ -266,20 +264,20 @@ int run_scenario(const Options& options) {
                   (display_lost ? ", when the window's display went away," : "") +
                   " with the supervisor still running.\n");
     } else {
-        out.write(summary(*scenario, run, device.now()));
+        out.write(summary(*scenario, run, session.now()));
     }
     out.write("At the end the system's process held " +
               describe(held_at_the_limit.value_or(system_resources(device))) + ".\n");
-    for (const std::string& warning : world.warnings())
+    for (const std::string& warning : session.warnings())
         std::cerr << "trelvane-emu: warning: " << warning << "\n";
-    if (!world.warnings().empty())
-        out.write(std::to_string(world.warnings().size()) +
-                  (world.warnings().size() == 1 ? " warning.\n" : " warnings.\n"));
+    if (!session.warnings().empty())
+        out.write(std::to_string(session.warnings().size()) +
+                  (session.warnings().size() == 1 ? " warning.\n" : " warnings.\n"));
     if (options.screenshot_path)
-        world.take_screenshot(*options.screenshot_path);
-    for (const std::string& file : world.screenshots_written())
+        session.take_screenshot(*options.screenshot_path);
+    for (const std::string& file : session.screenshots_written())
         out.write("Screenshot written to " + file + ".\n");
-    bool screenshots_failed = !world.screenshot_errors().empty();
+    bool screenshots_failed = !session.screenshot_errors().empty();
     if (frames && frames->error()) {
         std::cerr << "trelvane-emu: " << *frames->error() << "\n";
         screenshots_failed = true;
@@ -288,7 +286,7 @@ int run_scenario(const Options& options) {
         out.write(std::to_string(frames->written()) +
                   (frames->written() == 1 ? " frame" : " frames") + " written to " +
                   frames->folder() + ".\n");
-    for (const std::string& error : world.screenshot_errors())
+    for (const std::string& error : session.screenshot_errors())
         std::cerr << "trelvane-emu: " << error << "\n";
     if (trace_file)
         out.write("Trace written to " + *options.trace_path + ".\n");
@@ -304,7 +302,7 @@ int run_scenario(const Options& options) {
         return kOutputFailed;
     if (!checker.failures().empty())
         return kExpectationFailed;
-    return options.strict && !world.warnings().empty() ? kBadInput : kSuccess;
+    return options.strict && !session.warnings().empty() ? kBadInput : kSuccess;
 }
 
 } // namespace emulator

@@ -2,10 +2,8 @@
 // scenario describes around it. Nothing is written: the screen is composed where the scenario
 // asks for a screenshot, and the trace goes to no sink.
 #include "emulator/scenario/ScenarioParser.h"
+#include "emulator/session/Session.h"
 #include "emulator/world/FontFile.h"
-#include "emulator/world/World.h"
-
-#include "platform/host/SystemHost.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -41,13 +39,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<emulator::Screenshot> screenshots = std::move(scenario->screenshots);
     scenario->screenshots.clear();
 
-    emulator::World world(*scenario, device::ClockMode::Virtual, font());
-    device::Device& device = world.device();
+    emulator::Session session(*scenario, device::ClockMode::Virtual, font());
     for (const emulator::Screenshot& screenshot : screenshots)
-        device.clock().schedule_at(screenshot.at,
-                                   [&device] { (void)device.windows().compose_screen(); });
-    world.start();
-    platform::run_system(device, platform::system_resource_image());
-    world.finish();
+        session.device().clock().schedule_at(screenshot.at, [&session] { (void)session.screen(); });
+    session.run();
     return 0;
 }

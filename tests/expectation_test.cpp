@@ -3,7 +3,7 @@
 #include "ExpectationChecker.h"
 #include "HandleLabels.h"
 #include "ScenarioParser.h"
-#include "World.h"
+#include "Session.h"
 #include "support/StandInFont.h"
 
 #include "platform/host/SystemHost.h"
@@ -36,15 +36,14 @@ std::vector<emulator::ExpectationFailure> check(const std::string& toml) {
         ADD_FAILURE() << error.message;
         return {};
     }
-    emulator::World world(*scenario, device::ClockMode::Virtual, &testing_support::stand_in_font());
-    emulator::HandleLabels labels(world.device());
+    emulator::Session session(*scenario, device::ClockMode::Virtual,
+                              &testing_support::stand_in_font());
+    emulator::HandleLabels labels(session.device());
     emulator::ExpectationChecker checker(
-        world.device(), scenario->expectations,
+        session.device(), scenario->expectations,
         emulator::ValueText([&](const trace::Value& handle) { return labels.label(handle); }));
-    world.device().trace().add_sink(&checker);
-    world.start();
-    platform::SystemRun run =
-        platform::run_system(world.device(), platform::system_resource_image());
+    session.add_sink(&checker);
+    platform::SystemRun run = session.run();
     checker.finish(run.outcome == platform::RunOutcome::Exited ? std::optional(run.exit_code)
                                                                : std::nullopt);
     return checker.failures();

@@ -4,6 +4,7 @@
 #include "InputRecording.h"
 #include "LiveInput.h"
 #include "ScenarioParser.h"
+#include "Session.h"
 #include "Skin.h"
 #include "files/PngWriter.h"
 #include "support/ScenarioRun.h"
@@ -41,7 +42,7 @@ hold_ms = 40
 // waits for the wall clock, the wall clock is there at once and `act` may give the user's
 // input, as if the user had acted just as the device time came.
 struct LiveSession {
-    std::unique_ptr<emulator::World> world;
+    std::unique_ptr<emulator::Session> session;
     std::unique_ptr<testing_support::TraceRecorder> recorder;
     std::unique_ptr<emulator::LiveInput> input;
 
@@ -50,20 +51,19 @@ struct LiveSession {
         emulator::ScenarioError error;
         auto scenario = emulator::parse_scenario(toml, "session.toml", &error);
         EXPECT_TRUE(scenario) << error.message;
-        world = std::make_unique<emulator::World>(*scenario, device::ClockMode::RealTime,
-                                                  &testing_support::stand_in_font());
+        session = std::make_unique<emulator::Session>(*scenario, device::ClockMode::RealTime,
+                                                      &testing_support::stand_in_font());
         recorder = std::make_unique<testing_support::TraceRecorder>();
-        world->device().trace().add_sink(recorder.get());
-        input = std::make_unique<emulator::LiveInput>(*world);
-        device::Clock& clock = world->device().clock();
+        session->add_sink(recorder.get());
+        input = std::make_unique<emulator::LiveInput>(session->world());
+        device::Clock& clock = session->device().clock();
         clock.set_wall_wait([&clock, act, this](device::TimeMs when) {
             // The wall clock reads `when` for the next half millisecond.
             using namespace std::chrono;
             clock.hold(steady_clock::now() - clock.wall_time_of(when) - microseconds(500));
             act(*input, when);
         });
-        world->start();
-        platform::run_system(world->device(), platform::system_resource_image());
+        session->run();
         input->finish();
     }
 };

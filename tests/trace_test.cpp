@@ -3,11 +3,10 @@
 // export and failing outputs.
 #include "ChromeTraceWriter.h"
 #include "ScenarioParser.h"
+#include "Session.h"
 #include "TimelinePrinter.h"
-#include "World.h"
 #include "trace/JsonTraceWriter.h"
 
-#include "platform/host/SystemHost.h"
 #include "support/Printers.h"
 #include "support/ScenarioRun.h"
 #include "support/StandInFont.h"
@@ -224,11 +223,10 @@ std::vector<std::string> stream_of(const std::string& toml, device::ClockMode mo
     emulator::ScenarioError error;
     auto scenario = emulator::parse_scenario(toml, "test", &error);
     EXPECT_TRUE(scenario) << error.message;
-    emulator::World world(*scenario, mode, &testing_support::stand_in_font());
+    emulator::Session session(*scenario, mode, &testing_support::stand_in_font());
     StreamRecorder recorder;
-    world.device().trace().add_sink(&recorder);
-    world.start();
-    platform::run_system(world.device(), platform::system_resource_image());
+    session.add_sink(&recorder);
+    session.run();
     return recorder.events;
 }
 
@@ -268,13 +266,12 @@ std::string timeline_with(const emulator::TraceFilter& filter, const std::string
     EXPECT_TRUE(scenario) << error.message;
     std::string path = temp_path(name + ".txt");
     {
-        emulator::World world(*scenario, device::ClockMode::Virtual,
-                              &testing_support::stand_in_font());
+        emulator::Session session(*scenario, device::ClockMode::Virtual,
+                                  &testing_support::stand_in_font());
         emulator::OutputStream out(path);
         emulator::TimelinePrinter printer(out, filter, emulator::ValueText(), false);
-        world.device().trace().add_sink(&printer);
-        world.start();
-        platform::run_system(world.device(), platform::system_resource_image());
+        session.add_sink(&printer);
+        session.run();
         printer.flush();
         EXPECT_TRUE(out.close());
     }
@@ -370,15 +367,14 @@ TEST(ChromeTrace, ReadsBackWithEveryCallClosedAndTheNestingIntact) {
                                                      "[keypad]\npress = [{ at_ms = 6000, "
                                                      "data = 0x800000C6 }]\n",
                                                  "test", &error);
-        emulator::World world(*scenario, device::ClockMode::Virtual,
-                              &testing_support::stand_in_font());
+        emulator::Session session(*scenario, device::ClockMode::Virtual,
+                                  &testing_support::stand_in_font());
         emulator::OutputStream out(path);
         emulator::ChromeTraceWriter writer(out);
         testing_support::TraceRecorder recorder;
-        world.device().trace().add_sink(&writer);
-        world.device().trace().add_sink(&recorder);
-        world.start();
-        platform::run_system(world.device(), platform::system_resource_image());
+        session.add_sink(&writer);
+        session.add_sink(&recorder);
+        session.run();
         writer.close();
         ASSERT_TRUE(out.close());
         for (const auto& e : recorder.entries())

@@ -165,7 +165,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, WorldAction, ::testing::ValuesIn(action_cases())
 TEST(WorldActionCaptionOk, WithNoWindowInFrontThatHasOneIsWarnedOf) {
     auto run = testing_support::run_scenario(
         "time_limit_ms = 5500\n[[caption_ok]]\nat_ms = 5000\n" + kWorld);
-    EXPECT_EQ(run.world->warnings(),
+    EXPECT_EQ(run.session->world().warnings(),
               (std::vector<std::string>{
                   "the caption OK button at 5000 ms found no window in front with one"}));
 }

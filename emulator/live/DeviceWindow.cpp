@@ -61,8 +61,8 @@ bool inside(const device::Rect& rect, int x, int y) {
 
 } // namespace
 
-DeviceWindow::DeviceWindow(World& world, Settings settings)
-    : m_world(world), m_settings(std::move(settings)), m_input(world) {}
+DeviceWindow::DeviceWindow(Session& session, Settings settings)
+    : m_session(session), m_settings(std::move(settings)), m_input(session.world()) {}
 
 bool DeviceWindow::create(std::string* error) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
@@ -139,7 +139,7 @@ void DeviceWindow::finished(const trace::TraceEntry& entry) {
 
 // The wait ends early once what the window scheduled meanwhile is due before it ends.
 void DeviceWindow::wait(device::TimeMs when) {
-    device::Clock& clock = m_world.device().clock();
+    device::Clock& clock = m_session.device().clock();
     for (;;) {
         if (display_lost()) {
             lose_display();
@@ -291,7 +291,7 @@ void DeviceWindow::close() {
 void DeviceWindow::lose_display() {
     if (m_paused) {
         m_paused = false;
-        m_world.device().clock().resume();
+        m_session.device().clock().resume();
     }
     end_run("display_lost");
 }
@@ -302,7 +302,7 @@ void DeviceWindow::end_run(std::string_view why) {
         return;
     m_closing = true;
     m_input.now([this, why] {
-        device::Device& device = m_world.device();
+        device::Device& device = m_session.device();
         m_closed_at = device.now();
         device.note(why);
         device.set_time_limit(device.now());
@@ -317,17 +317,17 @@ void DeviceWindow::screenshot() {
         file = name;
     } while (std::filesystem::exists(file));
     m_input.now([this, file] {
-        if (m_world.take_screenshot(file))
-            m_world.device().note("screenshot", {{"file", trace::Value::string(file)}});
+        if (m_session.take_screenshot(file))
+            m_session.device().note("screenshot", {{"file", trace::Value::string(file)}});
     });
 }
 
 void DeviceWindow::toggle_pause() {
     m_paused = !m_paused;
     if (m_paused)
-        m_world.device().clock().pause();
+        m_session.device().clock().pause();
     else
-        m_world.device().clock().resume();
+        m_session.device().clock().resume();
     m_state.paused = m_paused;
     update_title();
     refresh(true);
@@ -338,7 +338,7 @@ void DeviceWindow::refresh(bool force) {
     if (!m_changed && !force)
         return;
     m_changed = false;
-    device::Bitmap screen = m_world.device().windows().compose_screen();
+    device::Bitmap screen = m_session.screen();
     std::vector<std::string> events(m_events.begin(), m_events.end());
     if (!force && m_screen && *m_screen == screen && events == m_state.events)
         return;
@@ -361,7 +361,7 @@ void DeviceWindow::present() {
 void DeviceWindow::update_title() {
     if (display_lost())
         return;
-    device::Device& device = m_world.device();
+    device::Device& device = m_session.device();
     char time[32];
     std::snprintf(time, sizeof time, "%.1f s",
                   static_cast<double>(m_paused ? device.now() : device.clock().wall_now()) / 1000);
@@ -383,13 +383,13 @@ std::optional<std::string> DeviceWindow::display_lost() const {
     return emulator::display_lost();
 }
 
-std::unique_ptr<LiveWindow> open_live_window(World& world, LiveWindow::Settings settings,
+std::unique_ptr<LiveWindow> open_live_window(Session& session, LiveWindow::Settings settings,
                                              std::string* error) {
-    auto window = std::make_unique<DeviceWindow>(world, std::move(settings));
+    auto window = std::make_unique<DeviceWindow>(session, std::move(settings));
     if (!window->create(error))
         return nullptr;
-    world.device().trace().add_sink(window.get());
-    world.device().clock().set_wall_wait(
+    session.add_sink(window.get());
+    session.device().clock().set_wall_wait(
         [raw = window.get()](device::TimeMs when) { raw->wait(when); });
     return window;
 }

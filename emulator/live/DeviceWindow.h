@@ -16,7 +16,7 @@ namespace emulator {
 
 class DeviceWindow final : public LiveWindow, public trace::TraceSink {
 public:
-    DeviceWindow(World& world, Settings settings);
+    DeviceWindow(Session& session, Settings settings);
     ~DeviceWindow() override;
     bool create(std::string* error);
 
@@ -44,7 +44,7 @@ private:
     void present();
     void update_title();
 
-    World& m_world;
+    Session& m_session;
     Settings m_settings;
     LiveInput m_input;
     SDL_Window* m_window = nullptr;

@@ -3,9 +3,9 @@
 #pragma once
 
 #include "LiveInput.h"
+#include "Session.h"
 #include "Skin.h"
 #include "ValueText.h"
-#include "World.h"
 
 #include "device/Font.h"
 
@@ -36,10 +36,10 @@ public:
     virtual const std::vector<RecordedInput>& recorded() const = 0;
 };
 
-// Opens the window over the world's device, which must run in real time, and takes over its
+// Opens the window over the session's device, which must run in real time, and takes over its
 // waits for the wall clock; null, with the reason in `error`, where there is no display or
 // this build has no window.
-std::unique_ptr<LiveWindow> open_live_window(World& world, LiveWindow::Settings settings,
+std::unique_ptr<LiveWindow> open_live_window(Session& session, LiveWindow::Settings settings,
                                              std::string* error);
 
 } // namespace emulator

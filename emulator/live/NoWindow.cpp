@@ -3,7 +3,7 @@
 
 namespace emulator {
 
-std::unique_ptr<LiveWindow> open_live_window(World&, LiveWindow::Settings, std::string* error) {
+std::unique_ptr<LiveWindow> open_live_window(Session&, LiveWindow::Settings, std::string* error) {
     *error = "this trelvane-emu was built without SDL2, so it has no --window; install "
              "libsdl2-dev and build it again";
     return nullptr;

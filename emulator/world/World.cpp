@@ -1,10 +1,5 @@
 #include "World.h"
 
-#include "OutputStream.h"
-#include "ScreenLayout.h"
-#include "ScreenPicture.h"
-#include "files/PngWriter.h"
-
 #include "device/Text.h"
 
 namespace emulator {
@@ -36,7 +31,7 @@ void World::start() {
     });
     for (const Screenshot& screenshot : scenario.screenshots)
         device.clock().schedule_at(screenshot.at, [this, file = screenshot.file] {
-            if (take_screenshot(file))
+            if (m_take_screenshot && m_take_screenshot(file))
                 m_device->note("screenshot", {{"file", trace::Value::string(file)}});
         });
     for (const ProgramExit& exit : scenario.exits) {
@@ -67,25 +62,6 @@ void World::finish() {
                                  " ms comes after the run ended at " +
                                  std::to_string(m_device->now()) + " ms and was not taken");
     }
-}
-
-bool World::take_screenshot(const std::string& file) {
-    std::string error;
-    if (!files::write_png(file, picture_of(m_device->windows().compose_screen()), &error)) {
-        m_errors.push_back(error);
-        return false;
-    }
-    m_written.push_back(file);
-    if (m_write_layouts) {
-        std::string layout = layout_file_for(file);
-        OutputStream out(layout);
-        out.write(screen_layout_json(*m_device));
-        if (!out.is_open() || !out.close()) {
-            m_errors.push_back(layout + ": " + out.error());
-            return false;
-        }
-    }
-    return true;
 }
 
 } // namespace emulator

@@ -8,6 +8,7 @@
 
 #include "device/Device.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,8 +22,10 @@ public:
     // A device that nothing has happened on yet, so that the trace's sinks can be
     // attached before the world starts. `face` draws the screen's text and outlives the world.
     World(const Scenario& scenario, device::ClockMode mode, const device::FontFace* face);
-    // Beside each screenshot, where the system's windows are on it.
-    void write_layouts() { m_write_layouts = true; }
+    // What takes the scenario's screenshots, at their times; true when one was written.
+    void take_screenshots_with(std::function<bool(const std::string& file)> take) {
+        m_take_screenshot = std::move(take);
+    }
     // Installs the programs, starts what runs at boot and schedules the world's actions.
     void start();
 
@@ -32,11 +35,6 @@ public:
     KeypadDriver* keypad() { return m_keypad ? &*m_keypad : nullptr; }
     UserHand& user() { return *m_user; }
 
-    // The screenshots the scenario asked for: the files written, and what went wrong.
-    const std::vector<std::string>& screenshots_written() const { return m_written; }
-    const std::vector<std::string>& screenshot_errors() const { return m_errors; }
-    // Writes the screen as it is now.
-    bool take_screenshot(const std::string& file);
     // The run has ended: what the scenario asked for later than that is warned of.
     void finish();
     // What is probably a mistake of the scenario but not an error, in the order it came.
@@ -49,10 +47,8 @@ private:
     std::optional<PowerOffHandler> m_power_off;
     std::optional<UserHand> m_user;
     std::optional<OtherProgram> m_other_program;
-    std::vector<std::string> m_written;
-    std::vector<std::string> m_errors;
+    std::function<bool(const std::string&)> m_take_screenshot;
     std::vector<std::string> m_warnings;
-    bool m_write_layouts = false;
 };
 
 } // namespace emulator

@@ -20,13 +20,13 @@ ScenarioRun run_scenario(const std::string& toml,
         scenario = emulator::Scenario{};
     }
     ScenarioRun run;
-    run.world =
-        std::make_unique<emulator::World>(*scenario, device::ClockMode::Virtual, &stand_in_font());
+    run.session = std::make_unique<emulator::Session>(*scenario, device::ClockMode::Virtual,
+                                                      &stand_in_font());
     run.recorder = std::make_unique<TraceRecorder>();
-    run.device().trace().add_sink(run.recorder.get());
-    run.world->start();
-    before_start(*run.world);
-    run.result = platform::run_system(run.world->device(), platform::system_resource_image());
+    run.session->add_sink(run.recorder.get());
+    run.session->start();
+    before_start(run.session->world());
+    run.result = run.session->run();
     return run;
 }
 

@@ -1,9 +1,7 @@
 #pragma once
 
+#include "Session.h"
 #include "TraceRecorder.h"
-#include "World.h"
-
-#include "platform/host/SystemHost.h"
 
 #include <functional>
 #include <memory>
@@ -13,11 +11,11 @@ namespace testing_support {
 
 // The system run end to end on a fresh device, in virtual time, from a scenario text.
 struct ScenarioRun {
-    std::unique_ptr<emulator::World> world;
+    std::unique_ptr<emulator::Session> session;
     std::unique_ptr<TraceRecorder> recorder;
     platform::SystemRun result;
 
-    device::Device& device() { return world->device(); }
+    device::Device& device() { return session->device(); }
     const std::vector<Recorded>& trace() const { return recorder->entries(); }
 };
 
