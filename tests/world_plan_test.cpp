@@ -61,6 +61,15 @@ const PlanCase kPlanCases[] = {
      "tap\t10\t100\tpoint\t5\t6\ntap\t11\t0\tcontrol\t1003\ntap\t12\t100\ttext\tPelorini Starten\n"
      "key\t30\t50\t27\t1\t1\ncapture\t40\tm.bmp\ncapture\t40\traw.bmp\n"
      "exit\t50\t\\A.exe\t4\t0\nexit\t60\t\\A.exe\t0\t1\n"},
+    {"Faults",
+     "power_off = { handler = false }\nkeypad = { driver = false }\n"
+     "[faults]\nsnapshot_fails = true\nfirst_entry_fails = true\ndialog_template_missing = true\n"
+     "keypad_event_fails = true\n"
+     "[[faults.call]]\ncall = \"SetTimer\"\n"
+     "[[faults.call]]\ncall = \"LoadBitmapW\"\nargument = 4294967295\noccurrence = 2\n",
+     "fault\tsnapshot_fails\nfault\tfirst_entry_fails\nfault\tdialog_template_missing\n"
+     "fault\tevent\t__QZ_KEYPAD_EVENT__\n"
+     "fault\tcall\tSetTimer\t-\t-\nfault\tcall\tLoadBitmapW\t4294967295\t2\n"},
 };
 
 class PlanFromScenario : public testing::TestWithParam<PlanCase> {};
@@ -82,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(Scenarios, PlanFromScenario, testing::ValuesIn(kPlanCas
 
 TEST(PlanFromScenario, DefaultScenarioStartsWithTheHeaderAndTimeLimit) {
     std::string text = world::format_plan(plan_of(std::string(emulator::default_scenario_text())));
-    EXPECT_EQ(text.rfind("trelvane-world-plan\t1\ntime_limit\t60000\n", 0), 0u) << text;
+    EXPECT_EQ(text.rfind("trelvane-world-plan\t2\ntime_limit\t60000\n", 0), 0u) << text;
     EXPECT_NE(text.find("running\t\\ResidentFlash\\Pelorin\\program\\Pelorin.exe\t2\n"),
               std::string::npos);
     EXPECT_NE(text.find("capture\t6500\ttrelvane-menu.bmp\n"), std::string::npos);
@@ -101,18 +110,6 @@ const Refusal kRefusals[] = {
      "s.toml: the Wine world cannot have 'refuses_termination' (program '\\SDMMC\\A.exe')"},
     {"FailsToStart", "[[program]]\npath = '\\B.exe'\nfails_to_start = true\n",
      "s.toml: the Wine world cannot have 'fails_to_start' (program '\\B.exe')"},
-    {"SnapshotFails", "[faults]\nsnapshot_fails = true\n",
-     "s.toml: the Wine world cannot have 'snapshot_fails' ([faults])"},
-    {"FirstEntryFails", "[faults]\nfirst_entry_fails = true\n",
-     "s.toml: the Wine world cannot have 'first_entry_fails' ([faults])"},
-    {"DialogTemplateMissing", "[faults]\ndialog_template_missing = true\n",
-     "s.toml: the Wine world cannot have 'dialog_template_missing' ([faults])"},
-    {"KeypadEventFails", "[faults]\nkeypad_event_fails = true\n",
-     "s.toml: the Wine world cannot have 'keypad_event_fails' ([faults])"},
-    {"PowerOffEventFails", "[faults]\npower_off_event_fails = true\n",
-     "s.toml: the Wine world cannot have 'power_off_event_fails' ([faults])"},
-    {"CallFault", "[[faults.call]]\ncall = \"SetTimer\"\n",
-     "s.toml: the Wine world cannot have 'call' (SetTimer, [[faults.call]])"},
     {"Font", "font = \"Device.ttf\"\n",
      "s.toml: the Wine world cannot have 'font' (the scenario's font file)"},
     {"PulsedPress", "[[keypad.press]]\nat_ms = 5\ndata = 1\npulse = true\n",
@@ -157,20 +154,27 @@ struct BadPlan {
 const BadPlan kBadPlans[] = {
     {"Empty", "", 0, "the plan is empty"},
     {"NoHeader", "time_limit\t5\n", 1, "not a world plan"},
-    {"OtherVersion", "trelvane-world-plan\t2\n", 1, "plan version 2"},
-    {"UnknownDirective", "trelvane-world-plan\t1\nwind\t3\n", 2, "unknown directive 'wind'"},
-    {"FieldMissing", "trelvane-world-plan\t1\nkeypad\tmanual\t0\npress\t1\t0x00000001\n", 3,
+    {"OtherVersion", "trelvane-world-plan\t1\n", 1, "plan version 1"},
+    {"UnknownDirective", "trelvane-world-plan\t2\nwind\t3\n", 2, "unknown directive 'wind'"},
+    {"FieldMissing", "trelvane-world-plan\t2\nkeypad\tmanual\t0\npress\t1\t0x00000001\n", 3,
      "'press' needs 3 fields, not 2"},
-    {"PressWithoutKeypad", "trelvane-world-plan\t1\npress\t1\t0x00000001\t-\n", 2,
+    {"PressWithoutKeypad", "trelvane-world-plan\t2\npress\t1\t0x00000001\t-\n", 2,
      "a press needs a keypad line before it"},
-    {"BadNumber", "trelvane-world-plan\t1\ntime_limit\t5s\n", 2, "time_limit must be a number"},
-    {"BadData", "trelvane-world-plan\t1\nkeypad\tmanual\t0\npress\t1\t0x1\t-\n", 3,
+    {"BadNumber", "trelvane-world-plan\t2\ntime_limit\t5s\n", 2, "time_limit must be a number"},
+    {"BadData", "trelvane-world-plan\t2\nkeypad\tmanual\t0\npress\t1\t0x1\t-\n", 3,
      "data must be written 0xXXXXXXXX"},
-    {"ExitOfUnknownProgram", "trelvane-world-plan\t1\nexit\t5\t\\A.exe\t0\t0\n", 2,
+    {"ExitOfUnknownProgram", "trelvane-world-plan\t2\nexit\t5\t\\A.exe\t0\t0\n", 2,
      "the exit of '\\A.exe', which has no program line before it"},
-    {"IndexOutOfOrder", "trelvane-world-plan\t1\nprogram\t1\t\\A.exe\t-\t0\t0\t-\t-\t-\t-\n", 2,
+    {"IndexOutOfOrder", "trelvane-world-plan\t2\nprogram\t1\t\\A.exe\t-\t0\t0\t-\t-\t-\t-\n", 2,
      "program 1 stands where program 0 should"},
-    {"BadRect", "trelvane-world-plan\t1\nprogram\t0\t\\A.exe\t-\t0\t0\tA\t-\t0\t1,2,3\n", 2,
+    {"UnknownFault", "trelvane-world-plan\t2\nfault\tdisk_full\n", 2,
+     "a fault is snapshot_fails, first_entry_fails, dialog_template_missing, event or call, not "
+     "'disk_full'"},
+    {"OccurrenceZero", "trelvane-world-plan\t2\nfault\tcall\tSetTimer\t-\t0\n", 2,
+     "the occurrence counts from 1"},
+    {"CallFaultFieldMissing", "trelvane-world-plan\t2\nfault\tcall\tSetTimer\t-\n", 2,
+     "'fault' needs 4 fields, not 3"},
+    {"BadRect", "trelvane-world-plan\t2\nprogram\t0\t\\A.exe\t-\t0\t0\tA\t-\t0\t1,2,3\n", 2,
      "a window's rect must be left,top,right,bottom"},
 };
 
@@ -188,7 +192,7 @@ INSTANTIATE_TEST_SUITE_P(BadPlans, PlanReading, testing::ValuesIn(kBadPlans),
 
 TEST(PlanReading, AcceptsWindowsLineEndsAndAnEmptyTapText) {
     world::PlanError error;
-    auto plan = world::parse_plan("trelvane-world-plan\t1\r\ntap\t5\t100\ttext\t\r\n", &error);
+    auto plan = world::parse_plan("trelvane-world-plan\t2\r\ntap\t5\t100\ttext\t\r\n", &error);
     ASSERT_TRUE(plan) << error.what;
     ASSERT_EQ(plan->acts.size(), 1u);
     EXPECT_EQ(std::get<world::TapText>(std::get<world::PlanTap>(plan->acts[0].what).target).text,

@@ -64,27 +64,21 @@ PlanProgram plan_program(const device::Program& program) {
     return planned;
 }
 
-// The names of [faults] keys, by the event each one makes fail.
-std::string fault_key_of_event(const std::u16string& name) {
-    if (name == u"__QZ_KEYPAD_EVENT__")
-        return "keypad_event_fails";
-    if (name == u"__PowerOffRepEvent__")
-        return "power_off_event_fails";
-    return "events_that_fail";
-}
-
-void refuse_faults(const device::Faults& faults) {
-    const std::string where = " ([faults])";
-    if (faults.snapshot_fails)
-        throw Refused{"'snapshot_fails'" + where};
-    if (faults.first_entry_fails)
-        throw Refused{"'first_entry_fails'" + where};
-    if (faults.dialog_template_missing)
-        throw Refused{"'dialog_template_missing'" + where};
-    if (!faults.calls.empty())
-        throw Refused{"'call' (" + faults.calls.front().call + ", [[faults.call]])"};
-    if (!faults.events_that_fail.empty())
-        throw Refused{"'" + fault_key_of_event(*faults.events_that_fail.begin()) + "'" + where};
+// The scenario's faults, which the supervisor's platform layer on Windows reads from the plan.
+PlanFaults plan_faults(const device::Faults& faults) {
+    PlanFaults planned;
+    planned.snapshot_fails = faults.snapshot_fails;
+    planned.first_entry_fails = faults.first_entry_fails;
+    planned.dialog_template_missing = faults.dialog_template_missing;
+    for (const std::u16string& event : faults.events_that_fail)
+        planned.events_that_fail.push_back(field_text(event, "event", "[faults]"));
+    for (const device::CallFault& call : faults.calls) {
+        PlanCallFault fault{call.call, std::nullopt, call.occurrence};
+        if (call.argument)
+            fault.argument = static_cast<std::uint32_t>(*call.argument);
+        planned.calls.push_back(std::move(fault));
+    }
+    return planned;
 }
 
 std::string at_ms(device::TimeMs at) {
@@ -151,7 +145,6 @@ std::optional<WorldPlan> plan_from_scenario(const emulator::Scenario& scenario,
         if (!scenario.activations.empty())
             throw Refused{"[[activate]] (at " + std::to_string(scenario.activations.front().at) +
                           " ms)"};
-        refuse_faults(scenario.faults);
         refuse_world_actions(scenario);
         WorldPlan plan;
         plan.time_limit = scenario.time_limit;
@@ -164,6 +157,7 @@ std::optional<WorldPlan> plan_from_scenario(const emulator::Scenario& scenario,
                                      scenario.keypad.initially_set};
         plan.power_off_handler = scenario.power_off_handler;
         plan_acts(scenario, plan);
+        plan.faults = plan_faults(scenario.faults);
         return plan;
     } catch (const Refused& refused) {
         *refusal = scenario.source + ": the Wine world cannot have " + refused.what;

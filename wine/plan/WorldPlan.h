@@ -19,11 +19,14 @@
 //   key         <at> <hold> <vk> <scan> <shift 0|1>
 //   exit        <at> <device path> <exit code> <crash 0|1>
 //   capture     <at> <file name>
+//   fault       snapshot_fails | first_entry_fails | dialog_template_missing
+//               | event <name> | call <call> <argument|-> <occurrence|->
 //
 // Program indexes count from 0 in the order the program lines stand. The timed directives
 // (press, tap, key, exit, capture) are one schedule: the conductor acts them out in the order
 // of their times, and those at the same time in the order they stand. No text field holds a
-// TAB or a line break.
+// TAB or a line break. The fault lines are read by the supervisor's own platform layer too:
+// they make its calls fail as the scenario's faults make the device's fail.
 
 #include <cstdint>
 #include <optional>
@@ -33,7 +36,7 @@
 
 namespace world {
 
-inline constexpr int kPlanVersion = 1;
+inline constexpr int kPlanVersion = 2;
 
 struct PlanRect {
     int left = 0;
@@ -124,6 +127,24 @@ struct PlanAct {
     bool operator==(const PlanAct&) const = default;
 };
 
+// A call that fails: every call of that name, or those with one argument, and of those every
+// one or only the nth (from 1).
+struct PlanCallFault {
+    std::string call;
+    std::optional<std::uint32_t> argument;
+    std::optional<std::uint32_t> occurrence;
+    bool operator==(const PlanCallFault&) const = default;
+};
+
+struct PlanFaults {
+    bool snapshot_fails = false;
+    bool first_entry_fails = false;
+    bool dialog_template_missing = false;
+    std::vector<std::string> events_that_fail; // the events' names, UTF-8
+    std::vector<PlanCallFault> calls;
+    bool operator==(const PlanFaults&) const = default;
+};
+
 struct WorldPlan {
     std::uint64_t time_limit = 60000;
     std::vector<PlanProgram> programs;
@@ -131,6 +152,7 @@ struct WorldPlan {
     std::optional<PlanKeypad> keypad;
     bool power_off_handler = false;
     std::vector<PlanAct> acts; // in the order they stand
+    PlanFaults faults;
     bool operator==(const WorldPlan&) const = default;
 };
 

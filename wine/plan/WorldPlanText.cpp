@@ -232,6 +232,43 @@ PlanAct read_act(const std::vector<std::string>& f, const WorldPlan& plan) {
     return act;
 }
 
+std::optional<std::uint32_t> optional_word(const std::string& field, const char* name) {
+    if (field == "-")
+        return std::nullopt;
+    return static_cast<std::uint32_t>(number(field, name));
+}
+
+void read_fault(const std::vector<std::string>& f, PlanFaults& faults) {
+    if (f.size() < 2)
+        throw Bad{"'fault' needs what fails"};
+    const std::string& what = f[1];
+    if (what == "snapshot_fails" || what == "first_entry_fails" ||
+        what == "dialog_template_missing") {
+        expect_fields(f, 2);
+        (what == "snapshot_fails"      ? faults.snapshot_fails
+         : what == "first_entry_fails" ? faults.first_entry_fails
+                                       : faults.dialog_template_missing) = true;
+    } else if (what == "event") {
+        expect_fields(f, 3);
+        if (f[2].empty())
+            throw Bad{"a failing event needs a name"};
+        faults.events_that_fail.push_back(f[2]);
+    } else if (what == "call") {
+        expect_fields(f, 5);
+        if (f[2].empty())
+            throw Bad{"a failing call needs a name"};
+        PlanCallFault call{f[2], optional_word(f[3], "the call's argument"),
+                           optional_word(f[4], "the occurrence")};
+        if (call.occurrence == 0u)
+            throw Bad{"the occurrence counts from 1"};
+        faults.calls.push_back(std::move(call));
+    } else {
+        throw Bad{"a fault is snapshot_fails, first_entry_fails, dialog_template_missing, event "
+                  "or call, not '" +
+                  what + "'"};
+    }
+}
+
 void read_line(const std::vector<std::string>& f, WorldPlan& plan) {
     const std::string& kind = f[0];
     if (kind == "time_limit") {
@@ -259,6 +296,8 @@ void read_line(const std::vector<std::string>& f, WorldPlan& plan) {
     } else if (kind == "press" || kind == "tap" || kind == "key" || kind == "exit" ||
                kind == "capture") {
         plan.acts.push_back(read_act(f, plan));
+    } else if (kind == "fault") {
+        read_fault(f, plan.faults);
     } else {
         throw Bad{"unknown directive '" + kind + "'"};
     }
@@ -298,6 +337,18 @@ std::string format_plan(const WorldPlan& plan) {
         line(out, {"power_off_handler"});
     for (const PlanAct& act : plan.acts)
         std::visit(ActFormatter{std::to_string(act.at), out}, act.what);
+    const PlanFaults& faults = plan.faults;
+    if (faults.snapshot_fails)
+        line(out, {"fault", "snapshot_fails"});
+    if (faults.first_entry_fails)
+        line(out, {"fault", "first_entry_fails"});
+    if (faults.dialog_template_missing)
+        line(out, {"fault", "dialog_template_missing"});
+    for (const std::string& event : faults.events_that_fail)
+        line(out, {"fault", "event", event});
+    for (const PlanCallFault& call : faults.calls)
+        line(out, {"fault", "call", call.call, optional_number(call.argument),
+                   optional_number(call.occurrence)});
     return out;
 }
 

@@ -243,6 +243,17 @@ std::string to_utf8(const char16_t* text, std::size_t length) {
     return out;
 }
 
+std::u16string to_utf16(const std::string& utf8) {
+    if (utf8.empty())
+        return {};
+    int length = static_cast<int>(utf8.size());
+    int size = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), length, nullptr, 0);
+    std::u16string out(static_cast<std::size_t>(size), u'\0');
+    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), length, reinterpret_cast<LPWSTR>(out.data()),
+                        size);
+    return out;
+}
+
 void* find_resource(void* module, const char16_t* name, const char16_t* type) {
     return FindResourceW(static_cast<HMODULE>(module), wide(name), wide(type));
 }

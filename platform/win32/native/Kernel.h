@@ -65,6 +65,7 @@ int wide_char_to_multi_byte(std::uint32_t code_page, std::uint32_t flags, const 
                             int length, char* bytes, int size, const char* default_char,
                             int* used_default_char);
 std::string to_utf8(const char16_t* text, std::size_t length);
+std::u16string to_utf16(const std::string& utf8);
 
 void* find_resource(void* module, const char16_t* name, const char16_t* type);
 void* load_resource(void* module, void* resource);
