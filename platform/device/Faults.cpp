@@ -1,6 +1,6 @@
 // The scenario's faults, as the device holds them.
-#include "PlatformContext.h"
 #include "backend/Faults.h"
+#include "PlatformContext.h"
 
 namespace platform::backend {
 
