@@ -30,7 +30,8 @@ const char* const kUsage =
     "                       resources, for ResourceEditor.exe (a list without changes when\n"
     "                       it has no [resources]); a scenario with [resources] needs it\n"
     "\n"
-    "Exit status: 0 written, 1 the plan could not be written, 2 bad arguments or scenario.\n";
+    "Exit status: 0 written, 1 the plan or the changes could not be written, 2 bad\n"
+    "arguments or scenario.\n";
 
 } // namespace
 
