@@ -1,9 +1,14 @@
 #include "PlanFromScenario.h"
+#include "ResourceChanges.h"
+#include "ResourceChangesFromScenario.h"
 #include "WorldPlan.h"
 
 #include "ScenarioParser.h"
+#include "support/BmpFile.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 namespace {
 
@@ -120,9 +125,6 @@ const Refusal kRefusals[] = {
      "s.toml: the Wine world cannot have a cursor key ([[key]] at 8 ms)"},
     {"CaptionOk", "[[caption_ok]]\nat_ms = 9\n",
      "s.toml: the Wine world cannot have [[caption_ok]] (at 9 ms)"},
-    {"ChangedResources", "[resources]\nremove = [\"icon.128\"]\n",
-     "s.toml: the Wine world cannot have [resources] (the Windows program carries the resources "
-     "it was built with)"},
     {"TabInATitle",
      "[[program]]\npath = '\\A.exe'\nwindow = { class = \"A\", title = \"a\\tb\" }\n",
      "s.toml: the Wine world cannot have a tab or a line break in 'title' (program '\\A.exe')"},
@@ -142,6 +144,96 @@ TEST_P(PlanRefusal, NamesWhatCannotBeHad) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Features, PlanRefusal, testing::ValuesIn(kRefusals),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// [resources]: the bitmaps with the bytes the device loads (the .bmp file after its 14-byte
+// header), then what is taken out, each resource once; the plan itself is as without them.
+TEST(ResourceChangesFromScenario, ListBitmapsWithTheDevicesBytesThenWhatIsTakenOut) {
+    std::string picture = testing_support::bmp_file(2, 1, [](int x, int) {
+        return x ? device::Color{0x12, 0x34, 0x56} : device::Color{0xAB, 0xCD, 0xEF};
+    });
+    std::string path = testing_support::write_temporary_file("two.bmp", picture);
+    const std::string toml = "power_off = { handler = false }\nkeypad = { driver = false }\n"
+                             "[resources]\nbitmap.141 = \"" +
+                             path +
+                             "\"\nbitmap.7 = \"two.bmp\"\n"
+                             "remove = [\"bitmap.140\", \"icon.128\", \"bitmap.140\"]\n";
+    emulator::ScenarioError error;
+    std::string scenario_path = testing_support::write_temporary_file("changes.toml", toml);
+    auto scenario = emulator::load_scenario_file(scenario_path, &error);
+    ASSERT_TRUE(scenario) << error.message;
+    std::string data;
+    for (std::size_t i = 14; i < picture.size(); ++i) {
+        char hex[3];
+        std::snprintf(hex, sizeof hex, "%02x", static_cast<unsigned char>(picture[i]));
+        data += hex;
+    }
+    EXPECT_EQ(data.substr(0, 8), "28000000") << "a BITMAPINFOHEADER comes first";
+    std::vector<world::ResourceChange> changes = world::resource_changes_from_scenario(*scenario);
+    EXPECT_EQ(world::format_resource_changes(changes),
+              "trelvane-resource-changes\t1\nreplace\t2\t141\t" + data + "\nreplace\t2\t7\t" +
+                  data + "\nremove\t2\t140\nremove\t14\t128\n");
+    world::ResourceChangesError bad;
+    EXPECT_EQ(world::parse_resource_changes(world::format_resource_changes(changes), &bad), changes)
+        << bad.line << ": " << bad.what;
+
+    std::string refusal;
+    auto plan = world::plan_from_scenario(*scenario, &refusal);
+    ASSERT_TRUE(plan) << refusal;
+    EXPECT_EQ(world::format_plan(*plan), "trelvane-world-plan\t2\ntime_limit\t60000\n");
+}
+
+TEST(ResourceChangesFromScenario, NoneWithoutResources) {
+    emulator::ScenarioError error;
+    auto scenario = emulator::parse_scenario("", "s.toml", &error);
+    ASSERT_TRUE(scenario) << error.message;
+    EXPECT_EQ(world::format_resource_changes(world::resource_changes_from_scenario(*scenario)),
+              "trelvane-resource-changes\t1\n");
+}
+
+struct BadChanges {
+    const char* name;
+    const char* text;
+    int line;
+    const char* what;
+};
+
+const BadChanges kBadChanges[] = {
+    {"Empty", "", 0, "the list is empty"},
+    {"NoHeader", "remove\t2\t140\n", 1, "not a list of resource changes"},
+    {"OtherVersion", "trelvane-resource-changes\t2\n", 1, "version 2 is not the version"},
+    {"UnknownChange", "trelvane-resource-changes\t1\nadd\t2\t140\n", 2,
+     "a change is remove or replace, not 'add'"},
+    {"FieldMissing", "trelvane-resource-changes\t1\nreplace\t2\t140\n", 2,
+     "'replace' needs 3 fields, not 2"},
+    {"FieldTooMany", "trelvane-resource-changes\t1\nremove\t2\t140\t00\n", 2,
+     "'remove' needs 2 fields, not 3"},
+    {"IdZero", "trelvane-resource-changes\t1\nremove\t2\t0\n", 2,
+     "the id must be a number from 1 to 65535, not '0'"},
+    {"IdTooLarge", "trelvane-resource-changes\t1\nremove\t2\t65536\n", 2,
+     "the id must be a number from 1 to 65535"},
+    {"TypeNotANumber", "trelvane-resource-changes\t1\nremove\tbitmap\t1\n", 2,
+     "the type must be a number"},
+    {"OddData", "trelvane-resource-changes\t1\nreplace\t2\t1\t123\n", 2,
+     "an even number of hex digits"},
+    {"NoData", "trelvane-resource-changes\t1\nreplace\t2\t1\t\n", 2,
+     "an even number of hex digits, at least two"},
+    {"UppercaseData", "trelvane-resource-changes\t1\nreplace\t2\t1\t00AB\n", 2,
+     "the data holds 'AB'"},
+    {"Twice", "trelvane-resource-changes\t1\nremove\t2\t140\nreplace\t2\t140\t00\n", 3,
+     "resource 140 of type 2 stands twice"},
+};
+
+class ResourceChangesReading : public testing::TestWithParam<BadChanges> {};
+
+TEST_P(ResourceChangesReading, NamesTheLine) {
+    world::ResourceChangesError error;
+    EXPECT_FALSE(world::parse_resource_changes(GetParam().text, &error));
+    EXPECT_EQ(error.line, GetParam().line);
+    EXPECT_NE(error.what.find(GetParam().what), std::string::npos) << error.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(BadChanges, ResourceChangesReading, testing::ValuesIn(kBadChanges),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct BadPlan {

@@ -5,6 +5,8 @@
 #   device.txt, world.log      the emulator's timeline; what the world did on Wine (and
 #                              what the system printed there)
 #   device/                    the device's root on Wine (drive D:), with its programs
+#   resources.txt, resources.log  the scenario's changes to the Windows program's resources;
+#                              what ResourceEditor.exe did to its copy (when there are any)
 #   *.png / *.bmp              the scenario's screenshots: the device's, and Wine's captures
 #   NAME.device.layout.json,   where the system's windows were on the device's NAME.png and
 #   NAME.layout.json           on Wine's NAME.bmp (World names its layouts as the emulator
@@ -32,7 +34,9 @@ planner=$host_build/wine/plan/trelvane-wine-plan
 supervisor=$win32_build/Trelvane.exe
 world=$win32_build/wine/world/World.exe
 stand_in=$win32_build/wine/world/StandIn.exe
-for file in "$scenario" "$emulator" "$planner" "$supervisor" "$world" "$stand_in" "$wine"; do
+editor=$win32_build/wine/resources/ResourceEditor.exe
+for file in "$scenario" "$emulator" "$planner" "$supervisor" "$world" "$stand_in" "$editor" \
+    "$wine"; do
     if [ ! -e "$file" ]; then
         echo "run-scenario: $file is missing (build the host and win32 presets first)" >&2
         exit 2
@@ -44,7 +48,7 @@ mkdir -p "$out"
 out=$(realpath "$out")
 
 # The plan refuses what the world on Wine cannot have; nothing runs then.
-"$planner" "$scenario" "$out/plan.txt"
+"$planner" --resources "$out/resources.txt" "$scenario" "$out/plan.txt"
 
 # The device's side: virtual time, a fraction of a second.
 (cd "$out" && "$emulator" --layouts --trace device.jsonl "$scenario" >device.txt)
@@ -68,6 +72,15 @@ wine_session_start "$prefix"
 trap 'wine_session_end; rm -f "$prefix/dosdevices/d:"' EXIT
 
 ln -sfn "$device" "$prefix/dosdevices/d:"
+# The copy gets the scenario's resources, as the device's system module does.
+if grep -q -v '^trelvane-resource-changes' "$out/resources.txt"; then
+    "$wine" "$(windows_path "$editor")" "$(windows_path "$out/resources.txt")" \
+        'D:\Windows\Trelvane.exe' >"$out/resources.log" 2>&1 || {
+        echo "run-scenario: the resources of the Windows program's copy could not be changed;" \
+            "see $out/resources.log" >&2
+        exit 1
+    }
+fi
 limit_ms=$(sed -n 's/^time_limit\t//p' "$out/plan.txt")
 TRELVANE_TRACE=$(windows_path "$out/wine.jsonl") \
 TRELVANE_WORLD_PLAN=$(windows_path "$out/plan.txt") \

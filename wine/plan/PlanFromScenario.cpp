@@ -85,8 +85,9 @@ std::string at_ms(device::TimeMs at) {
     return "at " + std::to_string(at) + " ms";
 }
 
-// The keypad's pulses and bare data changes, the cursor keys, the caption's OK button and
-// changed resources: the Wine world has none of them yet.
+// The keypad's pulses and bare data changes, the cursor keys and the caption's OK button: the
+// Wine world has none of them yet. (Changed resources go to the program's copy: see
+// ResourceChangesFromScenario.h.)
 void refuse_world_actions(const emulator::Scenario& scenario) {
     for (const emulator::KeyPress& press : scenario.keypad.presses) {
         if (press.pulse)
@@ -100,8 +101,6 @@ void refuse_world_actions(const emulator::Scenario& scenario) {
     }
     if (!scenario.caption_ok_presses.empty())
         throw Refused{"[[caption_ok]] (" + at_ms(scenario.caption_ok_presses.front().at) + ")"};
-    if (!scenario.resources.empty())
-        throw Refused{"[resources] (the Windows program carries the resources it was built with)"};
 }
 
 // In the order the emulator's world schedules them, so that acts at the same time come in
