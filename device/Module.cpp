@@ -11,6 +11,8 @@ namespace {
 constexpr std::uint16_t kAddedLanguage = 0x0407;
 // Movable, pure, discardable: what a resource compiler gives a bitmap.
 constexpr std::uint16_t kAddedMemoryFlags = 0x1030;
+constexpr std::uint32_t kErrorResourceTypeNotFound = 1813;
+constexpr std::uint32_t kErrorResourceNameNotFound = 1814;
 
 } // namespace
 
@@ -33,6 +35,25 @@ Module::Module(std::uint32_t handle, std::span<const std::uint8_t> resource_imag
         entry.data = replacement.data;
         m_replaced.push_back(entry);
     }
+}
+
+bool Module::has_resources_of_type(std::uint16_t type) const {
+    for (const ResourceEntry& entry : m_replaced) {
+        if (entry.type.ordinal == type)
+            return true;
+    }
+    if (!m_resources)
+        return false;
+    return std::any_of(m_resources->entries().begin(), m_resources->entries().end(),
+                       [&](const ResourceEntry& entry) {
+                           return entry.type.ordinal == type &&
+                                  (!entry.name.is_ordinal() ||
+                                   find_resource(type, *entry.name.ordinal) != nullptr);
+                       });
+}
+
+std::uint32_t Module::missing_resource_error(std::uint16_t type) const {
+    return has_resources_of_type(type) ? kErrorResourceNameNotFound : kErrorResourceTypeNotFound;
 }
 
 const ResourceEntry* Module::find_resource(std::uint16_t type, std::uint16_t id) const {

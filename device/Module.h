@@ -28,6 +28,11 @@ public:
     std::uint32_t handle() const { return m_handle; }
     // The resource of that type and id, or null (also when the image is malformed).
     const ResourceEntry* find_resource(std::uint16_t type, std::uint16_t id) const;
+    // Whether any resource of that type is left once the changes are made.
+    bool has_resources_of_type(std::uint16_t type) const;
+    // The platform's error for a resource of that type and id that is not there: the type's
+    // when none of the type is left, else the name's.
+    std::uint32_t missing_resource_error(std::uint16_t type) const;
     // The resource whose data starts at `data`, or null.
     const ResourceEntry* resource_at(const void* data) const;
     const std::string& resource_error() const { return m_resource_error; }

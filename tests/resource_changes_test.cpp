@@ -92,14 +92,31 @@ TEST(ChangedResources, AButtonWithoutItsPictureShowsItsFaceThere) {
         << "the lock button's picture, on its silver ground";
 }
 
-// Without the icon the dialog is given none, and goes on.
+// Without the icon the dialog is given none, and goes on. No icon group is left then, so the
+// load fails for the type, not the name.
 TEST(ChangedResources, WithoutTheIconTheDialogIsGivenNone) {
     auto run = testing_support::run_scenario(kMenuShown + "[resources]\nremove = [\"icon.128\"]\n");
     EXPECT_TRUE(testing_support::matches_sequence(
         run.trace(),
-        {{"LoadIconW", "*, 128", "NULL (error 1814)", 0},
+        {{"LoadIconW", "*, 128", "NULL (error 1813)", 0},
          {"SendMessageW", "*, WM_SETICON, 0x00000001, 0x00000000", std::nullopt, std::nullopt},
          {"SendMessageW", "*, WM_SETICON, 0x00000000, 0x00000000", std::nullopt, std::nullopt}}));
+    EXPECT_TRUE(testing_support::matches_stretch(
+        run.trace(), 6000, 6500, {{"ShowWindow", "*, SW_SHOW", std::nullopt, 6040}}));
+}
+
+// With every bitmap taken out no resource of the type is left: each load fails with the
+// type's error, and the menu shows its buttons without pictures.
+TEST(ChangedResources, WithoutAnyBitmapEachLoadFailsForTheType) {
+    auto run = testing_support::run_scenario(
+        kMenuShown + "[resources]\nremove = [\"bitmap.140\", \"bitmap.141\", \"bitmap.142\", "
+                     "\"bitmap.143\", \"bitmap.144\", \"bitmap.145\"]\n");
+    EXPECT_TRUE(testing_support::matches_sequence(
+        run.trace(), {{"LoadBitmapW", "*, 144", "NULL (error 1813)", std::nullopt},
+                      {"LoadBitmapW", "*, 141", "NULL (error 1813)", std::nullopt},
+                      {"LoadBitmapW", "*, 145", "NULL (error 1813)", std::nullopt},
+                      {"LoadBitmapW", "*, 142", "NULL (error 1813)", std::nullopt},
+                      {"LoadBitmapW", "*, 140", "NULL (error 1813)", std::nullopt}}));
     EXPECT_TRUE(testing_support::matches_stretch(
         run.trace(), 6000, 6500, {{"ShowWindow", "*, SW_SHOW", std::nullopt, 6040}}));
 }

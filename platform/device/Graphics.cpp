@@ -52,7 +52,8 @@ HBITMAP load_bitmap(HINSTANCE instance, LPCWSTR name) {
         device.find_system_resource(device::ResourceType::Bitmap, LOWORD(name));
     std::optional<device::DecodedDib> dib = entry ? device::decode_dib(entry->data) : std::nullopt;
     if (!dib) {
-        set_last_error(entry ? ERROR_INVALID_PARAMETER : ERROR_RESOURCE_NAME_NOT_FOUND);
+        set_last_error(entry ? ERROR_INVALID_PARAMETER
+                             : module->missing_resource_error(device::ResourceType::Bitmap));
         return nullptr;
     }
     return native_from<HBITMAP>(gdi().create_bitmap(std::move(*dib)));

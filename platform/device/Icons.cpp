@@ -12,7 +12,6 @@ namespace {
 
 constexpr std::size_t kGroupHeaderSize = 6;
 constexpr std::size_t kGroupEntrySize = 14;
-constexpr DWORD kErrorResourceNotFound = 1814;
 
 const device::Module* module_of(HINSTANCE instance) {
     const device::Module* module = current_device().system_module();
@@ -53,7 +52,8 @@ HICON load_icon(HINSTANCE instance, LPCWSTR name) {
     std::vector<device::IconImage> images =
         group ? load_icon_images(*module, group->data) : std::vector<device::IconImage>{};
     if (images.empty()) {
-        set_last_error(kErrorResourceNotFound);
+        set_last_error(module ? module->missing_resource_error(device::ResourceType::GroupIcon)
+                              : ERROR_RESOURCE_NAME_NOT_FOUND);
         return nullptr;
     }
     std::uint32_t handle =

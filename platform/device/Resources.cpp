@@ -19,7 +19,10 @@ HRSRC find_resource(HMODULE handle, LPCWSTR name, LPCWSTR type) {
                   static_cast<std::uint16_t>(reinterpret_cast<std::uintptr_t>(name)))
             : nullptr;
     if (!entry) {
-        set_last_error(ERROR_RESOURCE_NAME_NOT_FOUND);
+        set_last_error(IS_INTRESOURCE(type)
+                           ? module->missing_resource_error(
+                                 static_cast<std::uint16_t>(reinterpret_cast<std::uintptr_t>(type)))
+                           : ERROR_RESOURCE_NAME_NOT_FOUND);
         return nullptr;
     }
     return reinterpret_cast<HRSRC>(const_cast<device::ResourceEntry*>(entry));
