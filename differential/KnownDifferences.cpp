@@ -161,6 +161,7 @@ Rule read_common(RuleReader& reader, std::set<std::string>& ids) {
     if (!ids.insert(rule.id).second)
         reader.fail_at(id_node->source(), "the rule id \"" + rule.id + "\" is used twice");
     rule.reason = reader.required_string("reason");
+    rule.source = reader.required_string("source");
     return rule;
 }
 
@@ -184,6 +185,14 @@ Rule read_skip(const toml::table& table, const std::string& source, std::set<std
             reader.fail_at(round->source(), "\"round\" must be true or false");
         skip.round = round->as_boolean()->get();
     }
+    if (const toml::node* keep = reader.take("keep_nested")) {
+        if (!keep->is_boolean())
+            reader.fail_at(keep->source(), "\"keep_nested\" must be true or false");
+        skip.keep_nested = keep->as_boolean()->get();
+    }
+    if (skip.round && skip.keep_nested)
+        reader.fail_at(table.source(),
+                       "a [[skip]] rule leaves out a round or keeps what is nested, not both");
     reader.reject_unknown_keys();
     rule.skip = std::move(skip);
     return rule;
@@ -370,11 +379,25 @@ void apply_known_differences(const KnownDifferences& known, Trace& trace, int si
     }
     Side this_side = side == 0 ? Side::Device : Side::Wine;
     std::set<std::uint64_t> removed;
+    // The entries left out whose nested entries stay: where those go, and how many levels
+    // they rise; and the entries raised, whose own nested entries rise with them.
+    std::map<std::uint64_t, std::optional<std::uint64_t>> raised_into;
+    std::map<std::uint64_t, int> raised_by;
     // The rounds being left out, by their parent (0 at the top): the name that begins the next.
     std::map<std::uint64_t, std::string> rounds;
     std::vector<Entry> kept;
     kept.reserve(trace.entries.size());
     for (Entry& entry : trace.entries) {
+        if (entry.parent) {
+            auto levels = raised_by.find(*entry.parent);
+            int by = levels == raised_by.end() ? 0 : levels->second;
+            if (auto into = raised_into.find(*entry.parent); into != raised_into.end())
+                entry.parent = into->second;
+            if (by) {
+                entry.depth -= by;
+                raised_by[entry.id] = by;
+            }
+        }
         bool skip = entry.parent && removed.count(*entry.parent);
         auto round = rounds.find(entry.parent.value_or(0));
         if (!skip && round != rounds.end()) {
@@ -383,15 +406,22 @@ void apply_known_differences(const KnownDifferences& known, Trace& trace, int si
             else
                 skip = true;
         }
+        bool keep_nested = false;
         for (std::size_t i = 0; !skip && i < known.rules.size(); ++i) {
             const auto& rule = known.rules[i].skip;
             if (rule && (rule->side == Side::Both || rule->side == this_side) &&
                 matches(*rule, entry)) {
                 skip = true;
+                keep_nested = rule->keep_nested;
                 ++uses[i].count[side];
                 if (rule->round)
                     rounds[entry.parent.value_or(0)] = entry.name;
             }
+        }
+        if (skip && keep_nested) {
+            raised_into[entry.id] = entry.parent;
+            raised_by[entry.id] = (raised_by.count(entry.id) ? raised_by[entry.id] : 0) + 1;
+            continue;
         }
         if (skip) {
             removed.insert(entry.id);

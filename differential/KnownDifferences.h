@@ -29,6 +29,8 @@ struct SkipRule {
     // With the entry, the siblings after it up to the next one of its name: a round of a
     // loop that only one side goes through.
     bool round = false;
+    // Only the entry itself goes: what is nested in it stays, in its place, and is compared.
+    bool keep_nested = false;
 };
 
 struct IgnoreFieldRule {
@@ -62,6 +64,7 @@ struct UnnumberedRule {
 struct Rule {
     std::string id;
     std::string reason;
+    std::string source; // the documentation or the measurement that decides it
     std::optional<SkipRule> skip;
     std::optional<IgnoreFieldRule> ignore;
     std::optional<AliasRule> alias;
@@ -88,9 +91,9 @@ KnownDifferences read_known_differences(const std::string& path);
 // Whether the skip rule's kind, name and conditions match the entry.
 bool matches(const SkipRule& rule, const Entry& entry);
 
-// Removes the skipped entries of one side, each with the entries nested in it, and the
-// ignored fields of the rest, and names aliased entries by their aliases; counts what each
-// rule did in `uses`, one per rule.
+// Removes the skipped entries of one side, each with the entries nested in it (or, for a rule
+// that keeps them, raising them into its place), and the ignored fields of the rest, and names
+// aliased entries by their aliases; counts what each rule did in `uses`, one per rule.
 void apply_known_differences(const KnownDifferences& known, Trace& trace, int side,
                              std::vector<RuleUse>& uses);
 
