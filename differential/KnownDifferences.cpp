@@ -180,6 +180,17 @@ Rule read_skip(const toml::table& table, const std::string& source, std::set<std
     skip.kind = *kind;
     skip.names = reader.names("name");
     skip.where = read_where(reader);
+    if (const toml::node* same = reader.take("same_as_parent")) {
+        const toml::array* list = same->as_array();
+        if (!list || list->empty())
+            reader.fail_at(same->source(),
+                           "\"same_as_parent\" must be a list of field paths, not empty");
+        for (const toml::node& item : *list) {
+            if (!item.is_string())
+                reader.fail_at(item.source(), "each of \"same_as_parent\" must be a field path");
+            skip.same_as_parent.push_back(reader.path(item.as_string()->get(), item.source()));
+        }
+    }
     if (const toml::node* round = reader.take("round")) {
         if (!round->is_boolean())
             reader.fail_at(round->source(), "\"round\" must be true or false");
@@ -354,9 +365,17 @@ KnownDifferences read_known_differences(const std::string& path) {
     return parse_known_differences(text.str(), path);
 }
 
-bool matches(const SkipRule& rule, const Entry& entry) {
+bool matches(const SkipRule& rule, const Entry& entry, const Entry* parent) {
     if (entry.kind != rule.kind || !named(rule.names, entry.name))
         return false;
+    for (const FieldPath& path : rule.same_as_parent) {
+        if (!parent)
+            return false;
+        auto own = field_value(entry, path);
+        auto parents = field_value(*parent, path);
+        if (!own || !parents || !(*own == *parents))
+            return false;
+    }
     for (const Condition& condition : rule.where) {
         auto value = field_value(entry, condition.path);
         if (!value)
@@ -387,6 +406,7 @@ void apply_known_differences(const KnownDifferences& known, Trace& trace, int si
     std::map<std::uint64_t, std::string> rounds;
     std::vector<Entry> kept;
     kept.reserve(trace.entries.size());
+    std::map<std::uint64_t, std::size_t> kept_at; // by id: where an entry kept stands
     for (Entry& entry : trace.entries) {
         if (entry.parent) {
             auto levels = raised_by.find(*entry.parent);
@@ -407,10 +427,12 @@ void apply_known_differences(const KnownDifferences& known, Trace& trace, int si
                 skip = true;
         }
         bool keep_nested = false;
+        auto parent_at = entry.parent ? kept_at.find(*entry.parent) : kept_at.end();
+        const Entry* parent = parent_at == kept_at.end() ? nullptr : &kept[parent_at->second];
         for (std::size_t i = 0; !skip && i < known.rules.size(); ++i) {
             const auto& rule = known.rules[i].skip;
             if (rule && (rule->side == Side::Both || rule->side == this_side) &&
-                matches(*rule, entry)) {
+                matches(*rule, entry, parent)) {
                 skip = true;
                 keep_nested = rule->keep_nested;
                 ++uses[i].count[side];
@@ -443,6 +465,7 @@ void apply_known_differences(const KnownDifferences& known, Trace& trace, int si
                 break;
             }
         }
+        kept_at[entry.id] = kept.size();
         kept.push_back(std::move(entry));
     }
     trace.entries = std::move(kept);

@@ -26,6 +26,8 @@ struct SkipRule {
     std::string kind;
     std::vector<std::string> names; // any of them
     std::vector<Condition> where;
+    // Fields that must hold the same value in the entry and in the entry it is nested in.
+    std::vector<FieldPath> same_as_parent;
     // With the entry, the siblings after it up to the next one of its name: a round of a
     // loop that only one side goes through.
     bool round = false;
@@ -88,8 +90,9 @@ struct RuleUse {
 KnownDifferences parse_known_differences(std::string_view text, const std::string& source);
 KnownDifferences read_known_differences(const std::string& path);
 
-// Whether the skip rule's kind, name and conditions match the entry.
-bool matches(const SkipRule& rule, const Entry& entry);
+// Whether the skip rule's kind, name and conditions match the entry, nested in `parent`
+// (nullptr for none).
+bool matches(const SkipRule& rule, const Entry& entry, const Entry* parent = nullptr);
 
 // Removes the skipped entries of one side, each with the entries nested in it (or, for a rule
 // that keeps them, raising them into its place), and the ignored fields of the rest, and names
