@@ -239,18 +239,18 @@ std::string rec(int id, int parent, const char* kind, const char* name, const st
            (ending.empty() ? "" : "," + ending) + "}\n";
 }
 
+std::string handle(int value, const char* kind) {
+    return R"({"handle":)" + std::to_string(value) + R"(,"kind":")" + kind + R"("})";
+}
+
 // An entry that holds others: its begin and its end, around them.
-std::string around(int id, int parent, const char* kind, const char* name,
+std::string around(int id, int parent, const char* kind, const char* name, const std::string& args,
                    const std::string& nested) {
     return R"({"phase":"begin","id":)" + std::to_string(id) + R"(,"parent":)" +
            (parent ? std::to_string(parent) : "null") + R"(,"kind":")" + kind + R"(","name":")" +
-           name + R"(","time_ms":0,"args":{}})" + "\n" + nested + R"({"phase":"end","id":)" +
+           name + R"(","time_ms":0,"args":)" + args + "}\n" + nested + R"({"phase":"end","id":)" +
            std::to_string(id) + R"(,"kind":")" + kind + R"(","name":")" + name +
            R"(","end_ms":0,"result":0})" + "\n";
-}
-
-std::string handle(int value, const char* kind) {
-    return R"({"handle":)" + std::to_string(value) + R"(,"kind":")" + kind + R"("})";
 }
 
 // A round of the message loop: the message fetched, then dispatched; `ends` false for a
@@ -296,15 +296,26 @@ const std::vector<RuleCase> kRuleCases = {
     // Only Wine passes the focus through a message of its own; what that message does inside
     // is still compared, at the place of the message.
     {"KeptNestedEntriesTakeTheSkippedEntrysPlace",
-     around(1, 0, "message", "WM_KEYDOWN",
-            around(2, 1, "message", "WM_KILLFOCUS", rec(3, 2, "call", "InvalidateRect", "{}")) +
-                rec(4, 1, "message", "WM_SETFOCUS", "{}")),
      around(
-         1, 0, "message", "WM_KEYDOWN",
-         around(2, 1, "message", "WM_NEXTDLGCTL",
-                around(3, 2, "message", "WM_KILLFOCUS", rec(4, 3, "call", "InvalidateRect", "{}")) +
-                    rec(5, 2, "message", "WM_SETFOCUS", "{}"))),
+         1, 0, "message", "WM_KEYDOWN", "{}",
+         around(2, 1, "message", "WM_KILLFOCUS", "{}", rec(3, 2, "call", "InvalidateRect", "{}")) +
+             rec(4, 1, "message", "WM_SETFOCUS", "{}")),
+     around(1, 0, "message", "WM_KEYDOWN", "{}",
+            around(2, 1, "message", "WM_NEXTDLGCTL", "{}",
+                   around(3, 2, "message", "WM_KILLFOCUS", "{}",
+                          rec(4, 3, "call", "InvalidateRect", "{}")) +
+                       rec(5, 2, "message", "WM_SETFOCUS", "{}"))),
      kKeepNested},
+    // Only Wine's dialog sends the message once more, to the window whose message it
+    // handles: the one to the control is still compared.
+    {"SameAsParentTakesOnlyWhatGoesToTheSameWindow",
+     around(1, 0, "call", "CallWindowProcW", R"({"hWnd":)" + handle(2, "window") + "}",
+            rec(2, 1, "message", "CB_SHOWDROPDOWN", R"({"hWnd":)" + handle(3, "window") + "}")),
+     around(1, 0, "call", "CallWindowProcW", R"({"hWnd":)" + handle(2, "window") + "}",
+            rec(2, 1, "message", "CB_SHOWDROPDOWN", R"({"hWnd":)" + handle(3, "window") + "}") +
+                rec(3, 1, "message", "CB_SHOWDROPDOWN", R"({"hWnd":)" + handle(2, "window") + "}")),
+     "[[skip]]\nid = \"d\"\nreason = \"r\"\nsource = \"s\"\nside = \"both\"\n"
+     "kind = \"message\"\nname = \"CB_SHOWDROPDOWN\"\nsame_as_parent = [\"args.hWnd\"]\n"},
     {"UnnumberedHandlesAreNotToldApart",
      rec(1, 0, "call", "DrawEdge", R"({"hdc":)" + handle(8, "dc") + "}") +
          rec(2, 0, "call", "DrawEdge", R"({"hdc":)" + handle(9, "dc") + "}"),
@@ -352,14 +363,15 @@ INSTANTIATE_TEST_SUITE_P(Rules, RuleTest, testing::ValuesIn(kRuleCases),
 // move is found.
 TEST(TraceDiff, KeptNestedEntriesAreStillCompared) {
     KnownDifferences known = parse_known_differences(kKeepNested, "k.toml");
-    TraceDiff diff = diff_traces(
-        trace_of(around(1, 0, "message", "WM_KEYDOWN", rec(2, 1, "message", "WM_SETFOCUS", "{}")),
-                 "d"),
-        trace_of(around(1, 0, "message", "WM_KEYDOWN",
-                        around(2, 1, "message", "WM_NEXTDLGCTL",
-                               rec(3, 2, "message", "WM_KILLFOCUS", "{}"))),
-                 "w"),
-        known, {250});
+    TraceDiff diff =
+        diff_traces(trace_of(around(1, 0, "message", "WM_KEYDOWN", "{}",
+                                    rec(2, 1, "message", "WM_SETFOCUS", "{}")),
+                             "d"),
+                    trace_of(around(1, 0, "message", "WM_KEYDOWN", "{}",
+                                    around(2, 1, "message", "WM_NEXTDLGCTL", "{}",
+                                           rec(3, 2, "message", "WM_KILLFOCUS", "{}"))),
+                             "w"),
+                    known, {250});
     EXPECT_NE(disagreements(diff), std::vector<std::string>{});
     ASSERT_EQ(diff.uses.size(), 1u);
     EXPECT_EQ(diff.uses[0].count, (std::array<std::size_t, 2>{0, 1}));
@@ -557,6 +569,8 @@ const std::vector<BadInput> kBadRules = {
     {"MissingReason", "[[skip]]\nid = \"a\"\n", "k.toml:1:1: [[skip]] needs \"reason\""},
     {"MissingSource", "[[skip]]\nid = \"a\"\nreason = \"r\"\n",
      "k.toml:1:1: [[skip]] needs \"source\""},
+    {"SameAsParentNotAList", kGoodSkip + "same_as_parent = \"args.hWnd\"\n",
+     "k.toml:8:18: \"same_as_parent\" must be a list of field paths, not empty"},
     {"KeepNestedNotABoolean", kGoodSkip + "keep_nested = 1\n",
      "k.toml:8:15: \"keep_nested\" must be true or false"},
     {"RoundAndKeepNested", kGoodSkip + "round = true\nkeep_nested = true\n",
