@@ -118,6 +118,14 @@ std::int64_t DialogManager::dialog_default(DialogState& state, WindowHandle dial
         m_windows.set_focus(target ? target : dialog);
         return 0;
     }
+    case MessageId::LButtonDown: {
+        // A tap on the dialog itself (its background, or a disabled control) closes the
+        // drop-down list of the control that has the focus, as the platform's dialog does.
+        WindowHandle focus = m_windows.focus();
+        if (focus && focus != dialog && windows.is_descendant(focus, dialog))
+            m_windows.send(focus, MessageId::ComboShowDropDown, 0);
+        return m_windows.default_procedure(message);
+    }
     case MessageId::DialogGetDefId:
         return static_cast<std::int64_t>((kHasDefaultId << 16) | kIdOk);
     case MessageId::Close:

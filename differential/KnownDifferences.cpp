@@ -161,6 +161,7 @@ Rule read_common(RuleReader& reader, std::set<std::string>& ids) {
     if (!ids.insert(rule.id).second)
         reader.fail_at(id_node->source(), "the rule id \"" + rule.id + "\" is used twice");
     rule.reason = reader.required_string("reason");
+    rule.source = reader.required_string("source");
     return rule;
 }
 
@@ -179,11 +180,30 @@ Rule read_skip(const toml::table& table, const std::string& source, std::set<std
     skip.kind = *kind;
     skip.names = reader.names("name");
     skip.where = read_where(reader);
+    if (const toml::node* same = reader.take("same_as_parent")) {
+        const toml::array* list = same->as_array();
+        if (!list || list->empty())
+            reader.fail_at(same->source(),
+                           "\"same_as_parent\" must be a list of field paths, not empty");
+        for (const toml::node& item : *list) {
+            if (!item.is_string())
+                reader.fail_at(item.source(), "each of \"same_as_parent\" must be a field path");
+            skip.same_as_parent.push_back(reader.path(item.as_string()->get(), item.source()));
+        }
+    }
     if (const toml::node* round = reader.take("round")) {
         if (!round->is_boolean())
             reader.fail_at(round->source(), "\"round\" must be true or false");
         skip.round = round->as_boolean()->get();
     }
+    if (const toml::node* keep = reader.take("keep_nested")) {
+        if (!keep->is_boolean())
+            reader.fail_at(keep->source(), "\"keep_nested\" must be true or false");
+        skip.keep_nested = keep->as_boolean()->get();
+    }
+    if (skip.round && skip.keep_nested)
+        reader.fail_at(table.source(),
+                       "a [[skip]] rule leaves out a round or keeps what is nested, not both");
     reader.reject_unknown_keys();
     rule.skip = std::move(skip);
     return rule;
@@ -345,9 +365,17 @@ KnownDifferences read_known_differences(const std::string& path) {
     return parse_known_differences(text.str(), path);
 }
 
-bool matches(const SkipRule& rule, const Entry& entry) {
+bool matches(const SkipRule& rule, const Entry& entry, const Entry* parent) {
     if (entry.kind != rule.kind || !named(rule.names, entry.name))
         return false;
+    for (const FieldPath& path : rule.same_as_parent) {
+        if (!parent)
+            return false;
+        auto own = field_value(entry, path);
+        auto parents = field_value(*parent, path);
+        if (!own || !parents || !(*own == *parents))
+            return false;
+    }
     for (const Condition& condition : rule.where) {
         auto value = field_value(entry, condition.path);
         if (!value)
@@ -370,11 +398,26 @@ void apply_known_differences(const KnownDifferences& known, Trace& trace, int si
     }
     Side this_side = side == 0 ? Side::Device : Side::Wine;
     std::set<std::uint64_t> removed;
+    // The entries left out whose nested entries stay: where those go, and how many levels
+    // they rise; and the entries raised, whose own nested entries rise with them.
+    std::map<std::uint64_t, std::optional<std::uint64_t>> raised_into;
+    std::map<std::uint64_t, int> raised_by;
     // The rounds being left out, by their parent (0 at the top): the name that begins the next.
     std::map<std::uint64_t, std::string> rounds;
     std::vector<Entry> kept;
     kept.reserve(trace.entries.size());
+    std::map<std::uint64_t, std::size_t> kept_at; // by id: where an entry kept stands
     for (Entry& entry : trace.entries) {
+        if (entry.parent) {
+            auto levels = raised_by.find(*entry.parent);
+            int by = levels == raised_by.end() ? 0 : levels->second;
+            if (auto into = raised_into.find(*entry.parent); into != raised_into.end())
+                entry.parent = into->second;
+            if (by) {
+                entry.depth -= by;
+                raised_by[entry.id] = by;
+            }
+        }
         bool skip = entry.parent && removed.count(*entry.parent);
         auto round = rounds.find(entry.parent.value_or(0));
         if (!skip && round != rounds.end()) {
@@ -383,15 +426,24 @@ void apply_known_differences(const KnownDifferences& known, Trace& trace, int si
             else
                 skip = true;
         }
+        bool keep_nested = false;
+        auto parent_at = entry.parent ? kept_at.find(*entry.parent) : kept_at.end();
+        const Entry* parent = parent_at == kept_at.end() ? nullptr : &kept[parent_at->second];
         for (std::size_t i = 0; !skip && i < known.rules.size(); ++i) {
             const auto& rule = known.rules[i].skip;
             if (rule && (rule->side == Side::Both || rule->side == this_side) &&
-                matches(*rule, entry)) {
+                matches(*rule, entry, parent)) {
                 skip = true;
+                keep_nested = rule->keep_nested;
                 ++uses[i].count[side];
                 if (rule->round)
                     rounds[entry.parent.value_or(0)] = entry.name;
             }
+        }
+        if (skip && keep_nested) {
+            raised_into[entry.id] = entry.parent;
+            raised_by[entry.id] = (raised_by.count(entry.id) ? raised_by[entry.id] : 0) + 1;
+            continue;
         }
         if (skip) {
             removed.insert(entry.id);
@@ -413,6 +465,7 @@ void apply_known_differences(const KnownDifferences& known, Trace& trace, int si
                 break;
             }
         }
+        kept_at[entry.id] = kept.size();
         kept.push_back(std::move(entry));
     }
     trace.entries = std::move(kept);

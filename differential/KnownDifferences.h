@@ -26,9 +26,13 @@ struct SkipRule {
     std::string kind;
     std::vector<std::string> names; // any of them
     std::vector<Condition> where;
+    // Fields that must hold the same value in the entry and in the entry it is nested in.
+    std::vector<FieldPath> same_as_parent;
     // With the entry, the siblings after it up to the next one of its name: a round of a
     // loop that only one side goes through.
     bool round = false;
+    // Only the entry itself goes: what is nested in it stays, in its place, and is compared.
+    bool keep_nested = false;
 };
 
 struct IgnoreFieldRule {
@@ -62,6 +66,7 @@ struct UnnumberedRule {
 struct Rule {
     std::string id;
     std::string reason;
+    std::string source; // the documentation or the measurement that decides it
     std::optional<SkipRule> skip;
     std::optional<IgnoreFieldRule> ignore;
     std::optional<AliasRule> alias;
@@ -85,12 +90,13 @@ struct RuleUse {
 KnownDifferences parse_known_differences(std::string_view text, const std::string& source);
 KnownDifferences read_known_differences(const std::string& path);
 
-// Whether the skip rule's kind, name and conditions match the entry.
-bool matches(const SkipRule& rule, const Entry& entry);
+// Whether the skip rule's kind, name and conditions match the entry, nested in `parent`
+// (nullptr for none).
+bool matches(const SkipRule& rule, const Entry& entry, const Entry* parent = nullptr);
 
-// Removes the skipped entries of one side, each with the entries nested in it, and the
-// ignored fields of the rest, and names aliased entries by their aliases; counts what each
-// rule did in `uses`, one per rule.
+// Removes the skipped entries of one side, each with the entries nested in it (or, for a rule
+// that keeps them, raising them into its place), and the ignored fields of the rest, and names
+// aliased entries by their aliases; counts what each rule did in `uses`, one per rule.
 void apply_known_differences(const KnownDifferences& known, Trace& trace, int side,
                              std::vector<RuleUse>& uses);
 

@@ -113,7 +113,10 @@ protected:
     }
 
     void tap_at(device::TimeMs when, std::uint32_t id) {
-        Point centre = windows().windows().screen_rect(window(item(id))).centre();
+        tap_at(when, windows().windows().screen_rect(window(item(id))).centre());
+    }
+
+    void tap_at(device::TimeMs when, Point centre) {
         device.clock().schedule_at(when,
                                    [this, centre] { windows().pointer_event(centre, false); });
         device.clock().schedule_at(when + 50,
@@ -488,6 +491,50 @@ INSTANTIATE_TEST_SUITE_P(
                       DoubleTapCase{
                           "Notifying", 1000, 200, {{1000, kClicked}, {1000, kDoubleClicked}}},
                       DoubleTapCase{"Disabled", 1002, 200, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A tap on the dialog itself, on its background or on a disabled control, reaches the
+// dialog, whose default processing tells the control with the focus to close its drop-down
+// list; a tap on a control that takes it does not.
+struct DialogTapCase {
+    const char* name;
+    std::function<Point(const Rect& above, const Rect& disabled)> where;
+    bool closes_drop_down;
+};
+
+class DialogManagerDialogTap : public DialogManagerTest,
+                               public ::testing::WithParamInterface<DialogTapCase> {};
+
+TEST_P(DialogManagerDialogTap, ClosesTheFocusedControlsDropDownList) {
+    const DialogTapCase& c = GetParam();
+    const device::WindowManager& manager = windows().windows();
+    received.clear();
+    procedure_got.clear();
+
+    tap_at(1000, c.where(manager.screen_rect(window(item(1003))),
+                         manager.screen_rect(window(item(1002)))));
+    std::vector<Got> expected;
+    if (c.closes_drop_down)
+        expected.push_back({item(1000), MessageId::ComboShowDropDown, 0, 0});
+    EXPECT_EQ(only(received, {MessageId::ComboShowDropDown}), expected);
+    if (c.closes_drop_down) {
+        EXPECT_EQ(windows().focus(), item(1000)) << "the focus stays";
+        EXPECT_TRUE(commands().empty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Taps, DialogManagerDialogTap,
+    ::testing::Values(
+        DialogTapCase{"Background",
+                      [](const Rect& above, const Rect&) {
+                          return Point{above.centre().x, above.bottom() + 4};
+                      },
+                      true},
+        DialogTapCase{"DisabledButton",
+                      [](const Rect&, const Rect& disabled) { return disabled.centre(); }, true},
+        DialogTapCase{"EnabledButton",
+                      [](const Rect& above, const Rect&) { return above.centre(); }, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The end of a dialog.

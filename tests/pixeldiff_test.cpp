@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 namespace {
@@ -250,11 +252,14 @@ TEST_F(PixelDiffTest, KnownRegionsDoNotFail) {
         const char* rules;
         int expected;
     } cases[] = {
-        {"[[known]]\nid = \"frame\"\nregion = \"border\"\nreason = \"Wine frames it\"\n",
+        {"[[known]]\nid = \"frame\"\nregion = \"border\"\nreason = \"Wine frames it\"\n"
+         "source = \"s\"\n",
          kExitSame},
-        {"[[known]]\nid = \"frame\"\nregion = \"border\"\ncontrol = 1000\nreason = \"r\"\n",
+        {"[[known]]\nid = \"frame\"\nregion = \"border\"\ncontrol = 1000\nreason = \"r\"\n"
+         "source = \"s\"\n",
          kExitDiffer},
-        {"[[known]]\nid = \"text\"\nregion = \"text\"\nreason = \"r\"\n", kExitDiffer},
+        {"[[known]]\nid = \"text\"\nregion = \"text\"\nreason = \"r\"\nsource = \"s\"\n",
+         kExitDiffer},
     };
     wine_with_frame(1);
     for (const Case& c : cases) {
@@ -262,6 +267,135 @@ TEST_F(PixelDiffTest, KnownRegionsDoNotFail) {
         EXPECT_EQ(run(), c.expected) << c.rules << out << err;
         EXPECT_EQ(out.find("[known: frame]") != std::string::npos, c.expected == kExitSame) << out;
     }
+}
+
+// A wider dialog for the text: 60x28, one button 52x20 at (4, 4) with a label in a 3x5 font,
+// right of the picture square (x 6..21).
+constexpr int kWideWidth = 60, kWideHeight = 28, kWideButtonWidth = 52, kWideButtonHeight = 20;
+constexpr int kLabelX = 26, kLabelY = 10;
+
+const std::map<char, std::array<const char*, 5>> kGlyphs = {
+    {'L', {"#..", "#..", "#..", "#..", "###"}},
+    {'O', {"###", "#.#", "#.#", "#.#", "###"}},
+    {'C', {"###", "#..", "#..", "#..", "###"}},
+    {'K', {"#.#", "##.", "#..", "##.", "#.#"}},
+};
+
+struct Label {
+    std::string text = "LOCK";
+    Rgb colour = kBlack;
+    int dx = 0, dy = 0;  // where it stands, from the device's place
+    int drift_from = -1; // the glyphs from this one stand a pixel further right
+    bool anti_aliased = false;
+};
+
+void draw_wide(Picture& picture, int left, int top, const Label& label) {
+    for (int y = 0; y < kWideHeight; ++y) {
+        for (int x = 0; x < kWideWidth; ++x)
+            picture.set(left + x, top + y, kBackground);
+    }
+    int bx = left + kButtonX, by = top + kButtonY;
+    for (int y = 0; y < kWideButtonHeight; ++y) {
+        for (int x = 0; x < kWideButtonWidth; ++x) {
+            bool edge = x < 2 || y < 2 || x >= kWideButtonWidth - 2 || y >= kWideButtonHeight - 2;
+            bool square =
+                x >= 2 && x < kWideButtonHeight - 2 && y >= 2 && y < kWideButtonHeight - 2;
+            bool focus =
+                (x == 3 || x == kWideButtonWidth - 4 || y == 3 || y == kWideButtonHeight - 4) &&
+                x >= 3 && x <= kWideButtonWidth - 4 && y >= 3 && y <= kWideButtonHeight - 4;
+            Rgb colour = edge                   ? (x < 2 || y < 2 ? kLight : kShadow)
+                         : focus && (x + y) % 2 ? kBlack
+                         : square               ? kBlue
+                                                : kFace;
+            picture.set(bx + x, by + y, colour);
+        }
+    }
+    for (std::size_t i = 0; i < label.text.size(); ++i) {
+        int gx = left + kLabelX + label.dx + 4 * static_cast<int>(i) +
+                 (label.drift_from >= 0 && static_cast<int>(i) >= label.drift_from ? 1 : 0);
+        int gy = top + kLabelY + label.dy;
+        const auto& rows = kGlyphs.at(label.text[i]);
+        for (int y = 0; y < 5; ++y) {
+            for (int x = 0; x < 3; ++x) {
+                if (rows[static_cast<std::size_t>(y)][x] != '#')
+                    continue;
+                picture.set(gx + x, gy + y, label.colour);
+                if (label.anti_aliased && picture.at(gx + x + 1, gy + y) == kFace)
+                    picture.set(gx + x + 1, gy + y, Rgb{150, 150, 150});
+            }
+        }
+    }
+}
+
+std::string wide_layout_json(int left, int top) {
+    std::string client = rect(left, top, left + kWideWidth, top + kWideHeight);
+    int bx = left + kButtonX, by = top + kButtonY;
+    std::string button = rect(bx, by, bx + kWideButtonWidth, by + kWideButtonHeight);
+    return "[{\"dialog\":" + window_json("Dialog", "", 0, client, client, false) +
+           ",\"controls\":[" + window_json("Button", "Sperren", 1003, button, button, true) +
+           "]}]\n";
+}
+
+const char* const kAlignedText = "[[aligned]]\nid = \"text-placement\"\nreason = \"r\"\n"
+                                 "source = \"s\"\nregion = \"text\"\nshift = 2\n";
+
+class TextTest : public PixelDiffTest {
+protected:
+    void compare(const Label& wine_label) {
+        device = Picture(70, 40, kBlack);
+        draw_wide(device, 2, 3, Label{});
+        device_layout = wide_layout_json(2, 3);
+        wine = Picture(kWideWidth, kWideHeight, kFrame);
+        draw_wide(wine, 0, 0, wine_label);
+        wine_layout = wide_layout_json(100, 50);
+        options.known = file("known.toml", kAlignedText);
+    }
+};
+
+// Once aligned within the placement difference, the same label agrees wherever each side
+// puts it; another label, another colour or no label at all is found.
+TEST_F(TextTest, TheTextIsComparedByItsInkOnceAligned) {
+    struct Case {
+        const char* what;
+        Label wine;
+        int expected;
+        const char* note; // in the report, when it differs
+    } cases[] = {
+        {"the same place", {}, kExitSame, ""},
+        {"1 px to the right", {.dx = 1}, kExitSame, ""},
+        {"2 px left, 1 px down", {.dx = -2, .dy = 1}, kExitSame, ""},
+        {"2 px up, the last glyphs 1 px further", {.dy = -2, .drift_from = 2}, kExitSame, ""},
+        {"anti-aliased edges", {.anti_aliased = true}, kExitSame, ""},
+        {"another label", {.text = "LOOK"}, kExitDiffer, "have no ink near them"},
+        {"another colour",
+         {.colour = {128, 128, 128}},
+         kExitDiffer,
+         "the text is #000000 on the device, #808080 on Wine"},
+        {"no label", {.text = ""}, kExitDiffer, "37 ink pixels (of 37 on the device, 0 on Wine)"},
+        {"3 px down", {.dy = 3}, kExitDiffer, "have no ink near them"},
+    };
+    for (const Case& c : cases) {
+        compare(c.wine);
+        EXPECT_EQ(run(), c.expected) << c.what << "\n" << out << err;
+        if (c.expected == kExitSame)
+            continue;
+        std::vector<std::string> lines = region_lines();
+        ASSERT_EQ(lines.size(), 1u) << c.what << "\n" << out;
+        EXPECT_EQ(lines[0].rfind("text, control 1003 \"Sperren\": ", 0), 0u) << lines[0];
+        EXPECT_NE(lines[0].find(c.note), std::string::npos) << c.what << "\n" << lines[0];
+    }
+    EXPECT_NE(out.find("the text compared by its ink, aligned within 2 px [text-placement]"),
+              std::string::npos)
+        << out;
+}
+
+// Without the rule the text is compared pixel by pixel: a pixel apart is a difference.
+TEST_F(TextTest, WithoutTheRuleAPixelApartDiffers) {
+    compare({.dx = 1});
+    options.known.clear();
+    EXPECT_EQ(run(), kExitDiffer);
+    ASSERT_EQ(region_lines().size(), 1u) << out;
+    EXPECT_EQ(region_lines()[0].rfind("text, control 1003", 0), 0u) << out;
 }
 
 TEST_F(PixelDiffTest, BadInputIsNamedAndExits2) {
@@ -282,8 +416,17 @@ TEST_F(PixelDiffTest, BadInputIsNamedAndExits2) {
              ",\"controls\":[]}]",
          "", "\"client\" must be [left, top, right, bottom]"},
         {"a region unknown", std::nullopt, "",
-         "[[known]]\nid = \"x\"\nregion = \"frame\"\nreason = \"r\"\n",
+         "[[known]]\nid = \"x\"\nregion = \"frame\"\nreason = \"r\"\nsource = \"s\"\n",
          "3:10: \"region\" must be one of"},
+        {"no source", std::nullopt, "",
+         "[[known]]\nid = \"x\"\nregion = \"text\"\nreason = \"r\"\n",
+         "1:1: a [[known]] entry needs \"source\""},
+        {"an aligned region other than the text", std::nullopt, "",
+         "[[aligned]]\nid = \"x\"\nreason = \"r\"\nsource = \"s\"\nregion = \"edge\"\nshift = 2\n",
+         "5:10: an [[aligned]] entry is for the region \"text\" only"},
+        {"a shift too large", std::nullopt, "",
+         "[[aligned]]\nid = \"x\"\nreason = \"r\"\nsource = \"s\"\nregion = \"text\"\nshift = 9\n",
+         "6:9: \"shift\" must be a number of pixels from 0 to 4"},
     };
     for (const Case& c : cases) {
         wine_with_frame(0);

@@ -122,6 +122,7 @@ const std::string kSkipServices = R"(
 [[skip]]
 id = "services"
 reason = "Wine's own processes"
+source = "measured"
 side = "wine"
 kind = "call"
 name = "wcscmp"
@@ -132,6 +133,7 @@ const std::string kSkipSleep = R"(
 [[skip]]
 id = "sleep"
 reason = "the device sleeps"
+source = "measured"
 side = "both"
 kind = "call"
 name = "Sleep"
@@ -201,14 +203,16 @@ const std::vector<DiffCase> kDiffCases = {
     {"IgnoredFieldIsNotCompared",
      run(260, 524338, 4102),
      run(44, 65600, 1020, 0),
-     "[[ignore_field]]\nid = \"w\"\nreason = \"r\"\nname = \"WaitForSingleObject\"\n"
+     "[[ignore_field]]\nid = \"w\"\nreason = \"r\"\nsource = \"s\"\nname = "
+     "\"WaitForSingleObject\"\n"
      "field = \"result\"\n",
      250,
      {}},
     {"IgnoredFieldOfAnotherNameStillCompared",
      run(260, 524338, 4102),
      run(44, 65600, 1020, 0),
-     "[[ignore_field]]\nid = \"w\"\nreason = \"r\"\nname = \"Sleep\"\nfield = \"result\"\n",
+     "[[ignore_field]]\nid = \"w\"\nreason = \"r\"\nsource = \"s\"\nname = \"Sleep\"\nfield = "
+     "\"result\"\n",
      250,
      {"differs 3/3"}},
 };
@@ -239,6 +243,16 @@ std::string handle(int value, const char* kind) {
     return R"({"handle":)" + std::to_string(value) + R"(,"kind":")" + kind + R"("})";
 }
 
+// An entry that holds others: its begin and its end, around them.
+std::string around(int id, int parent, const char* kind, const char* name, const std::string& args,
+                   const std::string& nested) {
+    return R"({"phase":"begin","id":)" + std::to_string(id) + R"(,"parent":)" +
+           (parent ? std::to_string(parent) : "null") + R"(,"kind":")" + kind + R"(","name":")" +
+           name + R"(","time_ms":0,"args":)" + args + "}\n" + nested + R"({"phase":"end","id":)" +
+           std::to_string(id) + R"(,"kind":")" + kind + R"(","name":")" + name +
+           R"(","end_ms":0,"result":0})" + "\n";
+}
+
 // A round of the message loop: the message fetched, then dispatched; `ends` false for a
 // round the end of the run cut short.
 std::string round_of(int id, const char* message, bool ends = true) {
@@ -255,30 +269,59 @@ struct RuleCase {
     std::string rules; // what makes the two agree; empty when nothing needs to
 };
 
+const std::string kKeepNested =
+    "[[skip]]\nid = \"n\"\nreason = \"r\"\nsource = \"s\"\nside = \"wine\"\n"
+    "kind = \"message\"\nname = \"WM_NEXTDLGCTL\"\nkeep_nested = true\n";
+
 const std::vector<RuleCase> kRuleCases = {
     {"AliasMakesTwoNamesOne", rec(1, 0, "call", "Process32First", "{}"),
      rec(1, 0, "call", "Process32Next", "{}"),
-     "[[alias]]\nid = \"a\"\nreason = \"r\"\nkind = \"call\"\n"
+     "[[alias]]\nid = \"a\"\nreason = \"r\"\nsource = \"s\"\nkind = \"call\"\n"
      "names = [\"Process32First\", \"Process32Next\"]\n"},
     {"RepeatedRoundsCompareOnce",
      round_of(1, "WM_TIMER") + round_of(3, "WM_TIMER") + round_of(5, "WM_PAINT"),
      round_of(1, "WM_TIMER") + round_of(3, "WM_TIMER") + round_of(5, "WM_TIMER") +
          round_of(7, "WM_PAINT"),
-     "[[repeat]]\nid = \"p\"\nreason = \"r\"\nkind = \"call\"\nname = \"GetMessageW\"\n"},
+     "[[repeat]]\nid = \"p\"\nreason = \"r\"\nsource = \"s\"\nkind = \"call\"\nname = "
+     "\"GetMessageW\"\n"},
     {"RoundCutShortByTheEndIsLeftOut", round_of(1, "WM_TIMER"),
      round_of(1, "WM_TIMER") + round_of(3, "WM_PAINT", false),
-     "[[repeat]]\nid = \"p\"\nreason = \"r\"\nkind = \"call\"\nname = \"GetMessageW\"\n"},
+     "[[repeat]]\nid = \"p\"\nreason = \"r\"\nsource = \"s\"\nkind = \"call\"\nname = "
+     "\"GetMessageW\"\n"},
     {"SkippedRoundTakesItsSiblings", round_of(1, "WM_TIMER"),
      round_of(1, "WM_MOUSEMOVE") + round_of(3, "WM_TIMER"),
-     "[[skip]]\nid = \"m\"\nreason = \"r\"\nside = \"wine\"\nkind = \"call\"\n"
+     "[[skip]]\nid = \"m\"\nreason = \"r\"\nsource = \"s\"\nside = \"wine\"\nkind = \"call\"\n"
      "name = \"GetMessageW\"\nwhere = { \"out.lpMsg.message\" = [\"WM_MOUSEMOVE\"] }\n"
      "round = true\n"},
+    // Only Wine passes the focus through a message of its own; what that message does inside
+    // is still compared, at the place of the message.
+    {"KeptNestedEntriesTakeTheSkippedEntrysPlace",
+     around(
+         1, 0, "message", "WM_KEYDOWN", "{}",
+         around(2, 1, "message", "WM_KILLFOCUS", "{}", rec(3, 2, "call", "InvalidateRect", "{}")) +
+             rec(4, 1, "message", "WM_SETFOCUS", "{}")),
+     around(1, 0, "message", "WM_KEYDOWN", "{}",
+            around(2, 1, "message", "WM_NEXTDLGCTL", "{}",
+                   around(3, 2, "message", "WM_KILLFOCUS", "{}",
+                          rec(4, 3, "call", "InvalidateRect", "{}")) +
+                       rec(5, 2, "message", "WM_SETFOCUS", "{}"))),
+     kKeepNested},
+    // Only Wine's dialog sends the message once more, to the window whose message it
+    // handles: the one to the control is still compared.
+    {"SameAsParentTakesOnlyWhatGoesToTheSameWindow",
+     around(1, 0, "call", "CallWindowProcW", R"({"hWnd":)" + handle(2, "window") + "}",
+            rec(2, 1, "message", "CB_SHOWDROPDOWN", R"({"hWnd":)" + handle(3, "window") + "}")),
+     around(1, 0, "call", "CallWindowProcW", R"({"hWnd":)" + handle(2, "window") + "}",
+            rec(2, 1, "message", "CB_SHOWDROPDOWN", R"({"hWnd":)" + handle(3, "window") + "}") +
+                rec(3, 1, "message", "CB_SHOWDROPDOWN", R"({"hWnd":)" + handle(2, "window") + "}")),
+     "[[skip]]\nid = \"d\"\nreason = \"r\"\nsource = \"s\"\nside = \"both\"\n"
+     "kind = \"message\"\nname = \"CB_SHOWDROPDOWN\"\nsame_as_parent = [\"args.hWnd\"]\n"},
     {"UnnumberedHandlesAreNotToldApart",
      rec(1, 0, "call", "DrawEdge", R"({"hdc":)" + handle(8, "dc") + "}") +
          rec(2, 0, "call", "DrawEdge", R"({"hdc":)" + handle(9, "dc") + "}"),
      rec(1, 0, "call", "DrawEdge", R"({"hdc":)" + handle(5, "dc") + "}") +
          rec(2, 0, "call", "DrawEdge", R"({"hdc":)" + handle(5, "dc") + "}"),
-     "[[unnumbered]]\nid = \"d\"\nreason = \"r\"\nkind = \"dc\"\n"},
+     "[[unnumbered]]\nid = \"d\"\nreason = \"r\"\nsource = \"s\"\nkind = \"dc\"\n"},
     {"AClosedHandleValueMayComeAgain",
      rec(1, 0, "call", "CreateToolhelp32Snapshot", "{}", R"("result":)" + handle(4, "snapshot")) +
          rec(2, 0, "call", "CloseHandle", R"({"hObject":)" + handle(4, "snapshot") + "}") +
@@ -292,7 +335,8 @@ const std::vector<RuleCase> kRuleCases = {
     {"PatternLeavesOutOnlyWhatMatches",
      rec(1, 0, "output", "stdout", R"({"line":"exe = A.exe; pid = 4102"})", ""),
      rec(1, 0, "output", "stdout", R"({"line":"exe = A.exe; pid = 260"})", ""),
-     "[[ignore_field]]\nid = \"p\"\nreason = \"r\"\nkind = \"output\"\nname = \"stdout\"\n"
+     "[[ignore_field]]\nid = \"p\"\nreason = \"r\"\nsource = \"s\"\nkind = \"output\"\nname = "
+     "\"stdout\"\n"
      "field = \"args.line\"\npattern = \"pid = [0-9]+\"\n"},
 };
 
@@ -315,12 +359,30 @@ TEST_P(RuleTest, TheRuleMakesTheSidesAgree) {
 INSTANTIATE_TEST_SUITE_P(Rules, RuleTest, testing::ValuesIn(kRuleCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// What a kept-nested rule leaves in place is compared: a focus the nested entries do not
+// move is found.
+TEST(TraceDiff, KeptNestedEntriesAreStillCompared) {
+    KnownDifferences known = parse_known_differences(kKeepNested, "k.toml");
+    TraceDiff diff =
+        diff_traces(trace_of(around(1, 0, "message", "WM_KEYDOWN", "{}",
+                                    rec(2, 1, "message", "WM_SETFOCUS", "{}")),
+                             "d"),
+                    trace_of(around(1, 0, "message", "WM_KEYDOWN", "{}",
+                                    around(2, 1, "message", "WM_NEXTDLGCTL", "{}",
+                                           rec(3, 2, "message", "WM_KILLFOCUS", "{}"))),
+                             "w"),
+                    known, {250});
+    EXPECT_NE(disagreements(diff), std::vector<std::string>{});
+    ASSERT_EQ(diff.uses.size(), 1u);
+    EXPECT_EQ(diff.uses[0].count, (std::array<std::size_t, 2>{0, 1}));
+}
+
 // Only what matches the pattern is left out: the rest of the text is still compared.
 TEST(TraceDiff, APatternKeepsTheRestOfTheText) {
-    KnownDifferences known =
-        parse_known_differences("[[ignore_field]]\nid = \"p\"\nreason = \"r\"\nname = \"stdout\"\n"
-                                "field = \"args.line\"\npattern = \"pid = [0-9]+\"\n",
-                                "k.toml");
+    KnownDifferences known = parse_known_differences(
+        "[[ignore_field]]\nid = \"p\"\nreason = \"r\"\nsource = \"s\"\nname = \"stdout\"\n"
+        "field = \"args.line\"\npattern = \"pid = [0-9]+\"\n",
+        "k.toml");
     TraceDiff diff = diff_traces(
         trace_of(rec(1, 0, "output", "stdout", R"({"line":"exe = A.exe; pid = 1"})", ""), "d"),
         trace_of(rec(1, 0, "output", "stdout", R"({"line":"exe = B.exe; pid = 2"})", ""), "w"),
@@ -491,32 +553,43 @@ TEST_P(BadTraceTest, NamesTheLineAndTheProblem) {
 INSTANTIATE_TEST_SUITE_P(Traces, BadTraceTest, testing::ValuesIn(kBadTraces),
                          [](const auto& info) { return std::string(info.param.name); });
 
-const std::string kGoodSkip =
-    "[[skip]]\nid = \"a\"\nreason = \"r\"\nside = \"wine\"\nkind = \"call\"\nname = \"X\"\n";
+const std::string kGoodSkip = "[[skip]]\nid = \"a\"\nreason = \"r\"\nsource = \"s\"\nside = "
+                              "\"wine\"\nkind = \"call\"\nname = \"X\"\n";
 
 const std::vector<BadInput> kBadRules = {
     {"Syntax", "[[skip]\n", "k.toml:1:"},
     {"UnknownTopLevelKey", "[[skips]]\nid = \"a\"\n", "k.toml:1:3: unknown key \"skips\""},
     {"UnknownRuleKey", kGoodSkip + "colour = 1\n",
-     "k.toml:7:1: unknown key \"colour\" in [[skip]]"},
-    {"BadSide", "[[skip]]\nid = \"a\"\nreason = \"r\"\nside = \"left\"\n",
-     "k.toml:4:8: \"side\" must be \"device\", \"wine\" or \"both\", not \"left\""},
-    {"BadKind", "[[skip]]\nid = \"a\"\nreason = \"r\"\nside = \"wine\"\nkind = \"world\"\n",
-     "k.toml:5:8: \"kind\" must be \"call\", \"message\" or \"output\", not \"world\""},
+     "k.toml:8:1: unknown key \"colour\" in [[skip]]"},
+    {"BadSide", "[[skip]]\nid = \"a\"\nreason = \"r\"\nsource = \"s\"\nside = \"left\"\n",
+     "k.toml:5:8: \"side\" must be \"device\", \"wine\" or \"both\", not \"left\""},
+    {"BadKind",
+     "[[skip]]\nid = \"a\"\nreason = \"r\"\nsource = \"s\"\nside = \"wine\"\nkind = \"world\"\n",
+     "k.toml:6:8: \"kind\" must be \"call\", \"message\" or \"output\", not \"world\""},
     {"MissingReason", "[[skip]]\nid = \"a\"\n", "k.toml:1:1: [[skip]] needs \"reason\""},
-    {"DuplicateId", kGoodSkip + kGoodSkip, "k.toml:8:6: the rule id \"a\" is used twice"},
+    {"MissingSource", "[[skip]]\nid = \"a\"\nreason = \"r\"\n",
+     "k.toml:1:1: [[skip]] needs \"source\""},
+    {"SameAsParentNotAList", kGoodSkip + "same_as_parent = \"args.hWnd\"\n",
+     "k.toml:8:18: \"same_as_parent\" must be a list of field paths, not empty"},
+    {"KeepNestedNotABoolean", kGoodSkip + "keep_nested = 1\n",
+     "k.toml:8:15: \"keep_nested\" must be true or false"},
+    {"RoundAndKeepNested", kGoodSkip + "round = true\nkeep_nested = true\n",
+     "k.toml:1:1: a [[skip]] rule leaves out a round or keeps what is nested, not both"},
+    {"DuplicateId", kGoodSkip + kGoodSkip, "k.toml:9:6: the rule id \"a\" is used twice"},
     {"BadPathRoot", kGoodSkip + "where = { \"arg.x\" = [1] }\n",
-     "k.toml:7:11: the path \"arg.x\" must begin with args, out, result, error or returned"},
+     "k.toml:8:11: the path \"arg.x\" must begin with args, out, result, error or returned"},
     {"EmptyPathPart",
-     "[[ignore_field]]\nid = \"a\"\nreason = \"r\"\nname = \"X\"\nfield = \"args.\"\n",
-     "k.toml:5:9: the path \"args.\" has an empty part"},
+     "[[ignore_field]]\nid = \"a\"\nreason = \"r\"\nsource = \"s\"\nname = \"X\"\nfield = "
+     "\"args.\"\n",
+     "k.toml:6:9: the path \"args.\" has an empty part"},
     {"PathIntoError",
-     "[[ignore_field]]\nid = \"a\"\nreason = \"r\"\nname = \"X\"\nfield = \"error.code\"\n",
-     "k.toml:5:9: the path \"error.code\" goes into error, which has no fields"},
+     "[[ignore_field]]\nid = \"a\"\nreason = \"r\"\nsource = \"s\"\nname = \"X\"\nfield = "
+     "\"error.code\"\n",
+     "k.toml:6:9: the path \"error.code\" goes into error, which has no fields"},
     {"WhereNotAList", kGoodSkip + "where = { \"args.x\" = \"y\" }\n",
-     "k.toml:7:22: the accepted values of \"args.x\" must be a list"},
+     "k.toml:8:22: the accepted values of \"args.x\" must be a list"},
     {"WhereBadValue", kGoodSkip + "where = { \"args.x\" = [1.5] }\n",
-     "k.toml:7:23: an accepted value must be a string, an integer or a boolean"},
+     "k.toml:8:23: an accepted value must be a string, an integer or a boolean"},
     {"RulesNotAList", "skip = 3\n", "k.toml:1:8: \"skip\" must be written [[skip]]"},
     {"NotUtf8", "# \xFF\n", "k.toml:1:3: the text is not valid UTF-8"},
 };

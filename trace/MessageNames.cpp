@@ -59,6 +59,7 @@ constexpr Named kMessageNames[] = {
     {MessageId::ButtonGetState, "BM_GETSTATE"},
     {MessageId::ButtonSetState, "BM_SETSTATE"},
     {MessageId::DialogGetDefId, "DM_GETDEFID"},
+    {MessageId::ComboShowDropDown, "CB_SHOWDROPDOWN"},
     // Messages the device never sends but a real implementation does, named so that a
     // comparison of the two reads.
     {0x0003, "WM_MOVE"},
@@ -68,6 +69,7 @@ constexpr Named kMessageNames[] = {
     {0x0020, "WM_SETCURSOR"},
     {0x0021, "WM_MOUSEACTIVATE"},
     {MessageId::GetMinMaxInfo, "WM_GETMINMAXINFO"},
+    {MessageId::NextDialogControl, "WM_NEXTDLGCTL"},
     {MessageId::WindowPosChanging, "WM_WINDOWPOSCHANGING"},
     {MessageId::WindowPosChanged, "WM_WINDOWPOSCHANGED"},
     {MessageId::StyleChanging, "WM_STYLECHANGING"},
@@ -283,6 +285,7 @@ constexpr MessageParameters kMessageParameters[] = {
     {MessageId::Timer, {{{"wTimerID", Part::WParam, number}}}},
     {MessageId::Enable, {{{"fEnabled", Part::WParam, flag}}}},
     {MessageId::ButtonSetState, {{{"fState", Part::WParam, flag}}}},
+    {MessageId::ComboShowDropDown, {{{"fShowIt", Part::WParam, flag}}}},
     {MessageId::KeyDown, kKeyParameters},
     {MessageId::KeyUp, kKeyParameters},
     {MessageId::LButtonDown, kPositionParameters},

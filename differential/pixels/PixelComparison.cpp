@@ -2,11 +2,13 @@
 
 #include "ButtonRegions.h"
 #include "Geometry.h"
+#include "TextInk.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <optional>
+#include <set>
 
 namespace pixels {
 
@@ -109,8 +111,9 @@ std::string frame_text(const View& view) {
 
 class Comparer {
 public:
-    Comparer(const Side& device, const Side& wine, int tolerance)
-        : m_device(device), m_wine(wine), m_tolerance(tolerance), m_buttons(device.dialog) {
+    Comparer(const Side& device, const Side& wine, int tolerance, std::optional<int> text_shift)
+        : m_device(device), m_wine(wine), m_tolerance(tolerance), m_text_shift(text_shift),
+          m_buttons(device.dialog) {
         m_result.shown = union_of(m_device.window(), m_wine.window());
         m_result.differing.assign(static_cast<std::size_t>(m_result.shown.width()) *
                                       static_cast<std::size_t>(m_result.shown.height()),
@@ -133,6 +136,8 @@ public:
         compare_border();
         find_faces();
         compare_client_area();
+        if (m_text_shift)
+            compare_texts();
         return std::move(m_result);
     }
 
@@ -140,6 +145,7 @@ private:
     struct ButtonTallies {
         std::size_t edge = 0, picture = 0, focus = 0, text = 0, face = 0;
         Rgb device_face, wine_face;
+        TextSample device_text, wine_text; // when the text is compared by its ink
     };
 
     std::size_t add(RegionKey key, const std::string& text) {
@@ -152,6 +158,8 @@ private:
 
     void mark(int x, int y) {
         const Box& shown = m_result.shown;
+        if (!shown.contains(x, y))
+            return;
         m_result.differing[static_cast<std::size_t>(y - shown.top) *
                                static_cast<std::size_t>(shown.width()) +
                            static_cast<std::size_t>(x - shown.left)] = true;
@@ -251,6 +259,13 @@ private:
                 break;
             case Place::Inside: {
                 bool text = !(device == tallies.device_face) || !(wine == tallies.wine_face);
+                if (m_text_shift) {
+                    ButtonTallies& samples = m_button_tallies[placement.control];
+                    samples.device_text.pixels[{x, y}] = device;
+                    samples.wine_text.pixels[{x, y}] = wine;
+                    if (text)
+                        break;
+                }
                 count(text ? tallies.text : tallies.face, x, y, device, wine);
                 break;
             }
@@ -258,9 +273,53 @@ private:
         });
     }
 
+    // Each control's text by its ink: the points where either side is not its face colour
+    // are compared; those whose ink has none near it on the other side once aligned differ,
+    // and so does all of the ink when the text's colour differs.
+    void compare_texts() {
+        for (auto& [control, tallies] : m_button_tallies) {
+            tallies.device_text.face = tallies.device_face;
+            tallies.wine_text.face = tallies.wine_face;
+            TextMatch match = match_text(tallies.device_text, tallies.wine_text, *m_text_shift);
+            std::set<Point> unmatched(match.unmatched.begin(), match.unmatched.end());
+            int colour_delta = match.device_colour && match.wine_colour
+                                   ? channel_delta(*match.device_colour, *match.wine_colour)
+                                   : 0;
+            bool colour_differs = colour_delta > m_tolerance;
+            RegionTally& tally = m_result.regions[tallies.text];
+            for (const auto& [point, device] : tallies.device_text.pixels) {
+                Rgb wine = tallies.wine_text.pixels.at(point);
+                bool device_ink = !(device == tallies.device_face);
+                if (!device_ink && wine == tallies.wine_face && !unmatched.count(point))
+                    continue;
+                bool differs = unmatched.count(point) || (colour_differs && device_ink);
+                tally.count(point.x, point.y, differs,
+                            unmatched.count(point) ? channel_delta(device, wine) : colour_delta);
+                if (differs)
+                    mark(point.x, point.y);
+            }
+            if (tally.differing == 0)
+                continue;
+            tally.notes.push_back("compared by its ink, aligned within " +
+                                  std::to_string(*m_text_shift) + " px: Wine's stands " +
+                                  std::to_string(match.dx) + "," + std::to_string(match.dy) +
+                                  " px from the device's");
+            if (!unmatched.empty())
+                tally.notes.push_back(std::to_string(unmatched.size()) + " ink pixels (of " +
+                                      std::to_string(match.device_ink) + " on the device, " +
+                                      std::to_string(match.wine_ink) +
+                                      " on Wine) have no ink near them on the other side");
+            if (colour_differs)
+                tally.notes.push_back("the text is " + colour_text(*match.device_colour) +
+                                      " on the device, " + colour_text(*match.wine_colour) +
+                                      " on Wine");
+        }
+    }
+
     View m_device;
     View m_wine;
     int m_tolerance;
+    std::optional<int> m_text_shift;
     ButtonRegions m_buttons;
     std::map<const ControlBox*, ButtonTallies> m_button_tallies;
     std::size_t m_border = 0;
@@ -270,8 +329,9 @@ private:
 
 } // namespace
 
-PixelComparison compare_pixels(const Side& device, const Side& wine, int tolerance) {
-    return Comparer(device, wine, tolerance).run();
+PixelComparison compare_pixels(const Side& device, const Side& wine, int tolerance,
+                               std::optional<int> text_shift) {
+    return Comparer(device, wine, tolerance, text_shift).run();
 }
 
 } // namespace pixels

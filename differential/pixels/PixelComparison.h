@@ -5,6 +5,7 @@
 
 #include "files/Picture.h"
 
+#include <optional>
 #include <vector>
 
 namespace pixels {
@@ -29,7 +30,9 @@ struct PixelComparison {
 
 // Aligns the two pictures on the dialog's client origin and compares them region by region,
 // the regions built from the device's layout. Pixels differ when any channel differs by more
-// than `tolerance`.
-PixelComparison compare_pixels(const Side& device, const Side& wine, int tolerance);
+// than `tolerance`. With `text_shift`, each control's text is compared by its ink, aligned
+// within that many pixels (see match_text), instead of pixel by pixel.
+PixelComparison compare_pixels(const Side& device, const Side& wine, int tolerance,
+                               std::optional<int> text_shift = std::nullopt);
 
 } // namespace pixels

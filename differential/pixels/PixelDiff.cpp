@@ -37,9 +37,9 @@ void check_covers(const Picture& picture, const Box& window, int origin_x, int o
 
 int run_pixel_diff(const PixelDiffOptions& options, std::ostream& out, std::ostream& err) {
     try {
-        std::vector<KnownPixelDifference> known;
+        PixelRules rules;
         if (!options.known.empty())
-            known = read_known_pixel_differences(options.known);
+            rules = read_pixel_rules(options.known);
         Picture device_picture = files::read_picture_file(options.device_picture);
         std::vector<TopLevelLayout> device_layout = read_layout_file(options.device_layout);
         Picture wine_picture = files::read_picture_file(options.wine_picture);
@@ -60,11 +60,15 @@ int run_pixel_diff(const PixelDiffOptions& options, std::ostream& out, std::ostr
                                   options.wine_layout + " " + std::to_string(wine_window.width()) +
                                   "x" + std::to_string(wine_window.height()));
 
-        PixelComparison comparison = compare_pixels(device, wine, options.tolerance);
+        std::optional<int> text_shift;
+        if (rules.aligned_text)
+            text_shift = rules.aligned_text->shift;
+        PixelComparison comparison = compare_pixels(device, wine, options.tolerance, text_shift);
         if (!options.diff_image.empty())
             files::write_png_file(options.diff_image, diff_image(comparison, device, wine));
         std::ostringstream report;
-        ReportOutcome outcome = write_pixel_report(report, comparison, known);
+        ReportOutcome outcome = write_pixel_report(
+            report, comparison, rules.known, rules.aligned_text ? &*rules.aligned_text : nullptr);
         out << report.str() << std::flush;
         if (!out) {
             err << "trelvane-pixeldiff: writing the report failed\n";

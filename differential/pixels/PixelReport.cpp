@@ -38,7 +38,8 @@ void write_region(std::ostream& out, const RegionTally& tally) {
 } // namespace
 
 ReportOutcome write_pixel_report(std::ostream& out, const PixelComparison& comparison,
-                                 const std::vector<KnownPixelDifference>& known) {
+                                 const std::vector<KnownPixelDifference>& known,
+                                 const AlignedText* aligned_text) {
     ReportOutcome outcome;
     std::size_t pixels_compared = 0, pixels_differing = 0, regions = 0, known_regions = 0;
     for (const RegionTally& tally : comparison.regions) {
@@ -61,7 +62,11 @@ ReportOutcome write_pixel_report(std::ostream& out, const PixelComparison& compa
     }
     out << regions << " regions compared (client coordinates), " << outcome.differing_regions
         << " differ: " << known_regions << " known, " << outcome.unknown_regions << " not; "
-        << pixels_differing << " of " << pixels_compared << " pixels differ\n";
+        << pixels_differing << " of " << pixels_compared << " pixels differ";
+    if (aligned_text)
+        out << "; the text compared by its ink, aligned within " << aligned_text->shift << " px ["
+            << aligned_text->id << "]";
+    out << '\n';
     return outcome;
 }
 

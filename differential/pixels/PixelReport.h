@@ -14,6 +14,7 @@ struct ReportOutcome {
 
 // One line per region with differences, marked when known, then a summary line.
 ReportOutcome write_pixel_report(std::ostream& out, const PixelComparison& comparison,
-                                 const std::vector<KnownPixelDifference>& known);
+                                 const std::vector<KnownPixelDifference>& known,
+                                 const AlignedText* aligned_text = nullptr);
 
 } // namespace pixels

@@ -18,7 +18,9 @@ const char* const kDescription =
     "border (the frame outside the client area), dialog background, and for each button its\n"
     "edge (the 2-px ring), picture (the square at 2,2 as high as the face), focus rectangle\n"
     "(the 1-px ring 3 px in, for the focused button), text (the pixels of its inside that\n"
-    "are not the face colour on either side) and button face (the rest of its inside).\n"
+    "are not the face colour on either side; with an [[aligned]] entry in --known, compared\n"
+    "by its ink and its colour once aligned within that entry's shift) and button face (the\n"
+    "rest of its inside).\n"
     "Each region with differences is one line: pixels compared and differing, the largest\n"
     "channel delta, and where they lie, in the dialog's client coordinates.";
 
@@ -33,7 +35,8 @@ int main(int argc, char** argv) {
     CLI::App app(kDescription, "trelvane-pixeldiff");
     app.footer(kFooter);
     app.add_option("--known", options.known,
-                   "the known region differences (TOML: [[known]] id, reason, region, control)")
+                   "the known region differences (TOML: [[known]] id, reason, source, region, "
+                   "control; [[aligned]] id, reason, source, region, shift)")
         ->type_name("FILE");
     app.add_option("--tolerance", options.tolerance,
                    "how far a channel may differ before pixels differ (default 0)")

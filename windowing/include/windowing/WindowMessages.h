@@ -25,6 +25,7 @@ inline constexpr std::uint32_t ShowWindow = 0x0018;
 inline constexpr std::uint32_t SetFont = 0x0030;
 inline constexpr std::uint32_t GetFont = 0x0031;
 inline constexpr std::uint32_t GetMinMaxInfo = 0x0024;
+inline constexpr std::uint32_t NextDialogControl = 0x0028;
 inline constexpr std::uint32_t DrawItem = 0x002B;
 inline constexpr std::uint32_t MeasureItem = 0x002C;
 inline constexpr std::uint32_t DeleteItem = 0x002D;
@@ -50,6 +51,7 @@ inline constexpr std::uint32_t LButtonUp = 0x0202;
 inline constexpr std::uint32_t LButtonDblClk = 0x0203;
 inline constexpr std::uint32_t ButtonGetState = 0x00F2;
 inline constexpr std::uint32_t ButtonSetState = 0x00F3;
+inline constexpr std::uint32_t ComboShowDropDown = 0x014F;
 inline constexpr std::uint32_t DialogGetDefId = 0x0400;
 } // namespace MessageId
 
