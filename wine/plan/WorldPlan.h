@@ -29,12 +29,13 @@
 //               | event <name> | call <call> <argument|-> <occurrence|->
 //               | program <device path> <fails_to_start | cannot_be_opened | refuses_termination>
 //
-// Program indexes count from 0 in the order the program lines stand. The timed directives
-// (press, pulse, keypad_data, tap, key, caption_ok, send, activate, exit, capture) are one
-// schedule: the conductor acts them out in the order of their times, and those at the same
-// time in the order they stand. No text field holds a
-// TAB or a line break. The fault lines are read by the supervisor's own platform layer too:
-// they make its calls fail as the scenario's faults make the device's fail.
+// Program indexes count from 0 in the order the program lines stand; a program line stands
+// before every line that names its path. The timed directives (press, pulse, keypad_data,
+// tap, key, caption_ok, send, activate, exit, capture) are one schedule: the conductor acts
+// them out in the order of their times, and those at the same time in the order they stand.
+// No text field holds a TAB or a line break. The fault lines are read by the supervisor's own
+// platform layer too: they make its calls fail as the scenario's faults make the device's
+// fail.
 
 #include <cstdint>
 #include <optional>

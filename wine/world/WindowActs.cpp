@@ -14,7 +14,7 @@ namespace {
 // button, so the world presses it as the target's window manager does.
 constexpr LONG_PTR kCaptionOkButton = static_cast<LONG_PTR>(0x80000000u);
 
-// A window that does not answer within this long is still sent the message; the world goes on.
+// The world waits this long at most for a window to answer, so that its schedule goes on.
 constexpr UINT kSendTimeoutMs = 5000;
 
 std::string window_text(const PlanSend& send) {
