@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <limits>
 
 namespace {
 
@@ -64,7 +65,7 @@ const PlanCase kPlanCases[] = {
      "[[tap]]\nat_ms = 12\ntext = \"Pelorini Starten\"\n",
      "program\t0\t\\A.exe\t-\t0\t0\t-\t-\t-\t-\n"
      "tap\t10\t100\tpoint\t5\t6\ntap\t11\t0\tcontrol\t1003\ntap\t12\t100\ttext\tPelorini Starten\n"
-     "key\t30\t50\t27\t1\t1\ncapture\t40\tm.bmp\ncapture\t40\traw.bmp\n"
+     "key\t30\t50\t27\t1\t1\t0\ncapture\t40\tm.bmp\ncapture\t40\traw.bmp\n"
      "exit\t50\t\\A.exe\t4\t0\nexit\t60\t\\A.exe\t0\t1\n"},
     {"Faults",
      "power_off = { handler = false }\nkeypad = { driver = false }\n"
@@ -75,6 +76,40 @@ const PlanCase kPlanCases[] = {
      "fault\tsnapshot_fails\nfault\tfirst_entry_fails\nfault\tdialog_template_missing\n"
      "fault\tevent\t__QZ_KEYPAD_EVENT__\n"
      "fault\tcall\tSetTimer\t-\t-\nfault\tcall\tLoadBitmapW\t4294967295\t2\n"},
+    {"ProgramFaults",
+     "power_off = { handler = false }\nkeypad = { driver = false }\n"
+     "[[program]]\npath = '\\SDMMC\\A.exe'\ncannot_be_opened = true\nrefuses_termination = true\n"
+     "[[program]]\npath = '\\B.exe'\nfails_to_start = true\n",
+     "program\t0\t\\SDMMC\\A.exe\t-\t0\t0\t-\t-\t-\t-\n"
+     "program\t1\t\\B.exe\t-\t0\t0\t-\t-\t-\t-\n"
+     "fault\tprogram\t\\SDMMC\\A.exe\tcannot_be_opened\n"
+     "fault\tprogram\t\\SDMMC\\A.exe\trefuses_termination\n"
+     "fault\tprogram\t\\B.exe\tfails_to_start\n"},
+    // Pulses stand among the presses in their order, the data changes after them, as the
+    // emulator's keypad driver schedules them.
+    {"PulsesAndDataChanges",
+     "power_off = { handler = false }\n"
+     "[[keypad.data]]\nat_ms = 5\ndata = 0x8000007D\n"
+     "[[keypad.press]]\nat_ms = 5\ndata = 0x800000C6\npulse = true\n"
+     "[[keypad.press]]\nat_ms = 5\ndata = 2\nheld = true\n",
+     "keypad\tmanual\t0\npulse\t5\t0x800000C6\npress\t5\t0x00000002\t-\n"
+     "keypad_data\t5\t0x8000007D\n"},
+    // At one time: taps, keys, the caption's button, sends, activations, captures, exits.
+    {"OtherProgramsAndTheCaption",
+     "power_off = { handler = false }\nkeypad = { driver = false }\n"
+     "[[program]]\npath = '\\A.exe'\n"
+     "[[exit]]\nat_ms = 9\npath = '\\A.exe'\n"
+     "[[screenshot]]\nat_ms = 9\nfile = \"s.png\"\n"
+     "[[activate]]\nat_ms = 9\nclass = \"AerivoMain\"\n"
+     "[[send]]\nat_ms = 9\nclass = \"Dialog\"\nmessage = \"WM_COMMAND\"\nwparam = 1002\n"
+     "[[send]]\nat_ms = 9\ncontrol = 1003\nmessage = 0xF5\nlparam = 0xFFFFFFFF\n"
+     "[[caption_ok]]\nat_ms = 9\n"
+     "[[key]]\nat_ms = 9\nkey = \"down\"\nhold_ms = 20\n"
+     "[[tap]]\nat_ms = 9\ncontrol = 1000\n",
+     "program\t0\t\\A.exe\t-\t0\t0\t-\t-\t-\t-\n"
+     "tap\t9\t100\tcontrol\t1000\nkey\t9\t20\t40\t80\t0\t1\ncaption_ok\t9\n"
+     "send\t9\tclass\tDialog\t273\t1002\t0\nsend\t9\tcontrol\t1003\t245\t0\t4294967295\n"
+     "activate\t9\tAerivoMain\ncapture\t9\ts.bmp\nexit\t9\t\\A.exe\t0\t0\n"},
 };
 
 class PlanFromScenario : public testing::TestWithParam<PlanCase> {};
@@ -96,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(Scenarios, PlanFromScenario, testing::ValuesIn(kPlanCas
 
 TEST(PlanFromScenario, DefaultScenarioStartsWithTheHeaderAndTimeLimit) {
     std::string text = world::format_plan(plan_of(std::string(emulator::default_scenario_text())));
-    EXPECT_EQ(text.rfind("trelvane-world-plan\t2\ntime_limit\t60000\n", 0), 0u) << text;
+    EXPECT_EQ(text.rfind("trelvane-world-plan\t3\ntime_limit\t60000\n", 0), 0u) << text;
     EXPECT_NE(text.find("running\t\\ResidentFlash\\Pelorin\\program\\Pelorin.exe\t2\n"),
               std::string::npos);
     EXPECT_NE(text.find("capture\t6500\ttrelvane-menu.bmp\n"), std::string::npos);
@@ -109,22 +144,8 @@ struct Refusal {
 };
 
 const Refusal kRefusals[] = {
-    {"CannotBeOpened", "[[program]]\npath = '\\SDMMC\\A.exe'\ncannot_be_opened = true\n",
-     "s.toml: the Wine world cannot have 'cannot_be_opened' (program '\\SDMMC\\A.exe')"},
-    {"RefusesTermination", "[[program]]\npath = '\\SDMMC\\A.exe'\nrefuses_termination = true\n",
-     "s.toml: the Wine world cannot have 'refuses_termination' (program '\\SDMMC\\A.exe')"},
-    {"FailsToStart", "[[program]]\npath = '\\B.exe'\nfails_to_start = true\n",
-     "s.toml: the Wine world cannot have 'fails_to_start' (program '\\B.exe')"},
     {"Font", "font = \"Device.ttf\"\n",
      "s.toml: the Wine world cannot have 'font' (the scenario's font file)"},
-    {"PulsedPress", "[[keypad.press]]\nat_ms = 5\ndata = 1\npulse = true\n",
-     "s.toml: the Wine world cannot have 'pulse' ([[keypad.press]] at 5 ms)"},
-    {"KeypadData", "[[keypad.data]]\nat_ms = 6\ndata = 1\n",
-     "s.toml: the Wine world cannot have [[keypad.data]] (at 6 ms)"},
-    {"CursorKey", "[[key]]\nat_ms = 7\nkey = \"enter\"\n[[key]]\nat_ms = 8\nkey = \"down\"\n",
-     "s.toml: the Wine world cannot have a cursor key ([[key]] at 8 ms)"},
-    {"CaptionOk", "[[caption_ok]]\nat_ms = 9\n",
-     "s.toml: the Wine world cannot have [[caption_ok]] (at 9 ms)"},
     {"TabInATitle",
      "[[program]]\npath = '\\A.exe'\nwindow = { class = \"A\", title = \"a\\tb\" }\n",
      "s.toml: the Wine world cannot have a tab or a line break in 'title' (program '\\A.exe')"},
@@ -246,27 +267,51 @@ struct BadPlan {
 const BadPlan kBadPlans[] = {
     {"Empty", "", 0, "the plan is empty"},
     {"NoHeader", "time_limit\t5\n", 1, "not a world plan"},
-    {"OtherVersion", "trelvane-world-plan\t1\n", 1, "plan version 1"},
-    {"UnknownDirective", "trelvane-world-plan\t2\nwind\t3\n", 2, "unknown directive 'wind'"},
-    {"FieldMissing", "trelvane-world-plan\t2\nkeypad\tmanual\t0\npress\t1\t0x00000001\n", 3,
+    {"OtherVersion", "trelvane-world-plan\t2\n", 1,
+     "plan version 2 is not the version read here, 3"},
+    {"UnknownDirective", "trelvane-world-plan\t3\nwind\t3\n", 2, "unknown directive 'wind'"},
+    {"FieldMissing", "trelvane-world-plan\t3\nkeypad\tmanual\t0\npress\t1\t0x00000001\n", 3,
      "'press' needs 3 fields, not 2"},
-    {"PressWithoutKeypad", "trelvane-world-plan\t2\npress\t1\t0x00000001\t-\n", 2,
+    {"PressWithoutKeypad", "trelvane-world-plan\t3\npress\t1\t0x00000001\t-\n", 2,
      "a press needs a keypad line before it"},
-    {"BadNumber", "trelvane-world-plan\t2\ntime_limit\t5s\n", 2, "time_limit must be a number"},
-    {"BadData", "trelvane-world-plan\t2\nkeypad\tmanual\t0\npress\t1\t0x1\t-\n", 3,
+    {"BadNumber", "trelvane-world-plan\t3\ntime_limit\t5s\n", 2, "time_limit must be a number"},
+    {"BadData", "trelvane-world-plan\t3\nkeypad\tmanual\t0\npress\t1\t0x1\t-\n", 3,
      "data must be written 0xXXXXXXXX"},
-    {"ExitOfUnknownProgram", "trelvane-world-plan\t2\nexit\t5\t\\A.exe\t0\t0\n", 2,
+    {"ExitOfUnknownProgram", "trelvane-world-plan\t3\nexit\t5\t\\A.exe\t0\t0\n", 2,
      "the exit of '\\A.exe', which has no program line before it"},
-    {"IndexOutOfOrder", "trelvane-world-plan\t2\nprogram\t1\t\\A.exe\t-\t0\t0\t-\t-\t-\t-\n", 2,
+    {"IndexOutOfOrder", "trelvane-world-plan\t3\nprogram\t1\t\\A.exe\t-\t0\t0\t-\t-\t-\t-\n", 2,
      "program 1 stands where program 0 should"},
-    {"UnknownFault", "trelvane-world-plan\t2\nfault\tdisk_full\n", 2,
-     "a fault is snapshot_fails, first_entry_fails, dialog_template_missing, event or call, not "
-     "'disk_full'"},
-    {"OccurrenceZero", "trelvane-world-plan\t2\nfault\tcall\tSetTimer\t-\t0\n", 2,
+    {"UnknownFault", "trelvane-world-plan\t3\nfault\tdisk_full\n", 2,
+     "a fault is snapshot_fails, first_entry_fails, dialog_template_missing, event, call or "
+     "program, not 'disk_full'"},
+    {"ProgramFaultOfUnknownProgram",
+     "trelvane-world-plan\t3\nfault\tprogram\t\\A.exe\tfails_to_start\n", 2,
+     "a fault of '\\A.exe', which has no program line before it"},
+    {"UnknownProgramFault",
+     "trelvane-world-plan\t3\nprogram\t0\t\\A.exe\t-\t0\t0\t-\t-\t-\t-\n"
+     "fault\tprogram\t\\A.exe\tcrashes\n",
+     3,
+     "a program's fault is fails_to_start, cannot_be_opened or refuses_termination, not 'crashes'"},
+    {"PulseWithoutKeypad", "trelvane-world-plan\t3\npulse\t1\t0x00000001\n", 2,
+     "'pulse' needs a keypad line before it"},
+    {"KeypadDataWithoutKeypad", "trelvane-world-plan\t3\nkeypad_data\t1\t0x00000001\n", 2,
+     "'keypad_data' needs a keypad line before it"},
+    {"KeyWithoutExtended", "trelvane-world-plan\t3\nkey\t1\t50\t27\t1\t0\n", 2,
+     "'key' needs 6 fields, not 5"},
+    {"SendToNothing", "trelvane-world-plan\t3\nsend\t1\tpid\t7\t273\t0\t0\n", 2,
+     "a send goes to a class or a control, not 'pid'"},
+    {"SendWithBadLparam", "trelvane-world-plan\t3\nsend\t1\tclass\tDialog\t273\t0\t--1\n", 2,
+     "lparam must be a number"},
+    {"LparamTooSmall",
+     "trelvane-world-plan\t3\nsend\t1\tclass\tDialog\t273\t0\t-9223372036854775809\n", 2,
+     "lparam is too large"},
+    {"ActivateWithoutClass", "trelvane-world-plan\t3\nactivate\t1\t\n", 2,
+     "an activation needs a window class"},
+    {"OccurrenceZero", "trelvane-world-plan\t3\nfault\tcall\tSetTimer\t-\t0\n", 2,
      "the occurrence counts from 1"},
-    {"CallFaultFieldMissing", "trelvane-world-plan\t2\nfault\tcall\tSetTimer\t-\n", 2,
+    {"CallFaultFieldMissing", "trelvane-world-plan\t3\nfault\tcall\tSetTimer\t-\n", 2,
      "'fault' needs 4 fields, not 3"},
-    {"BadRect", "trelvane-world-plan\t2\nprogram\t0\t\\A.exe\t-\t0\t0\tA\t-\t0\t1,2,3\n", 2,
+    {"BadRect", "trelvane-world-plan\t3\nprogram\t0\t\\A.exe\t-\t0\t0\tA\t-\t0\t1,2,3\n", 2,
      "a window's rect must be left,top,right,bottom"},
 };
 
@@ -282,9 +327,28 @@ TEST_P(PlanReading, NamesTheLine) {
 INSTANTIATE_TEST_SUITE_P(BadPlans, PlanReading, testing::ValuesIn(kBadPlans),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The extremes of a sent message's parameters come back as they went.
+TEST(PlanReading, ReadsTheWidestMessageParameters) {
+    world::PlanError error;
+    auto plan = world::parse_plan("trelvane-world-plan\t3\n"
+                                  "send\t1\tcontrol\t1000\t4294967295\t18446744073709551615\t"
+                                  "-9223372036854775808\n"
+                                  "send\t2\tclass\tDialog\t0\t0\t9223372036854775807\n",
+                                  &error);
+    ASSERT_TRUE(plan) << error.line << ": " << error.what;
+    ASSERT_EQ(plan->acts.size(), 2u);
+    auto first = std::get<world::PlanSend>(plan->acts[0].what);
+    EXPECT_EQ(first.message, 4294967295u);
+    EXPECT_EQ(first.wparam, 18446744073709551615u);
+    EXPECT_EQ(first.lparam, std::numeric_limits<std::int64_t>::min());
+    EXPECT_EQ(std::get<world::PlanSend>(plan->acts[1].what).lparam,
+              std::numeric_limits<std::int64_t>::max());
+    EXPECT_EQ(world::parse_plan(world::format_plan(*plan), &error), plan);
+}
+
 TEST(PlanReading, AcceptsWindowsLineEndsAndAnEmptyTapText) {
     world::PlanError error;
-    auto plan = world::parse_plan("trelvane-world-plan\t2\r\ntap\t5\t100\ttext\t\r\n", &error);
+    auto plan = world::parse_plan("trelvane-world-plan\t3\r\ntap\t5\t100\ttext\t\r\n", &error);
     ASSERT_TRUE(plan) << error.what;
     ASSERT_EQ(plan->acts.size(), 1u);
     EXPECT_EQ(std::get<world::TapText>(std::get<world::PlanTap>(plan->acts[0].what).target).text,

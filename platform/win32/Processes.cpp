@@ -1,4 +1,5 @@
 // Processes of the desktop.
+#include "ProgramFaults.h"
 #include "Win32Context.h"
 #include "backend/Kernel.h"
 
@@ -19,11 +20,13 @@ win32native::SecurityAttributes* to_native(const SECURITY_ATTRIBUTES* attributes
 } // namespace
 
 // Windows takes the start-up information of its own, larger form: the target's is not
-// handed on.
+// handed on. A program that fails to start fails as on the device, for want of memory.
 bool create_process(LPCWSTR image_name, LPWSTR command_line, LPSECURITY_ATTRIBUTES process,
                     LPSECURITY_ATTRIBUTES thread, BOOL inherit_handles, DWORD creation_flags,
                     LPVOID environment, LPWSTR current_directory,
                     PROCESS_INFORMATION& information) {
+    if (image_name && program_fails_to_start(image_name))
+        return fails_with(ERROR_OUTOFMEMORY);
     win32native::SecurityAttributes process_attributes{};
     win32native::SecurityAttributes thread_attributes{};
     win32native::ProcessInformation started{};
@@ -41,13 +44,22 @@ bool create_process(LPCWSTR image_name, LPWSTR command_line, LPSECURITY_ATTRIBUT
     return true;
 }
 
+// The processes of a program that cannot be opened, and of one that refuses to end, are
+// denied as on the device.
 HANDLE open_process(DWORD access, BOOL inherit, DWORD process_id) {
+    if (program_cannot_be_opened(win32native::image_path_of_id(process_id))) {
+        set_last_error(ERROR_ACCESS_DENIED);
+        return nullptr;
+    }
     HANDLE handle = win32native::open_process(access, inherit != FALSE, process_id);
     remember_handle(handle, trace::HandleKind::Process);
     return handle;
 }
 
 bool terminate_process(HANDLE process, DWORD exit_code) {
+    if (win32native::is_running(process) &&
+        program_refuses_termination(win32native::image_path_of(process)))
+        return fails_with(ERROR_ACCESS_DENIED);
     return win32native::terminate_process(process, exit_code);
 }
 

@@ -41,12 +41,6 @@ std::string program_place(const device::Program& program) {
 
 PlanProgram plan_program(const device::Program& program) {
     std::string where = program_place(program);
-    if (program.cannot_be_opened)
-        throw Refused{"'cannot_be_opened' (" + where + ")"};
-    if (program.refuses_termination)
-        throw Refused{"'refuses_termination' (" + where + ")"};
-    if (program.fails_to_start)
-        throw Refused{"'fails_to_start' (" + where + ")"};
     PlanProgram planned;
     planned.path = field_text(program.path, "path", where);
     planned.exits_after = program.exits_after;
@@ -65,8 +59,19 @@ PlanProgram plan_program(const device::Program& program) {
 }
 
 // The scenario's faults, which the supervisor's platform layer on Windows reads from the plan.
-PlanFaults plan_faults(const device::Faults& faults) {
+PlanFaults plan_faults(const device::Faults& faults, const std::vector<PlanProgram>& programs,
+                       const std::vector<device::Program>& installed) {
     PlanFaults planned;
+    for (std::size_t i = 0; i < installed.size(); ++i) {
+        const device::Program& program = installed[i];
+        const std::string& path = programs[i].path;
+        if (program.fails_to_start)
+            planned.programs.push_back({path, ProgramFault::FailsToStart});
+        if (program.cannot_be_opened)
+            planned.programs.push_back({path, ProgramFault::CannotBeOpened});
+        if (program.refuses_termination)
+            planned.programs.push_back({path, ProgramFault::RefusesTermination});
+    }
     planned.snapshot_fails = faults.snapshot_fails;
     planned.first_entry_fails = faults.first_entry_fails;
     planned.dialog_template_missing = faults.dialog_template_missing;
@@ -85,30 +90,19 @@ std::string at_ms(device::TimeMs at) {
     return "at " + std::to_string(at) + " ms";
 }
 
-// The keypad's pulses and bare data changes, the cursor keys and the caption's OK button: the
-// Wine world has none of them yet. (Changed resources go to the program's copy: see
-// ResourceChangesFromScenario.h.)
-void refuse_world_actions(const emulator::Scenario& scenario) {
-    for (const emulator::KeyPress& press : scenario.keypad.presses) {
-        if (press.pulse)
-            throw Refused{"'pulse' ([[keypad.press]] " + at_ms(press.at) + ")"};
-    }
-    if (!scenario.keypad.data_changes.empty())
-        throw Refused{"[[keypad.data]] (" + at_ms(scenario.keypad.data_changes.front().at) + ")"};
-    for (const emulator::KeyStroke& key : scenario.keys) {
-        if (key.extended)
-            throw Refused{"a cursor key ([[key]] " + at_ms(key.at) + ")"};
-    }
-    if (!scenario.caption_ok_presses.empty())
-        throw Refused{"[[caption_ok]] (" + at_ms(scenario.caption_ok_presses.front().at) + ")"};
-}
-
 // In the order the emulator's world schedules them, so that acts at the same time come in
 // the same order on both sides.
 void plan_acts(const emulator::Scenario& scenario, WorldPlan& plan) {
-    if (scenario.keypad.driver_present)
-        for (const emulator::KeyPress& press : scenario.keypad.presses)
-            plan.acts.push_back({press.at, PlanPress{press.data, press.hold}});
+    if (scenario.keypad.driver_present) {
+        for (const emulator::KeyPress& press : scenario.keypad.presses) {
+            if (press.pulse)
+                plan.acts.push_back({press.at, PlanPulse{press.data}});
+            else
+                plan.acts.push_back({press.at, PlanPress{press.data, press.hold}});
+        }
+        for (const emulator::KeypadDataChange& change : scenario.keypad.data_changes)
+            plan.acts.push_back({change.at, PlanKeypadData{change.data}});
+    }
     for (const emulator::Tap& tap : scenario.taps) {
         PlanTap planned{tap.hold, TapPoint{}};
         if (tap.point)
@@ -121,7 +115,23 @@ void plan_acts(const emulator::Scenario& scenario, WorldPlan& plan) {
         plan.acts.push_back({tap.at, planned});
     }
     for (const emulator::KeyStroke& key : scenario.keys)
-        plan.acts.push_back({key.at, PlanKey{key.hold, key.virtual_key, key.scan_code, key.shift}});
+        plan.acts.push_back(
+            {key.at, PlanKey{key.hold, key.virtual_key, key.scan_code, key.shift, key.extended}});
+    for (const emulator::CaptionOkPress& press : scenario.caption_ok_presses)
+        plan.acts.push_back({press.at, PlanCaptionOk{}});
+    for (const emulator::SentMessage& sent : scenario.sends) {
+        PlanSend planned{ControlById{}, sent.message, sent.wparam, sent.lparam};
+        if (sent.target.window_class)
+            planned.target = WindowByClass{
+                field_text(*sent.target.window_class, "class", "[[send]] " + at_ms(sent.at))};
+        else
+            planned.target = ControlById{*sent.target.control_id};
+        plan.acts.push_back({sent.at, planned});
+    }
+    for (const emulator::Activation& activation : scenario.activations)
+        plan.acts.push_back(
+            {activation.at, PlanActivate{field_text(activation.window_class, "class",
+                                                    "[[activate]] " + at_ms(activation.at))}});
     for (const emulator::Screenshot& shot : scenario.screenshots)
         plan.acts.push_back(
             {shot.at, PlanCapture{field_text(bitmap_name(shot.file), "file",
@@ -139,12 +149,6 @@ std::optional<WorldPlan> plan_from_scenario(const emulator::Scenario& scenario,
         // Wine draws with the fonts of its prefix.
         if (scenario.font)
             throw Refused{"'font' (the scenario's font file)"};
-        if (!scenario.sends.empty())
-            throw Refused{"[[send]] (at " + std::to_string(scenario.sends.front().at) + " ms)"};
-        if (!scenario.activations.empty())
-            throw Refused{"[[activate]] (at " + std::to_string(scenario.activations.front().at) +
-                          " ms)"};
-        refuse_world_actions(scenario);
         WorldPlan plan;
         plan.time_limit = scenario.time_limit;
         for (const device::Program& program : scenario.programs)
@@ -156,7 +160,7 @@ std::optional<WorldPlan> plan_from_scenario(const emulator::Scenario& scenario,
                                      scenario.keypad.initially_set};
         plan.power_off_handler = scenario.power_off_handler;
         plan_acts(scenario, plan);
-        plan.faults = plan_faults(scenario.faults);
+        plan.faults = plan_faults(scenario.faults, plan.programs, scenario.programs);
         return plan;
     } catch (const Refused& refused) {
         *refusal = scenario.source + ": the Wine world cannot have " + refused.what;

@@ -7,26 +7,35 @@
 // scenario writes them (\SDMMC\AerivoData\Aerivo.exe); times are milliseconds since the
 // supervisor started; "-" stands for an absent value. The first line is the header.
 //
-//   trelvane-world-plan  1
+//   trelvane-world-plan  3
 //   time_limit  <ms>
 //   program     <index> <device path> <exits_after|-> <exit_code> <crashes 0|1>
 //               <window class|-> <window title|-> <window after ms|-> <left,top,right,bottom|->
 //   running     <device path> <count>
 //   keypad      <manual|auto> <initially_set 0|1>       (absent: no keypad driver)
 //   press       <at> <data as 0xXXXXXXXX> <hold|->
+//   pulse       <at> <data as 0xXXXXXXXX>                (the keypad event pulsed)
+//   keypad_data <at> <data as 0xXXXXXXXX>                (the data word alone changes)
 //   power_off_handler                                   (absent: no power-off handler)
 //   tap         <at> <hold> point <x> <y>  |  <at> <hold> control <id>  |  <at> <hold> text <text>
-//   key         <at> <hold> <vk> <scan> <shift 0|1>
+//   key         <at> <hold> <vk> <scan> <shift 0|1> <extended 0|1>
+//   caption_ok  <at>
+//   send        <at> class <class> <message> <wparam> <lparam>
+//               | <at> control <id> <message> <wparam> <lparam>
+//   activate    <at> <class>
 //   exit        <at> <device path> <exit code> <crash 0|1>
 //   capture     <at> <file name>
 //   fault       snapshot_fails | first_entry_fails | dialog_template_missing
 //               | event <name> | call <call> <argument|-> <occurrence|->
+//               | program <device path> <fails_to_start | cannot_be_opened | refuses_termination>
 //
-// Program indexes count from 0 in the order the program lines stand. The timed directives
-// (press, tap, key, exit, capture) are one schedule: the conductor acts them out in the order
-// of their times, and those at the same time in the order they stand. No text field holds a
-// TAB or a line break. The fault lines are read by the supervisor's own platform layer too:
-// they make its calls fail as the scenario's faults make the device's fail.
+// Program indexes count from 0 in the order the program lines stand; a program line stands
+// before every line that names its path. The timed directives (press, pulse, keypad_data,
+// tap, key, caption_ok, send, activate, exit, capture) are one schedule: the conductor acts
+// them out in the order of their times, and those at the same time in the order they stand.
+// No text field holds a TAB or a line break. The fault lines are read by the supervisor's own
+// platform layer too: they make its calls fail as the scenario's faults make the device's
+// fail.
 
 #include <cstdint>
 #include <optional>
@@ -36,7 +45,7 @@
 
 namespace world {
 
-inline constexpr int kPlanVersion = 2;
+inline constexpr int kPlanVersion = 3;
 
 struct PlanRect {
     int left = 0;
@@ -81,6 +90,19 @@ struct PlanPress {
     bool operator==(const PlanPress&) const = default;
 };
 
+// The keypad event pulsed with this data: a wait on it that has begun returns, and the
+// event is left reset.
+struct PlanPulse {
+    std::uint32_t data = 0;
+    bool operator==(const PlanPulse&) const = default;
+};
+
+// The keypad driver changes the data word and leaves the event as it is.
+struct PlanKeypadData {
+    std::uint32_t data = 0;
+    bool operator==(const PlanKeypadData&) const = default;
+};
+
 struct TapPoint {
     int x = 0;
     int y = 0;
@@ -106,7 +128,39 @@ struct PlanKey {
     std::uint32_t virtual_key = 0;
     std::uint32_t scan_code = 0;
     bool shift = false;
+    bool extended = false; // a key of the PC keyboard's cursor block
     bool operator==(const PlanKey&) const = default;
+};
+
+// The OK button in the caption of the window in front.
+struct PlanCaptionOk {
+    bool operator==(const PlanCaptionOk&) const = default;
+};
+
+// Which window another program acts on: a top-level window by class (the system's dialog is
+// "Dialog"), or a control of the system's dialog by id.
+struct WindowByClass {
+    std::string class_name;
+    bool operator==(const WindowByClass&) const = default;
+};
+struct ControlById {
+    std::uint32_t id = 0;
+    bool operator==(const ControlById&) const = default;
+};
+
+// Another program sends a message to a window.
+struct PlanSend {
+    std::variant<WindowByClass, ControlById> target;
+    std::uint32_t message = 0;
+    std::uint64_t wparam = 0;
+    std::int64_t lparam = 0;
+    bool operator==(const PlanSend&) const = default;
+};
+
+// Another program brings a top-level window to the front and activates it.
+struct PlanActivate {
+    std::string class_name;
+    bool operator==(const PlanActivate&) const = default;
 };
 
 struct PlanExit {
@@ -123,7 +177,9 @@ struct PlanCapture {
 
 struct PlanAct {
     std::uint64_t at = 0;
-    std::variant<PlanPress, PlanTap, PlanKey, PlanExit, PlanCapture> what;
+    std::variant<PlanPress, PlanPulse, PlanKeypadData, PlanTap, PlanKey, PlanCaptionOk, PlanSend,
+                 PlanActivate, PlanExit, PlanCapture>
+        what;
     bool operator==(const PlanAct&) const = default;
 };
 
@@ -136,12 +192,23 @@ struct PlanCallFault {
     bool operator==(const PlanCallFault&) const = default;
 };
 
+// What the system's CreateProcessW, OpenProcess and TerminateProcess do with an installed
+// program, by its device path.
+enum class ProgramFault { FailsToStart, CannotBeOpened, RefusesTermination };
+
+struct PlanProgramFault {
+    std::string path;
+    ProgramFault fault = ProgramFault::FailsToStart;
+    bool operator==(const PlanProgramFault&) const = default;
+};
+
 struct PlanFaults {
     bool snapshot_fails = false;
     bool first_entry_fails = false;
     bool dialog_template_missing = false;
     std::vector<std::string> events_that_fail; // the events' names, UTF-8
     std::vector<PlanCallFault> calls;
+    std::vector<PlanProgramFault> programs;
     bool operator==(const PlanFaults&) const = default;
 };
 

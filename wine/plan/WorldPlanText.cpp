@@ -41,6 +41,10 @@ struct ActFormatter {
     void operator()(const PlanPress& press) const {
         line(out, {"press", at, hex8(press.data), optional_number(press.hold)});
     }
+    void operator()(const PlanPulse& pulse) const { line(out, {"pulse", at, hex8(pulse.data)}); }
+    void operator()(const PlanKeypadData& change) const {
+        line(out, {"keypad_data", at, hex8(change.data)});
+    }
     void operator()(const PlanTap& tap) const {
         std::string hold = std::to_string(tap.hold);
         if (auto* point = std::get_if<TapPoint>(&tap.target))
@@ -53,7 +57,21 @@ struct ActFormatter {
     }
     void operator()(const PlanKey& key) const {
         line(out, {"key", at, std::to_string(key.hold), std::to_string(key.virtual_key),
-                   std::to_string(key.scan_code), key.shift ? "1" : "0"});
+                   std::to_string(key.scan_code), key.shift ? "1" : "0", key.extended ? "1" : "0"});
+    }
+    void operator()(const PlanCaptionOk&) const { line(out, {"caption_ok", at}); }
+    void operator()(const PlanSend& send) const {
+        std::string message = std::to_string(send.message);
+        std::string wparam = std::to_string(send.wparam);
+        std::string lparam = std::to_string(send.lparam);
+        if (auto* window = std::get_if<WindowByClass>(&send.target))
+            line(out, {"send", at, "class", window->class_name, message, wparam, lparam});
+        else
+            line(out, {"send", at, "control", std::to_string(std::get<ControlById>(send.target).id),
+                       message, wparam, lparam});
+    }
+    void operator()(const PlanActivate& activate) const {
+        line(out, {"activate", at, activate.class_name});
     }
     void operator()(const PlanExit& exit) const {
         line(out, {"exit", at, exit.path, std::to_string(exit.exit_code), exit.crash ? "1" : "0"});
@@ -92,6 +110,17 @@ std::uint64_t number(const std::string& field, const char* name,
         value = value * 10 + digit;
     }
     return value;
+}
+
+// An optional minus sign, then decimal digits.
+std::int64_t signed_number(const std::string& field, const char* name) {
+    bool negative = !field.empty() && field[0] == '-';
+    std::uint64_t magnitude =
+        number(negative ? field.substr(1) : field, name,
+               static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()) + negative);
+    if (negative)
+        return magnitude == 0 ? 0 : -static_cast<std::int64_t>(magnitude - 1) - 1;
+    return static_cast<std::int64_t>(magnitude);
 }
 
 std::uint64_t time_value(const std::string& field, const char* name) {
@@ -180,6 +209,24 @@ PlanProgram read_program(const std::vector<std::string>& f, std::size_t expected
     return program;
 }
 
+PlanSend read_send(const std::vector<std::string>& f) {
+    expect_fields(f, 7);
+    PlanSend send;
+    if (f[2] == "class") {
+        if (f[3].empty())
+            throw Bad{"a send to a window needs its class"};
+        send.target = WindowByClass{f[3]};
+    } else if (f[2] == "control") {
+        send.target = ControlById{static_cast<std::uint32_t>(number(f[3], "the control's id"))};
+    } else {
+        throw Bad{"a send goes to a class or a control, not '" + f[2] + "'"};
+    }
+    send.message = static_cast<std::uint32_t>(number(f[4], "the message"));
+    send.wparam = number(f[5], "wparam", std::numeric_limits<std::uint64_t>::max());
+    send.lparam = signed_number(f[6], "lparam");
+    return send;
+}
+
 PlanAct read_act(const std::vector<std::string>& f, const WorldPlan& plan) {
     const std::string& kind = f[0];
     if (f.size() < 2)
@@ -191,6 +238,14 @@ PlanAct read_act(const std::vector<std::string>& f, const WorldPlan& plan) {
         if (!plan.keypad)
             throw Bad{"a press needs a keypad line before it"};
         act.what = PlanPress{hex_word(f[2]), optional_time(f[3], "hold")};
+    } else if (kind == "pulse" || kind == "keypad_data") {
+        expect_fields(f, 3);
+        if (!plan.keypad)
+            throw Bad{"'" + kind + "' needs a keypad line before it"};
+        if (kind == "pulse")
+            act.what = PlanPulse{hex_word(f[2])};
+        else
+            act.what = PlanKeypadData{hex_word(f[2])};
     } else if (kind == "tap") {
         if (f.size() < 4)
             throw Bad{"a tap needs a hold and a target"};
@@ -211,11 +266,21 @@ PlanAct read_act(const std::vector<std::string>& f, const WorldPlan& plan) {
         }
         act.what = tap;
     } else if (kind == "key") {
-        expect_fields(f, 6);
+        expect_fields(f, 7);
         act.what = PlanKey{time_value(f[2], "hold"),
                            static_cast<std::uint32_t>(number(f[3], "the virtual key", 255)),
                            static_cast<std::uint32_t>(number(f[4], "the scan code", 255)),
-                           flag(f[5], "shift")};
+                           flag(f[5], "shift"), flag(f[6], "extended")};
+    } else if (kind == "caption_ok") {
+        expect_fields(f, 2);
+        act.what = PlanCaptionOk{};
+    } else if (kind == "send") {
+        act.what = read_send(f);
+    } else if (kind == "activate") {
+        expect_fields(f, 3);
+        if (f[2].empty())
+            throw Bad{"an activation needs a window class"};
+        act.what = PlanActivate{f[2]};
     } else if (kind == "exit") {
         expect_fields(f, 5);
         PlanExit exit{device_path(f[2]), static_cast<std::uint32_t>(number(f[3], "exit code")),
@@ -238,7 +303,29 @@ std::optional<std::uint32_t> optional_word(const std::string& field, const char*
     return static_cast<std::uint32_t>(number(field, name));
 }
 
-void read_fault(const std::vector<std::string>& f, PlanFaults& faults) {
+const char* program_fault_name(ProgramFault fault) {
+    switch (fault) {
+    case ProgramFault::FailsToStart:
+        return "fails_to_start";
+    case ProgramFault::CannotBeOpened:
+        return "cannot_be_opened";
+    case ProgramFault::RefusesTermination:
+        return "refuses_termination";
+    }
+    return "";
+}
+
+ProgramFault program_fault(const std::string& field) {
+    for (ProgramFault fault : {ProgramFault::FailsToStart, ProgramFault::CannotBeOpened,
+                               ProgramFault::RefusesTermination})
+        if (field == program_fault_name(fault))
+            return fault;
+    throw Bad{
+        "a program's fault is fails_to_start, cannot_be_opened or refuses_termination, not '" +
+        field + "'"};
+}
+
+void read_fault(const std::vector<std::string>& f, const WorldPlan& plan, PlanFaults& faults) {
     if (f.size() < 2)
         throw Bad{"'fault' needs what fails"};
     const std::string& what = f[1];
@@ -262,9 +349,15 @@ void read_fault(const std::vector<std::string>& f, PlanFaults& faults) {
         if (call.occurrence == 0u)
             throw Bad{"the occurrence counts from 1"};
         faults.calls.push_back(std::move(call));
+    } else if (what == "program") {
+        expect_fields(f, 4);
+        PlanProgramFault fault{device_path(f[2]), program_fault(f[3])};
+        if (!find_program(plan, fault.path))
+            throw Bad{"a fault of '" + fault.path + "', which has no program line before it"};
+        faults.programs.push_back(std::move(fault));
     } else {
-        throw Bad{"a fault is snapshot_fails, first_entry_fails, dialog_template_missing, event "
-                  "or call, not '" +
+        throw Bad{"a fault is snapshot_fails, first_entry_fails, dialog_template_missing, event, "
+                  "call or program, not '" +
                   what + "'"};
     }
 }
@@ -293,11 +386,12 @@ void read_line(const std::vector<std::string>& f, WorldPlan& plan) {
     } else if (kind == "power_off_handler") {
         expect_fields(f, 1);
         plan.power_off_handler = true;
-    } else if (kind == "press" || kind == "tap" || kind == "key" || kind == "exit" ||
-               kind == "capture") {
+    } else if (kind == "press" || kind == "pulse" || kind == "keypad_data" || kind == "tap" ||
+               kind == "key" || kind == "caption_ok" || kind == "send" || kind == "activate" ||
+               kind == "exit" || kind == "capture") {
         plan.acts.push_back(read_act(f, plan));
     } else if (kind == "fault") {
-        read_fault(f, plan.faults);
+        read_fault(f, plan, plan.faults);
     } else {
         throw Bad{"unknown directive '" + kind + "'"};
     }
@@ -349,6 +443,8 @@ std::string format_plan(const WorldPlan& plan) {
     for (const PlanCallFault& call : faults.calls)
         line(out, {"fault", "call", call.call, optional_number(call.argument),
                    optional_number(call.occurrence)});
+    for (const PlanProgramFault& program : faults.programs)
+        line(out, {"fault", "program", program.path, program_fault_name(program.fault)});
     return out;
 }
 

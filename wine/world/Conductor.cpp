@@ -148,6 +148,16 @@ void Conductor::schedule_plan() {
             at(time, [this, time, t = *tap] { this->tap(time, t); });
         else if (auto* key = std::get_if<PlanKey>(&planned.what))
             at(time, [this, time, k = *key] { this->key(time, k); });
+        else if (auto* pulse = std::get_if<PlanPulse>(&planned.what))
+            at(time, [this, p = *pulse] { this->pulse(p); });
+        else if (auto* change = std::get_if<PlanKeypadData>(&planned.what))
+            at(time, [this, c = *change] { change_keypad_data(c); });
+        else if (std::holds_alternative<PlanCaptionOk>(planned.what))
+            at(time, [this, time] { press_caption_ok(time); });
+        else if (auto* send = std::get_if<PlanSend>(&planned.what))
+            at(time, [this, time, s = *send] { this->send(time, s); });
+        else if (auto* activate = std::get_if<PlanActivate>(&planned.what))
+            at(time, [this, time, a = *activate] { this->activate(time, a); });
         else if (auto* exit = std::get_if<PlanExit>(&planned.what))
             at(time, [this, time, e = *exit, n = ++exits] { this->exit(time, e, n); });
         else
@@ -210,6 +220,25 @@ void Conductor::press(std::int64_t, const PlanPress& press) {
         });
 }
 
+void Conductor::pulse(const PlanPulse& pulse) {
+    if (!m_keypad || !m_keypad->handle()) {
+        m_log.warning("keypad pulse data " + hex8(pulse.data) + ": there is no keypad event");
+        return;
+    }
+    m_keypad->set_data(pulse.data);
+    m_keypad->pulse();
+    m_log.act("keypad pulse data " + hex8(pulse.data));
+}
+
+void Conductor::change_keypad_data(const PlanKeypadData& change) {
+    if (!m_keypad || !m_keypad->handle()) {
+        m_log.warning("keypad data " + hex8(change.data) + ": there is no keypad event");
+        return;
+    }
+    m_keypad->set_data(change.data);
+    m_log.act("keypad data changed to " + hex8(change.data));
+}
+
 HWND Conductor::supervisor_window() const {
     return visible_window_of(m_supervisor.id);
 }
@@ -247,11 +276,11 @@ void Conductor::tap(std::int64_t time, const PlanTap& tap) {
 }
 
 void Conductor::key(std::int64_t, const PlanKey& key) {
-    key_down(key.virtual_key, key.scan_code, key.shift);
+    key_down(key.virtual_key, key.scan_code, key.shift, key.extended);
     m_log.act("key down vk " + hex8(key.virtual_key) + " scan " + hex8(key.scan_code) +
-              (key.shift ? " with shift" : ""));
+              (key.shift ? " with shift" : "") + (key.extended ? " (extended)" : ""));
     at(m_log.now() + static_cast<std::int64_t>(key.hold), [this, key] {
-        key_up(key.virtual_key, key.scan_code, key.shift);
+        key_up(key.virtual_key, key.scan_code, key.shift, key.extended);
         m_log.act("key up vk " + hex8(key.virtual_key));
     });
 }

@@ -43,10 +43,17 @@ private:
     void finish();
 
     void press(std::int64_t at, const PlanPress& press);
+    void pulse(const PlanPulse& pulse);
+    void change_keypad_data(const PlanKeypadData& change);
     void tap(std::int64_t at, const PlanTap& tap);
     void key(std::int64_t at, const PlanKey& key);
     void exit(std::int64_t at, const PlanExit& exit, std::uint32_t number);
     void capture(std::int64_t at, const PlanCapture& capture);
+    // The acts on windows of the world's other programs and of the caption's OK button
+    // (WindowActs.cpp).
+    void press_caption_ok(std::int64_t at);
+    void send(std::int64_t at, const PlanSend& send);
+    void activate(std::int64_t at, const PlanActivate& activate);
     HWND supervisor_window() const;
 
     const WorldPlan& m_plan;

@@ -23,6 +23,8 @@ public:
     std::uint32_t data() const;
     void set() { SetEvent(m_event); }
     void reset() { ResetEvent(m_event); }
+    // Releases what waits on the event now and leaves it reset.
+    void pulse() { PulseEvent(m_event); }
     HANDLE handle() const { return m_event; }
 
 private:

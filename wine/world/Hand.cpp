@@ -45,14 +45,16 @@ void finger_up() {
     SendInput(1, &up, sizeof up);
 }
 
-void key_down(unsigned virtual_key, unsigned scan_code, bool shift) {
+void key_down(unsigned virtual_key, unsigned scan_code, bool shift, bool extended) {
     if (shift)
         keybd_event(VK_SHIFT, kShiftScanCode, 0, 0);
-    keybd_event(static_cast<BYTE>(virtual_key), static_cast<BYTE>(scan_code), 0, 0);
+    keybd_event(static_cast<BYTE>(virtual_key), static_cast<BYTE>(scan_code),
+                extended ? KEYEVENTF_EXTENDEDKEY : 0, 0);
 }
 
-void key_up(unsigned virtual_key, unsigned scan_code, bool shift) {
-    keybd_event(static_cast<BYTE>(virtual_key), static_cast<BYTE>(scan_code), KEYEVENTF_KEYUP, 0);
+void key_up(unsigned virtual_key, unsigned scan_code, bool shift, bool extended) {
+    keybd_event(static_cast<BYTE>(virtual_key), static_cast<BYTE>(scan_code),
+                KEYEVENTF_KEYUP | (extended ? KEYEVENTF_EXTENDEDKEY : 0), 0);
     if (shift)
         keybd_event(VK_SHIFT, kShiftScanCode, KEYEVENTF_KEYUP, 0);
 }

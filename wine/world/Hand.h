@@ -9,7 +9,8 @@ namespace world {
 bool finger_down(POINT point);
 void finger_up();
 
-void key_down(unsigned virtual_key, unsigned scan_code, bool shift);
-void key_up(unsigned virtual_key, unsigned scan_code, bool shift);
+// An extended key is one of the PC keyboard's cursor block.
+void key_down(unsigned virtual_key, unsigned scan_code, bool shift, bool extended);
+void key_up(unsigned virtual_key, unsigned scan_code, bool shift, bool extended);
 
 } // namespace world

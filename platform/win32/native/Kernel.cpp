@@ -124,6 +124,40 @@ bool terminate_process(void* process, std::uint32_t exit_code) {
     return TerminateProcess(process, exit_code);
 }
 
+std::u16string image_path_of(void* process) {
+    DWORD error = GetLastError();
+    wchar_t path[MAX_PATH * 2];
+    DWORD size = static_cast<DWORD>(std::size(path));
+    std::u16string image;
+    if (process && QueryFullProcessImageNameW(process, 0, path, &size))
+        image.assign(reinterpret_cast<const char16_t*>(path), size);
+    SetLastError(error);
+    return image;
+}
+
+std::u16string image_path_of_id(std::uint32_t process_id) {
+    DWORD error = GetLastError();
+    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, process_id);
+    std::u16string image = image_path_of(process);
+    if (process)
+        CloseHandle(process);
+    SetLastError(error);
+    return image;
+}
+
+bool is_running(void* process) {
+    DWORD error = GetLastError();
+    bool running = WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
+    SetLastError(error);
+    return running;
+}
+
+std::u16string own_image_path() {
+    wchar_t path[MAX_PATH * 2];
+    DWORD length = GetModuleFileNameW(nullptr, path, static_cast<DWORD>(std::size(path)));
+    return std::u16string(reinterpret_cast<const char16_t*>(path), length);
+}
+
 bool close_handle(void* handle) {
     if (!CloseHandle(handle))
         return false;

@@ -34,6 +34,14 @@ bool create_process(const char16_t* image_name, char16_t* command_line,
 void* open_process(std::uint32_t access, bool inherit, std::uint32_t process_id);
 bool terminate_process(void* process, std::uint32_t exit_code);
 bool close_handle(void* handle);
+// The full path of a process's image (D:\SDMMC\AerivoData\Aerivo.exe), by a handle that may query
+// it or by its id; empty when it cannot be had. Neither changes the last error.
+std::u16string image_path_of(void* process);
+std::u16string image_path_of_id(std::uint32_t process_id);
+// Whether the process the handle refers to has not ended; false when it cannot be asked.
+bool is_running(void* process);
+// This program's own image path.
+std::u16string own_image_path();
 
 // An event, and beside a named one the mapping "<name>.data" that holds its data word for
 // every process of the desktop.
