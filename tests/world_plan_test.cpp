@@ -201,7 +201,9 @@ TEST(ResourceChangesFromScenario, ListBitmapsWithTheDevicesBytesThenWhatIsTakenO
     std::string refusal;
     auto plan = world::plan_from_scenario(*scenario, &refusal);
     ASSERT_TRUE(plan) << refusal;
-    EXPECT_EQ(world::format_plan(*plan), "trelvane-world-plan\t2\ntime_limit\t60000\n");
+    EXPECT_EQ(world::format_plan(*plan), "trelvane-world-plan\t" +
+                                             std::to_string(world::kPlanVersion) +
+                                             "\ntime_limit\t60000\n");
 }
 
 TEST(ResourceChangesFromScenario, NoneWithoutResources) {
