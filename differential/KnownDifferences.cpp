@@ -215,6 +215,7 @@ Rule read_ignore(const toml::table& table, const std::string& source, std::set<s
     IgnoreFieldRule ignore;
     ignore.kind = reader.choice("kind", kKindNames, kKinds);
     ignore.names = reader.names("name");
+    ignore.where = read_where(reader);
     const toml::node* field_node = reader.table().get("field");
     ignore.field = reader.path(reader.required_string("field"), field_node->source());
     const toml::node* pattern_node = reader.table().get("pattern");
@@ -365,6 +366,24 @@ KnownDifferences read_known_differences(const std::string& path) {
     return parse_known_differences(text.str(), path);
 }
 
+namespace {
+
+bool conditions_hold(const std::vector<Condition>& conditions, const Entry& entry) {
+    for (const Condition& condition : conditions) {
+        auto value = field_value(entry, condition.path);
+        if (!value)
+            return false;
+        bool any = false;
+        for (const Value& accepted : condition.accepted)
+            any = any || accepts(accepted, *value);
+        if (!any)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 bool matches(const SkipRule& rule, const Entry& entry, const Entry* parent) {
     if (entry.kind != rule.kind || !named(rule.names, entry.name))
         return false;
@@ -376,17 +395,7 @@ bool matches(const SkipRule& rule, const Entry& entry, const Entry* parent) {
         if (!own || !parents || !(*own == *parents))
             return false;
     }
-    for (const Condition& condition : rule.where) {
-        auto value = field_value(entry, condition.path);
-        if (!value)
-            return false;
-        bool any = false;
-        for (const Value& accepted : condition.accepted)
-            any = any || accepts(accepted, *value);
-        if (!any)
-            return false;
-    }
-    return true;
+    return conditions_hold(rule.where, entry);
 }
 
 void apply_known_differences(const KnownDifferences& known, Trace& trace, int side,
@@ -452,7 +461,7 @@ void apply_known_differences(const KnownDifferences& known, Trace& trace, int si
         for (std::size_t i = 0; i < known.rules.size(); ++i) {
             const auto& rule = known.rules[i].ignore;
             if (rule && named(rule->names, entry.name) &&
-                (!rule->kind || *rule->kind == entry.kind) &&
+                (!rule->kind || *rule->kind == entry.kind) && conditions_hold(rule->where, entry) &&
                 (rule->pattern ? blank_matches(entry, rule->field, *rule->pattern)
                                : remove_field(entry, rule->field)))
                 ++uses[i].count[side];

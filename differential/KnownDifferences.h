@@ -38,6 +38,8 @@ struct SkipRule {
 struct IgnoreFieldRule {
     std::optional<std::string> kind;
     std::vector<std::string> names;
+    // Only in the entries where these hold.
+    std::vector<Condition> where;
     FieldPath field;
     // When set, only the parts of the text that match are left out.
     std::optional<std::regex> pattern;

@@ -269,6 +269,11 @@ struct RuleCase {
     std::string rules; // what makes the two agree; empty when nothing needs to
 };
 
+const std::string kInvalidHandleWait =
+    "[[ignore_field]]\nid = \"w\"\nreason = \"r\"\nsource = \"s\"\nkind = \"call\"\n"
+    "name = \"WaitForSingleObject\"\nwhere = { \"args.hHandle.kind\" = [\"invalid\"] }\n"
+    "field = \"result\"\n";
+
 const std::string kKeepNested =
     "[[skip]]\nid = \"n\"\nreason = \"r\"\nsource = \"s\"\nside = \"wine\"\n"
     "kind = \"message\"\nname = \"WM_NEXTDLGCTL\"\nkeep_nested = true\n";
@@ -338,6 +343,12 @@ const std::vector<RuleCase> kRuleCases = {
      "[[ignore_field]]\nid = \"p\"\nreason = \"r\"\nsource = \"s\"\nkind = \"output\"\nname = "
      "\"stdout\"\n"
      "field = \"args.line\"\npattern = \"pid = [0-9]+\"\n"},
+    {"IgnoredFieldWhereItsConditionsHold",
+     rec(1, 0, "call", "WaitForSingleObject", R"({"hHandle":)" + handle(7, "invalid") + "}",
+         R"("result":258)"),
+     rec(1, 0, "call", "WaitForSingleObject", R"({"hHandle":)" + handle(7, "invalid") + "}",
+         R"("result":4294967295)"),
+     kInvalidHandleWait},
 };
 
 class RuleTest : public testing::TestWithParam<RuleCase> {};
@@ -375,6 +386,20 @@ TEST(TraceDiff, KeptNestedEntriesAreStillCompared) {
     EXPECT_NE(disagreements(diff), std::vector<std::string>{});
     ASSERT_EQ(diff.uses.size(), 1u);
     EXPECT_EQ(diff.uses[0].count, (std::array<std::size_t, 2>{0, 1}));
+}
+
+// A field left out where the entry's conditions hold is still compared in the others.
+TEST(TraceDiff, AnIgnoredFieldIsComparedWhereItsConditionsDoNotHold) {
+    KnownDifferences known = parse_known_differences(kInvalidHandleWait, "k.toml");
+    TraceDiff diff =
+        diff_traces(trace_of(rec(1, 0, "call", "WaitForSingleObject",
+                                 R"({"hHandle":)" + handle(8, "process") + "}", R"("result":258)"),
+                             "d"),
+                    trace_of(rec(1, 0, "call", "WaitForSingleObject",
+                                 R"({"hHandle":)" + handle(8, "process") + "}", R"("result":0)"),
+                             "w"),
+                    known, {250});
+    EXPECT_EQ(disagreements(diff), std::vector<std::string>{"differs 1/1"});
 }
 
 // Only what matches the pattern is left out: the rest of the text is still compared.
