@@ -1,4 +1,5 @@
 #include "PlanFromScenario.h"
+#include "RealTimeMargins.h"
 #include "WorldPlan.h"
 
 #include "ScenarioParser.h"
@@ -197,6 +198,38 @@ TEST(PlanReading, AcceptsWindowsLineEndsAndAnEmptyTapText) {
     ASSERT_EQ(plan->acts.size(), 1u);
     EXPECT_EQ(std::get<world::TapText>(std::get<world::PlanTap>(plan->acts[0].what).target).text,
               "");
+}
+
+// Acts so near one of the system's boundaries that real time on Wine may put them on the
+// other side are warned of, each by name; those with the margin are not.
+TEST(RealTimeMargins, NameTheActsThatHangOnABoundaryFinerThanRealTime) {
+    struct Case {
+        const char* name;
+        const char* toml;
+        std::vector<std::string> warned; // the start of each warning
+    } cases[] = {
+        {"a key just after the boot's wait",
+         "[keypad]\npress = [{ at_ms = 3001, data = 0x800000C6, hold_ms = 400 }]\n",
+         {"the keypad press at 3001 ms is 1 ms after the boot's wait for a key ends"}},
+        {"a key well inside the boot's wait",
+         "[keypad]\npress = [{ at_ms = 1500, data = 0x800000C6, hold_ms = 400 }]\n",
+         {}},
+        {"a press too short for the poll",
+         "[keypad]\npress = [{ at_ms = 6000, data = 0x800000C6, hold_ms = 50 }]\n",
+         {"the keypad press at 6000 ms is held 50 ms; the supervisor's poll"}},
+        {"taps near the double-click time",
+         "[[tap]]\nat_ms = 6000\ncontrol = 1003\n[[tap]]\nat_ms = 6450\ncontrol = 1003\n",
+         {"the taps at 6000 ms and 6450 ms are 450 ms apart"}},
+        {"taps far apart",
+         "[[tap]]\nat_ms = 6000\ncontrol = 1003\n[[tap]]\nat_ms = 8000\ncontrol = 1003\n",
+         {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> warnings = world::real_time_margin_warnings(plan_of(c.toml));
+        ASSERT_EQ(warnings.size(), c.warned.size()) << c.name;
+        for (std::size_t i = 0; i < warnings.size(); ++i)
+            EXPECT_EQ(warnings[i].rfind(c.warned[i], 0), 0u) << c.name << ": " << warnings[i];
+    }
 }
 
 } // namespace

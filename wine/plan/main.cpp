@@ -1,6 +1,7 @@
 // trelvane-wine-plan [SCENARIO] PLAN: the plan of the Win32 world that acts out a scenario.
 #include "AtomicFile.h"
 #include "PlanFromScenario.h"
+#include "RealTimeMargins.h"
 
 #include "ScenarioParser.h"
 
@@ -20,7 +21,9 @@ const char* const kUsage =
     "Writes the plan of the Win32 world that acts out SCENARIO (a TOML file; the built-in\n"
     "default scenario when only PLAN is given) for World.exe and the stand-in programs on\n"
     "Wine. A scenario that asks for something the Wine world cannot have is refused by name,\n"
-    "and nothing is written.\n"
+    "and nothing is written. An act so close to one of the system's boundaries (the end of\n"
+    "the boot's wait for a key, the keypad's poll, the double-click time) that on Wine, in\n"
+    "real time, it may fall on the other side is warned of by name, with the margin it needs.\n"
     "\n"
     "Exit status: 0 written, 1 the plan could not be written, 2 bad arguments or scenario.\n";
 
@@ -59,6 +62,8 @@ int main(int argc, char** argv) {
         std::cerr << "trelvane-wine-plan: " << refusal << "\n";
         return kExitBadInput;
     }
+    for (const std::string& warning : world::real_time_margin_warnings(*plan))
+        std::cerr << "trelvane-wine-plan: warning: " << warning << "\n";
     std::string write_error;
     if (!world::write_file_atomically(arguments.back(), world::format_plan(*plan), &write_error)) {
         std::cerr << "trelvane-wine-plan: " << write_error << "\n";

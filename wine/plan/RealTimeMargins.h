@@ -1,0 +1,26 @@
+// Stories whose outcome hangs on a boundary finer than real time can hold on Wine. The
+// device runs in virtual time and decides a boundary to the millisecond; on Wine the system
+// runs up to hundreds of ms behind its plan on a busy machine and its timers fire late, so
+// an act that close to one of the system's boundaries may fall on either side of it there.
+#pragma once
+
+#include "WorldPlan.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace world {
+
+// How far from a boundary an act must be to fall on the same side of it on Wine.
+inline constexpr std::uint64_t kRealTimeMarginMs = 250;
+
+// The system's own boundaries that acts meet.
+inline constexpr std::uint64_t kBootKeyWaitMs = 3000; // the boot waits this long for a key
+inline constexpr std::uint64_t kKeypadPollMs = 100;   // the supervisor polls the keypad so
+inline constexpr std::uint64_t kDoubleClickMs = 500;  // two taps closer are a double click
+
+// One warning for each such act, naming it, the boundary and the margin it would need.
+std::vector<std::string> real_time_margin_warnings(const WorldPlan& plan);
+
+} // namespace world
