@@ -1,5 +1,7 @@
 #include "StoppedShort.h"
 
+#include <algorithm>
+
 namespace differential {
 
 std::optional<StoppedShort> stopped_short(const TraceDiff& diff, const TimeCheck& time,
@@ -21,6 +23,16 @@ std::optional<StoppedShort> stopped_short(const TraceDiff& diff, const TimeCheck
     if (stop.device_entries == 0)
         return std::nullopt;
     if (time_limit_ms && stop.device_from_ms + time.growth_ms >= *time_limit_ms)
+        return std::nullopt;
+    // Wine went on too, with what the known differences took out or that repeats a loop
+    // round: that is a disagreement (such as a key that the system did not see), not a stop.
+    std::int64_t lag = 0;
+    if (tail > 0) {
+        const Step& anchor = steps[tail - 1];
+        lag = std::max<std::int64_t>(
+            lag_ms(diff.device.entries[anchor.left], diff.wine.entries[anchor.right]), 0);
+    }
+    if (diff.wine_last_ms >= stop.device_from_ms + static_cast<std::uint64_t>(lag) + time.growth_ms)
         return std::nullopt;
     return stop;
 }

@@ -17,8 +17,9 @@ struct StoppedShort {
 };
 
 // Where the steps after the last agreeing pair hold only the device's entries (or pairs in
-// which Wine's call never returned), and the device went on with them more than the time
-// check's growth before `time_limit_ms`: a stall, not a boundary at the run's end.
+// which Wine's call never returned), the device went on with them more than the time
+// check's growth before `time_limit_ms` (a stall, not a boundary at the run's end), and
+// Wine's trace saw nothing from about then on (counting its lag at that pair).
 std::optional<StoppedShort> stopped_short(const TraceDiff& diff, const TimeCheck& time,
                                           std::optional<std::uint64_t> time_limit_ms);
 

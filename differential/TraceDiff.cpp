@@ -13,6 +13,8 @@ namespace {
 TraceDiff diff_cut(Trace device, Trace wine, const KnownDifferences& known,
                    const DiffOptions& options, std::optional<std::uint64_t> wine_limit_ms) {
     TraceDiff diff;
+    for (const Entry& entry : wine.entries)
+        diff.wine_last_ms = std::max({diff.wine_last_ms, entry.time_ms, entry.end_ms});
     diff.device = std::move(device);
     diff.wine = std::move(wine);
     if (options.time_limit_ms)

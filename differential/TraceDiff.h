@@ -17,6 +17,7 @@ struct TraceDiff {
     Trace wine;
     std::vector<RuleUse> uses;
     Comparison comparison;
+    std::uint64_t wine_last_ms = 0; // when Wine's trace last saw something, before any cut
 };
 
 struct DiffOptions {

@@ -438,10 +438,16 @@ TEST(TraceDiff, AWineSideThatStoppedShortIsToldApart) {
              "\n",
          false},
         {"both alike", calls_at({0, 0, 3000}), calls_at({0, 0, 3000}), false},
+        {"Wine goes on with what the rules take out", calls_at({0, 0, 3000}),
+         calls_at({0}) +
+             R"({"phase":"complete","id":9,"parent":null,"kind":"call","name":"wcscmp","time_ms":4000,"args":{"string1":"services.exe"},"end_ms":4000})"
+             "\n",
+         false},
     };
+    KnownDifferences known = parse_known_differences(kSkipServices, "k.toml");
     for (const Case& c : cases) {
         TraceDiff diff =
-            diff_traces(trace_of(c.device, "d"), trace_of(c.wine, "w"), {}, {250, 6000});
+            diff_traces(trace_of(c.device, "d"), trace_of(c.wine, "w"), known, {250, 6000});
         EXPECT_EQ(stopped_short(diff, {250, 100}, 6000).has_value(), c.stopped) << c.name;
     }
 }

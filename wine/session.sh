@@ -28,6 +28,11 @@ wine_session_start() {
     wine_display=$(head -n 1 "$wine_display_file")
     rm -f "$wine_display_file"
     export DISPLAY=":$wine_display"
+    # Wine's own services (the desktop, plug and play, RPC, the device drivers) start with
+    # its first program and take seconds of CPU on a busy machine: started here, before the
+    # story, they do not hold up the system's first calls.
+    "$wineserver" -p 8>&-
+    "$wine" cmd /c exit >/dev/null 2>&1 8>&- || true
 }
 
 # The first free slot of N, locked on descriptor 8 until the shell exits (Wine's commands

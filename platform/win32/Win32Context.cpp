@@ -30,6 +30,7 @@ trace::Trace& program_trace() {
 }
 
 void start_program_clock() {
+    win32native::prepare_the_display();
     clock_start() = win32native::tick_count();
     win32native::announce_start(clock_start());
 }

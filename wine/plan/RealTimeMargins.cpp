@@ -29,12 +29,15 @@ std::vector<std::string> real_time_margin_warnings(const WorldPlan& plan) {
                                    " the boot's wait for a key ends (" + ms(kBootKeyWaitMs) +
                                    "); on Wine it may fall on the other side: it needs " +
                                    ms(kRealTimeMarginMs) + " from that end");
-            std::uint64_t needed = kKeypadPollMs + kRealTimeMarginMs;
-            if (manual_keypad && press->hold && *press->hold < needed)
+            // A press held down (a manual-reset event) is seen by a poll that comes while
+            // it is held or up to the poll's wait before.
+            std::uint64_t needed = kKeypadPollMs - kKeypadPollWaitMs + kPollLatenessMs;
+            if (manual_keypad && act.at > kBootKeyWaitMs && press->hold && *press->hold < needed)
                 warnings.push_back(
                     "the keypad press at " + ms(act.at) + " is held " + ms(*press->hold) +
-                    "; the supervisor's poll (every " + ms(kKeypadPollMs) +
-                    ") sees it for sure on Wine only when held " + ms(needed) + " or more");
+                    "; the supervisor's poll (a " + ms(kKeypadPollWaitMs) + " wait every " +
+                    ms(kKeypadPollMs) + ") sees it for sure on Wine, where its timer comes up to " +
+                    ms(kPollLatenessMs) + " late, only when held " + ms(needed) + " or more");
         } else if (std::holds_alternative<PlanTap>(act.what)) {
             if (last_tap && distance(act.at - *last_tap, kDoubleClickMs) < kRealTimeMarginMs)
                 warnings.push_back("the taps at " + ms(*last_tap) + " and " + ms(act.at) + " are " +

@@ -16,9 +16,12 @@ namespace world {
 inline constexpr std::uint64_t kRealTimeMarginMs = 250;
 
 // The system's own boundaries that acts meet.
-inline constexpr std::uint64_t kBootKeyWaitMs = 3000; // the boot waits this long for a key
-inline constexpr std::uint64_t kKeypadPollMs = 100;   // the supervisor polls the keypad so
-inline constexpr std::uint64_t kDoubleClickMs = 500;  // two taps closer are a double click
+inline constexpr std::uint64_t kBootKeyWaitMs = 3000;  // the boot waits this long for a key
+inline constexpr std::uint64_t kKeypadPollMs = 100;    // after it, the supervisor polls the
+inline constexpr std::uint64_t kKeypadPollWaitMs = 20; // keypad so often, waiting so long
+inline constexpr std::uint64_t kDoubleClickMs = 500;   // two taps closer are a double click
+// How late the poll's timer may come on Wine and still see a held press.
+inline constexpr std::uint64_t kPollLatenessMs = 50;
 
 // One warning for each such act, naming it, the boundary and the margin it would need.
 std::vector<std::string> real_time_margin_warnings(const WorldPlan& plan);

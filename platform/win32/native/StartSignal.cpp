@@ -7,6 +7,13 @@
 
 namespace win32native {
 
+void prepare_the_display() {
+    HDC screen = GetDC(nullptr);
+    if (screen)
+        ReleaseDC(nullptr, screen);
+    LoadIconW(nullptr, MAKEINTRESOURCEW(32512)); // IDI_APPLICATION
+}
+
 void announce_start(std::uint64_t start_tick) {
     wchar_t name[256];
     DWORD length = GetEnvironmentVariableW(L"TRELVANE_START_SIGNAL", name, 256);

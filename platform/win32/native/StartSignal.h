@@ -8,6 +8,11 @@
 
 namespace win32native {
 
+// Wine loads its display driver and joins the desktop at a program's first call to either,
+// which takes up to seconds on a busy machine; done before the program's clock starts, as
+// the device's display is there from its boot.
+void prepare_the_display();
+
 void announce_start(std::uint64_t start_tick);
 
 } // namespace win32native
