@@ -1,5 +1,6 @@
 #include "PlanFromScenario.h"
 #include "RealTimeMargins.h"
+#include "StorySchedule.h"
 #include "WorldPlan.h"
 
 #include "ScenarioParser.h"
@@ -220,6 +221,10 @@ TEST(RealTimeMargins, NameTheActsThatHangOnABoundaryFinerThanRealTime) {
         {"taps near the double-click time",
          "[[tap]]\nat_ms = 6000\ncontrol = 1003\n[[tap]]\nat_ms = 6450\ncontrol = 1003\n",
          {"the taps at 6000 ms and 6450 ms are 450 ms apart"}},
+        {"the primary program's window near the supervisor's lookup",
+         "[[program]]\npath = '\\SDMMC\\AerivoData\\Aerivo.exe'\n"
+         "window = { class = \"AerivoMain\", after_ms = 500 }\n",
+         {"the window of \\SDMMC\\AerivoData\\Aerivo.exe comes 500 ms after its start"}},
         {"taps far apart",
          "[[tap]]\nat_ms = 6000\ncontrol = 1003\n[[tap]]\nat_ms = 8000\ncontrol = 1003\n",
          {}},
@@ -230,6 +235,31 @@ TEST(RealTimeMargins, NameTheActsThatHangOnABoundaryFinerThanRealTime) {
         for (std::size_t i = 0; i < warnings.size(); ++i)
             EXPECT_EQ(warnings[i].rfind(c.warned[i], 0), 0u) << c.name << ": " << warnings[i];
     }
+}
+
+// A world that wakes late acts out the rest of the story as much later: two taps 100 ms
+// apart, the second with its finger lifted 50 ms after, keep their spacing instead of
+// coming all at once (a double click), and nothing is acted from the story's end on.
+TEST(StorySchedule, AWorldThatIsLateKeepsThePlansSpacing) {
+    world::StorySchedule schedule;
+    std::vector<std::pair<std::string, std::int64_t>> acted; // what, when (real time)
+    std::int64_t now = 0;
+    auto act = [&](const std::string& what) { acted.emplace_back(what, now); };
+    schedule.at(1000, [&] { act("tap 1"); });
+    schedule.at(1100, [&] {
+        act("tap 2");
+        schedule.at(schedule.story_time(now) + 50, [&] { act("lift 2"); });
+    });
+    schedule.at(5000, [&] { act("after the end"); });
+    for (std::int64_t wake : {1150, 1150, 1240, 1250, 1310, 4000}) {
+        now = wake;
+        while (auto action = schedule.take_due(now, 3000))
+            (*action)();
+    }
+    using Acted = std::vector<std::pair<std::string, std::int64_t>>;
+    EXPECT_EQ(acted, (Acted{{"tap 1", 1150}, {"tap 2", 1250}, {"lift 2", 1310}}));
+    EXPECT_EQ(schedule.behind(), 160);
+    EXPECT_EQ(schedule.wait_from(4000, 3000), 0);
 }
 
 } // namespace

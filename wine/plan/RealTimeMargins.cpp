@@ -18,6 +18,16 @@ std::string ms(std::uint64_t value) {
 
 std::vector<std::string> real_time_margin_warnings(const WorldPlan& plan) {
     std::vector<std::string> warnings;
+    if (auto primary = find_program(plan, kPrimaryPath)) {
+        const PlanProgram& program = plan.programs[*primary];
+        if (program.window && program.window->after + kProgramStartMs > kPrimaryLookupMs)
+            warnings.push_back(
+                "the window of " + program.path + " comes " + ms(program.window->after) +
+                " after its start and the supervisor looks for it " + ms(kPrimaryLookupMs) +
+                " after starting it; on a busy machine Wine may take up to " + ms(kProgramStartMs) +
+                " longer to start a program and show its window, so the " +
+                "lookup may find none there");
+    }
     std::optional<std::uint64_t> last_tap;
     bool manual_keypad = plan.keypad && plan.keypad->manual_reset;
     for (const PlanAct& act : plan.acts) {

@@ -20,6 +20,13 @@ inline constexpr std::uint64_t kBootKeyWaitMs = 3000;  // the boot waits this lo
 inline constexpr std::uint64_t kKeypadPollMs = 100;    // after it, the supervisor polls the
 inline constexpr std::uint64_t kKeypadPollWaitMs = 20; // keypad so often, waiting so long
 inline constexpr std::uint64_t kDoubleClickMs = 500;   // two taps closer are a double click
+// The primary program: the supervisor starts it at the boot's end and looks for its window
+// so long after.
+inline constexpr const char* kPrimaryPath = "\\SDMMC\\AerivoData\\Aerivo.exe";
+inline constexpr std::uint64_t kPrimaryLookupMs = 1000;
+// How much longer than the device a busy machine may take to start a program on Wine and
+// show its window (measured: up to about a second with every core busy).
+inline constexpr std::uint64_t kProgramStartMs = 1000;
 // How late the poll's timer may come on Wine and still see a held press.
 inline constexpr std::uint64_t kPollLatenessMs = 50;
 

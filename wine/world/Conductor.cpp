@@ -197,22 +197,13 @@ void Conductor::schedule_plan() {
     }
 }
 
-// An act that comes due late moves the rest of the story later by as much: two taps 100 ms
-// apart stay 100 ms apart (not a double click), a key or a finger is held as long as planned.
 void Conductor::act_out_until_the_end() {
     for (;;) {
-        std::int64_t now = story_now();
-        while (!m_due.empty() && m_due.begin()->first <= now && now < m_end) {
-            m_behind += now - m_due.begin()->first;
-            Action action = std::move(m_due.begin()->second);
-            m_due.erase(m_due.begin());
-            action();
-            now = story_now();
-        }
-        if (now >= m_end)
+        while (auto action = m_schedule.take_due(m_log.now(), m_end))
+            (*action)();
+        if (story_now() >= m_end)
             return;
-        std::int64_t next = m_due.empty() ? m_end : std::min(m_due.begin()->first, m_end);
-        auto wait = static_cast<DWORD>(std::max<std::int64_t>(next - now, 0));
+        auto wait = static_cast<DWORD>(m_schedule.wait_from(m_log.now(), m_end));
         if (!m_supervisor_running) {
             Sleep(wait);
             continue;
@@ -230,7 +221,7 @@ void Conductor::act_out_until_the_end() {
 void Conductor::finish() {
     if (m_supervisor_running) {
         m_log.act("time limit of " + std::to_string(m_plan.time_limit) + " ms reached, " +
-                  std::to_string(m_behind) + " ms behind the plan, and " +
+                  std::to_string(m_schedule.behind()) + " ms behind the plan, and " +
                   std::to_string(kGraceMs) + " ms of grace; the supervisor is terminated");
         TerminateProcess(m_supervisor.process, 1);
         WaitForSingleObject(m_supervisor.process, 5000);

@@ -3,6 +3,7 @@
 #include "ActLog.h"
 #include "DataEvent.h"
 #include "Processes.h"
+#include "StorySchedule.h"
 #include "SystemStart.h"
 #include "WorldPlan.h"
 
@@ -10,7 +11,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <thread>
@@ -40,10 +40,9 @@ private:
     void start_running_copies();
     bool start_supervisor();
     bool wait_for_the_system_start();
-    // The plan's time now: the time since the system's start less how late the story runs.
-    std::int64_t story_now() const { return m_log.now() - m_behind; }
+    std::int64_t story_now() const { return m_schedule.story_time(m_log.now()); }
     void schedule_plan();
-    void at(std::int64_t time, Action action) { m_due.emplace(time, std::move(action)); }
+    void at(std::int64_t time, Action action) { m_schedule.at(time, std::move(action)); }
     void act_out_until_the_end();
     void finish();
 
@@ -62,7 +61,6 @@ private:
 
     SystemStart m_system_start;
     std::uint64_t m_launch = 0;
-    std::int64_t m_behind = 0;
     std::unique_ptr<DataEvent> m_keypad;
     std::unique_ptr<DataEvent> m_power_off;
     std::vector<std::unique_ptr<DataEvent>> m_exit_events; // by program index
@@ -72,7 +70,7 @@ private:
     StartedProcess m_supervisor;
     std::int64_t m_end = 0;
     bool m_supervisor_running = false;
-    std::multimap<std::int64_t, Action> m_due; // by the plan's time; equal times keep their order
+    StorySchedule m_schedule;
 };
 
 } // namespace world
