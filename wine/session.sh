@@ -49,7 +49,7 @@ wine_take_slot() {
         exec 8>"$1.slot$slot.lock"
         flock 8
     fi
-    if [ ! -f "$1.slot$slot/.trelvane-ready" ]; then
+    if [ ! -f "$1.slot$slot/.trelvane-ready.2" ]; then
         rm -rf "$1.slot$slot" "$1.slot$slot.copy"
         cp -a "$1" "$1.slot$slot.copy"
         mv "$1.slot$slot.copy" "$1.slot$slot"
