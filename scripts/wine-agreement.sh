@@ -47,6 +47,19 @@ for scenario in "$@"; do
 done
 rm -f "$out/plan.txt"
 
+# The prefix and its slots are made first, so that no run pays for copying them.
+prefix=${TRELVANE_WINE_PREFIX:-${TRELVANE_WIN32_BUILD:-$root/build/win32}/wine-prefix}
+"$root/wine/prepare-prefix.sh" "$prefix"
+prefix=$(realpath "$prefix")
+. "$root/wine/session.sh"
+for slot in $(seq "$jobs"); do
+    (
+        exec 8>"$prefix.slot$slot.lock"
+        flock 8
+        wine_copy_slot "$prefix" "$slot"
+    )
+done
+
 # A hog on every core, for as long as the runs last.
 hogs=
 for _ in $(seq "$(nproc)"); do

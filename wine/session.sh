@@ -49,12 +49,17 @@ wine_take_slot() {
         exec 8>"$1.slot$slot.lock"
         flock 8
     fi
-    if [ ! -f "$1.slot$slot/.trelvane-ready.2" ]; then
-        rm -rf "$1.slot$slot" "$1.slot$slot.copy"
-        cp -a "$1" "$1.slot$slot.copy"
-        mv "$1.slot$slot.copy" "$1.slot$slot"
-    fi
+    wine_copy_slot "$1" "$slot"
     WINEPREFIX=$1.slot$slot
+}
+
+# Copies PREFIX to slot I unless that copy is made; with the slot's lock held.
+wine_copy_slot() {
+    if [ ! -f "$1.slot$2/.trelvane-ready.2" ]; then
+        rm -rf "$1.slot$2" "$1.slot$2.copy"
+        cp -a "$1" "$1.slot$2.copy"
+        mv "$1.slot$2.copy" "$1.slot$2"
+    fi
 }
 
 wine_session_end() {
