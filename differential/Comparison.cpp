@@ -47,13 +47,13 @@ void add_gap(const Trace& left, const Trace& right, std::size_t l0, std::size_t 
         steps.push_back({Step::Type::OnlyRight, 0, j});
 }
 
-std::uint64_t distance(std::uint64_t a, std::uint64_t b) {
-    return a > b ? a - b : b - a;
-}
-
 } // namespace
 
-Comparison compare(const Trace& left, const Trace& right, std::uint64_t tolerance_ms) {
+std::int64_t lag_ms(const Entry& left, const Entry& right) {
+    return static_cast<std::int64_t>(right.time_ms) - static_cast<std::int64_t>(left.time_ms);
+}
+
+Comparison compare(const Trace& left, const Trace& right, const TimeCheck& time) {
     Comparison comparison;
     KeyNumbers numbers;
     std::vector<int> a, b;
@@ -74,14 +74,20 @@ Comparison compare(const Trace& left, const Trace& right, std::uint64_t toleranc
     }
     add_gap(left, right, i, left.entries.size(), j, right.entries.size(), steps);
 
+    // Both sides count from the system's start, so the lag before the first pair is none.
+    std::int64_t lag_before = 0;
+    const auto growth = static_cast<std::int64_t>(time.growth_ms);
+    const auto ahead = -static_cast<std::int64_t>(time.ahead_ms);
     for (std::size_t s = 0; s < steps.size(); ++s) {
         const Step& step = steps[s];
         switch (step.type) {
-        case Step::Type::Same:
-            if (distance(left.entries[step.left].time_ms, right.entries[step.right].time_ms) >
-                tolerance_ms)
-                comparison.disagreements.push_back({Disagreement::Type::Time, s, 1});
+        case Step::Type::Same: {
+            std::int64_t lag = lag_ms(left.entries[step.left], right.entries[step.right]);
+            if (lag - lag_before > growth || (lag < ahead && lag_before >= ahead))
+                comparison.disagreements.push_back({Disagreement::Type::Time, s, 1, lag_before});
+            lag_before = lag;
             break;
+        }
         case Step::Type::Differs:
             comparison.disagreements.push_back({Disagreement::Type::Differs, s, 1});
             break;

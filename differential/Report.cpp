@@ -54,7 +54,7 @@ public:
     Writer(std::ostream& out, const Trace& device, const Trace& wine, const Comparison& comparison)
         : m_out(out), m_sides{&device, &wine}, m_comparison(comparison) {}
 
-    void hunk(std::size_t number, const Disagreement& disagreement, std::uint64_t tolerance_ms) {
+    void hunk(std::size_t number, const Disagreement& disagreement, const TimeCheck& time) {
         const Step& first = m_comparison.steps[disagreement.first_step];
         m_out << '\n' << '[' << number << "] ";
         switch (disagreement.type) {
@@ -74,10 +74,16 @@ public:
                   << entry(1, first).id << " at " << entry(0, first).time_ms << " ms\n";
             break;
         case Disagreement::Type::Time: {
-            std::uint64_t a = entry(0, first).time_ms, b = entry(1, first).time_ms;
-            m_out << "time: device entry " << entry(0, first).id << " at " << a
-                  << " ms / wine entry " << entry(1, first).id << " at " << b << " ms, "
-                  << (a > b ? a - b : b - a) << " ms apart (tolerance " << tolerance_ms << " ms)\n";
+            std::int64_t lag = lag_ms(entry(0, first), entry(1, first));
+            m_out << "time: device entry " << entry(0, first).id << " at "
+                  << entry(0, first).time_ms << " ms / wine entry " << entry(1, first).id << " at "
+                  << entry(1, first).time_ms << " ms, wine ";
+            if (lag < -static_cast<std::int64_t>(time.ahead_ms))
+                m_out << -lag << " ms ahead (at most " << time.ahead_ms << " ms)\n";
+            else
+                m_out << lag << " ms behind, " << lag - disagreement.lag_before_ms
+                      << " ms more than at the pair before (at most " << time.growth_ms
+                      << " ms more)\n";
             break;
         }
         }
@@ -176,7 +182,7 @@ void write_report(std::ostream& out, const Trace& device, const Trace& wine,
     Writer writer(out, device, wine, comparison);
     std::size_t shown = std::min(total, options.max_hunks);
     for (std::size_t i = 0; i < shown; ++i)
-        writer.hunk(i + 1, comparison.disagreements[i], options.tolerance_ms);
+        writer.hunk(i + 1, comparison.disagreements[i], options.time);
     if (shown < total)
         out << "\n... " << total - shown << " more not shown (--max " << options.max_hunks << ")\n";
 }

@@ -13,7 +13,7 @@
 namespace differential {
 
 struct ReportOptions {
-    std::uint64_t tolerance_ms = 250;
+    TimeCheck time;
     std::size_t max_hunks = 50;
 };
 

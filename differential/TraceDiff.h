@@ -17,14 +17,17 @@ struct TraceDiff {
     Trace wine;
     std::vector<RuleUse> uses;
     Comparison comparison;
+    std::uint64_t wine_last_ms = 0; // when Wine's trace last saw something, before any cut
 };
 
 struct DiffOptions {
-    DiffOptions(std::uint64_t tolerance = 250, std::optional<std::uint64_t> time_limit = {})
-        : tolerance_ms(tolerance), time_limit_ms(time_limit) {}
+    DiffOptions(std::uint64_t growth = 250, std::optional<std::uint64_t> time_limit = {})
+        : time{growth}, time_limit_ms(time_limit) {}
 
-    std::uint64_t tolerance_ms;
-    std::optional<std::uint64_t> time_limit_ms; // the run's end on both sides
+    TimeCheck time;
+    // The run's end: the device's trace is cut there, Wine's where it reached the same point,
+    // at the time limit plus its lag at the last agreeing pair before it.
+    std::optional<std::uint64_t> time_limit_ms;
 };
 
 TraceDiff diff_traces(Trace device, Trace wine, const KnownDifferences& known,

@@ -1,5 +1,6 @@
 #include "KnownDifferences.h"
 #include "Report.h"
+#include "StoppedShort.h"
 #include "TraceDiff.h"
 #include "TraceReader.h"
 
@@ -16,6 +17,7 @@ namespace {
 constexpr int kExitAgree = 0;
 constexpr int kExitDisagree = 1;
 constexpr int kExitBadInput = 2;
+constexpr int kExitWineStoppedShort = 3;
 
 const char* const kDescription =
     "Compares a trace of the system on the emulated device with a trace of the same run\n"
@@ -24,8 +26,13 @@ const char* const kDescription =
     "not. Handles and process ids are renamed in each trace by the order they first\n"
     "appear (window#1, pid#1), so that the two sides' own numbers do not matter. The\n"
     "entries are aligned by a minimal diff over kind, depth, name, args, result, out,\n"
-    "error and whether the call returned; the times of aligned entries must then agree\n"
-    "within the tolerance. Known differences (--known) are taken out first: [[skip]]\n"
+    "error and whether the call returned. Both traces count from the system's start;\n"
+    "Wine runs in real time and falls behind the device's virtual time, so its lag (its\n"
+    "time less the device's) may grow from one aligned pair to the next by at most the\n"
+    "tolerance, and Wine may be ahead by at most --ahead-ms. A Wine trace that ends (or\n"
+    "never began) while the device's goes on is a run on Wine that did not get going,\n"
+    "told as such and not as a disagreement. Known differences (--known) are taken out first: "
+    "[[skip]]\n"
     "rules drop entries of one side (with the entries nested in them), [[ignore_field]]\n"
     "rules leave a field (or a pattern in it) out of the comparison, [[alias]] rules\n"
     "make several names one, [[repeat]] rules compare unchanged loop rounds once and\n"
@@ -36,7 +43,8 @@ const char* const kDescription =
 
 const char* const kFooter =
     "Exit status: 0 when the traces agree, 1 when they disagree, 2 on bad usage, an\n"
-    "unreadable or malformed trace or a bad rules file (named FILE:LINE).\n";
+    "unreadable or malformed trace or a bad rules file (named FILE:LINE), 3 when the\n"
+    "Wine side stopped short of the device's.\n";
 
 const CLI::Validator kWholeNumber(
     [](std::string& text) {
@@ -52,6 +60,7 @@ const CLI::Validator kWholeNumber(
 
 int main(int argc, char** argv) {
     std::int64_t tolerance_ms = 250;
+    std::int64_t ahead_ms = 100;
     std::int64_t max_hunks = 50;
     std::int64_t until_ms = -1;
     std::string known_path;
@@ -61,7 +70,12 @@ int main(int argc, char** argv) {
     CLI::App app(kDescription, "trelvane-tracediff");
     app.footer(kFooter);
     app.add_option("--tolerance-ms", tolerance_ms,
-                   "how far apart in ms aligned entries may begin (default 250)")
+                   "how much more in ms Wine may lag behind the device at an aligned entry\n"
+                   "than at the one before (default 250)")
+        ->check(kWholeNumber)
+        ->type_name("N");
+    app.add_option("--ahead-ms", ahead_ms,
+                   "how far in ms Wine may be ahead of the device (default 100)")
         ->check(kWholeNumber)
         ->type_name("N");
     app.add_option("--known", known_path, "the known differences (TOML)")->type_name("FILE");
@@ -96,14 +110,18 @@ int main(int argc, char** argv) {
         Trace device = read_trace_file(device_path);
         Trace wine = read_trace_file(wine_path);
         DiffOptions options(static_cast<std::uint64_t>(tolerance_ms));
+        options.time.ahead_ms = static_cast<std::uint64_t>(ahead_ms);
         if (until_ms >= 0)
             options.time_limit_ms = static_cast<std::uint64_t>(until_ms);
         TraceDiff diff = diff_traces(std::move(device), std::move(wine), known, options);
+        if (auto stop = stopped_short(diff, options.time, options.time_limit_ms)) {
+            std::cout << describe(*stop, diff) << '\n' << std::flush;
+            return kExitWineStoppedShort;
+        }
         // Written whole, so that a failure leaves no half report behind.
         std::ostringstream report;
-        write_report(
-            report, diff.device, diff.wine, diff.comparison, diff.uses,
-            {static_cast<std::uint64_t>(tolerance_ms), static_cast<std::size_t>(max_hunks)});
+        write_report(report, diff.device, diff.wine, diff.comparison, diff.uses,
+                     {options.time, static_cast<std::size_t>(max_hunks)});
         std::cout << report.str() << std::flush;
         if (!std::cout) {
             std::cerr << "trelvane-tracediff: writing the report failed\n";

@@ -1,6 +1,7 @@
 #include "Alignment.h"
 #include "KnownDifferences.h"
 #include "Report.h"
+#include "StoppedShort.h"
 #include "TraceDiff.h"
 #include "TraceReader.h"
 
@@ -172,7 +173,7 @@ const std::vector<DiffCase> kDiffCases = {
      run(44, 65600, 1020, 258, 251),
      "",
      250,
-     {"time 3/3", "time 4/4", "time 5/5", "time 6/6", "time 7/7", "time 8/8"}},
+     {"time 3/3"}},
     {"TimesAtTheTolerance", run(260, 524338, 4102), run(44, 65600, 1020, 258, 250), "", 250, {}},
     {"SkipRuleRemovesTheMatchingEntry",
      run(260, 524338, 4102),
@@ -448,6 +449,96 @@ TEST(TraceDiff, BeginAndEndCompareAsOneCompleteEntry) {
     EXPECT_EQ(disagreements(open), std::vector<std::string>{"differs 1/1"});
 }
 
+// Calls named A, B, C... one after another, each beginning at its time.
+std::string calls_at(const std::vector<int>& times) {
+    std::string records;
+    for (std::size_t i = 0; i < times.size(); ++i) {
+        std::string t = std::to_string(times[i]);
+        records += R"({"phase":"complete","id":)" + std::to_string(i + 1) +
+                   R"(,"parent":null,"kind":"call","name":")" + std::string(1, char('A' + i)) +
+                   R"(","time_ms":)" + t + R"(,"args":{},"end_ms":)" + t + "}\n";
+    }
+    return records;
+}
+
+// Wine runs in real time and falls behind the device, by more as the run goes on and in
+// no single step by more than the tolerance; a time fault of either side is a step in its
+// lag: a wait or timer of the device that ends too early (the lag jumps), or one that ends
+// too late (Wine ahead of it).
+TEST(TraceDiff, WinesLagMayGrowStepByStepButATimeFaultIsCaught) {
+    struct Case {
+        const char* name;
+        std::vector<int> device, wine;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {"uniformly late", {0, 0, 3000, 3100}, {240, 240, 3240, 3340}, {}},
+        {"late by more each step",
+         {0, 0, 3000, 3000, 4000, 4000},
+         {200, 400, 3600, 3800, 5000, 5200},
+         {}},
+        {"a step in the lag, told once",
+         {0, 1000, 1000, 1100},
+         {10, 1400, 1400, 1500},
+         {"time 2/2"}},
+        {"the device's wait ends too early", {0, 1000, 1000}, {0, 3000, 3000}, {"time 2/2"}},
+        {"the device's wait ends too late", {0, 3000, 3000}, {0, 1000, 1000}, {"time 2/2"}},
+        {"a little ahead, as real ticks are", {0, 1000}, {0, 960}, {}},
+    };
+    for (const Case& c : cases) {
+        TraceDiff diff = diff_traces(trace_of(calls_at(c.device), "d"),
+                                     trace_of(calls_at(c.wine), "w"), {}, {250});
+        EXPECT_EQ(disagreements(diff), c.expected) << c.name;
+    }
+}
+
+// The device's end lies at its time limit; Wine, running behind, reaches the same point
+// later, and its trace is cut there.
+TEST(TraceDiff, WinesTraceIsCutWhereItReachedTheDevicesTimeLimit) {
+    TraceDiff diff = diff_traces(trace_of(calls_at({0, 1000, 1900, 2100}), "d"),
+                                 trace_of(calls_at({0, 1200, 2100, 2400}), "w"), {}, {250, 2000});
+    EXPECT_TRUE(diff.comparison.disagreements.empty()) << disagreements(diff).size();
+    EXPECT_EQ(diff.wine.entries.size(), 3u);
+}
+
+// A Wine side that stalled or never got going is told as such, not as the device's entries
+// that Wine lacks; a device that does more than Wine at the end, or anything Wine does
+// that the device does not, is a disagreement as before.
+TEST(TraceDiff, AWineSideThatStoppedShortIsToldApart) {
+    const std::string stalled =
+        R"({"phase":"complete","id":1,"parent":null,"kind":"call","name":"A","time_ms":0,"args":{},"end_ms":0})"
+        "\n"
+        R"({"phase":"begin","id":2,"parent":null,"kind":"call","name":"B","time_ms":0,"args":{}})"
+        "\n";
+    struct Case {
+        const char* name;
+        std::string device, wine;
+        bool stopped;
+    } cases[] = {
+        {"no Wine entries", calls_at({0, 0, 3000}), "", true},
+        {"cut after its first entry", calls_at({0, 0, 3000}), calls_at({0}), true},
+        {"stalled in a call", calls_at({0, 0, 3000}), stalled, true},
+        {"the device goes on just before the limit", calls_at({0, 0, 5900}), calls_at({0, 0}),
+         false},
+        {"Wine does something else", calls_at({0, 0, 3000}),
+         calls_at({0}) +
+             R"({"phase":"complete","id":9,"parent":null,"kind":"call","name":"Z","time_ms":5,"args":{},"end_ms":5})"
+             "\n",
+         false},
+        {"both alike", calls_at({0, 0, 3000}), calls_at({0, 0, 3000}), false},
+        {"Wine goes on with what the rules take out", calls_at({0, 0, 3000}),
+         calls_at({0}) +
+             R"({"phase":"complete","id":9,"parent":null,"kind":"call","name":"wcscmp","time_ms":4000,"args":{"string1":"services.exe"},"end_ms":4000})"
+             "\n",
+         false},
+    };
+    KnownDifferences known = parse_known_differences(kSkipServices, "k.toml");
+    for (const Case& c : cases) {
+        TraceDiff diff =
+            diff_traces(trace_of(c.device, "d"), trace_of(c.wine, "w"), known, {250, 6000});
+        EXPECT_EQ(stopped_short(diff, {250, 100}, 6000).has_value(), c.stopped) << c.name;
+    }
+}
+
 // The device runs to its time limit and cleans up after it; on Wine the program is ended
 // from outside about then, with its wait still open.
 TEST(TraceDiff, TheTimeLimitEndsBothRunsAlike) {
@@ -476,7 +567,7 @@ TEST(TraceDiff, ReportShowsTheHunkWithContext) {
     TraceDiff diff = diff_traces(trace_of(run(260, 524338, 4102), "d"),
                                  trace_of(run(44, 65600, 1020, 0), "w"), {}, {250});
     std::ostringstream out;
-    write_report(out, diff.device, diff.wine, diff.comparison, diff.uses, {250, 50});
+    write_report(out, diff.device, diff.wine, diff.comparison, diff.uses, {{250}, 50});
     std::string text = out.str();
     EXPECT_NE(text.find("7 device entries, 7 wine entries compared; no known differences; "
                         "1 disagreement (0 only on device, 0 only on wine, 1 differ, 0 in time)"),
@@ -496,7 +587,7 @@ TEST(TraceDiff, ReportShowsTheHunkWithContext) {
     EXPECT_NE(text.find("differs in: result"), std::string::npos) << text;
 
     std::ostringstream none;
-    write_report(none, diff.device, diff.wine, diff.comparison, diff.uses, {250, 0});
+    write_report(none, diff.device, diff.wine, diff.comparison, diff.uses, {{250}, 0});
     EXPECT_NE(none.str().find("1 more not shown (--max 0)"), std::string::npos) << none.str();
 }
 

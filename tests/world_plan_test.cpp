@@ -1,6 +1,8 @@
 #include "PlanFromScenario.h"
+#include "RealTimeMargins.h"
 #include "ResourceChanges.h"
 #include "ResourceChangesFromScenario.h"
+#include "StorySchedule.h"
 #include "WorldPlan.h"
 
 #include "ScenarioParser.h"
@@ -355,6 +357,67 @@ TEST(PlanReading, AcceptsWindowsLineEndsAndAnEmptyTapText) {
     ASSERT_EQ(plan->acts.size(), 1u);
     EXPECT_EQ(std::get<world::TapText>(std::get<world::PlanTap>(plan->acts[0].what).target).text,
               "");
+}
+
+// Acts so near one of the system's boundaries that real time on Wine may put them on the
+// other side are warned of, each by name; those with the margin are not.
+TEST(RealTimeMargins, NameTheActsThatHangOnABoundaryFinerThanRealTime) {
+    struct Case {
+        const char* name;
+        const char* toml;
+        std::vector<std::string> warned; // the start of each warning
+    } cases[] = {
+        {"a key just after the boot's wait",
+         "[keypad]\npress = [{ at_ms = 3001, data = 0x800000C6, hold_ms = 400 }]\n",
+         {"the keypad press at 3001 ms is 1 ms after the boot's wait for a key ends"}},
+        {"a key well inside the boot's wait",
+         "[keypad]\npress = [{ at_ms = 1500, data = 0x800000C6, hold_ms = 400 }]\n",
+         {}},
+        {"a press too short for the poll",
+         "[keypad]\npress = [{ at_ms = 6000, data = 0x800000C6, hold_ms = 50 }]\n",
+         {"the keypad press at 6000 ms is held 50 ms; the supervisor's poll"}},
+        {"taps near the double-click time",
+         "[[tap]]\nat_ms = 6000\ncontrol = 1003\n[[tap]]\nat_ms = 6450\ncontrol = 1003\n",
+         {"the taps at 6000 ms and 6450 ms are 450 ms apart"}},
+        {"the primary program's window near the supervisor's lookup",
+         "[[program]]\npath = '\\SDMMC\\AerivoData\\Aerivo.exe'\n"
+         "window = { class = \"AerivoMain\", after_ms = 500 }\n",
+         {"the window of \\SDMMC\\AerivoData\\Aerivo.exe comes 500 ms after its start"}},
+        {"taps far apart",
+         "[[tap]]\nat_ms = 6000\ncontrol = 1003\n[[tap]]\nat_ms = 8000\ncontrol = 1003\n",
+         {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> warnings = world::real_time_margin_warnings(plan_of(c.toml));
+        ASSERT_EQ(warnings.size(), c.warned.size()) << c.name;
+        for (std::size_t i = 0; i < warnings.size(); ++i)
+            EXPECT_EQ(warnings[i].rfind(c.warned[i], 0), 0u) << c.name << ": " << warnings[i];
+    }
+}
+
+// A world that wakes late acts out the rest of the story as much later: two taps 100 ms
+// apart, the second with its finger lifted 50 ms after, keep their spacing instead of
+// coming all at once (a double click), and nothing is acted from the story's end on.
+TEST(StorySchedule, AWorldThatIsLateKeepsThePlansSpacing) {
+    world::StorySchedule schedule;
+    std::vector<std::pair<std::string, std::int64_t>> acted; // what, when (real time)
+    std::int64_t now = 0;
+    auto act = [&](const std::string& what) { acted.emplace_back(what, now); };
+    schedule.at(1000, [&] { act("tap 1"); });
+    schedule.at(1100, [&] {
+        act("tap 2");
+        schedule.at(schedule.story_time(now) + 50, [&] { act("lift 2"); });
+    });
+    schedule.at(5000, [&] { act("after the end"); });
+    for (std::int64_t wake : {1150, 1150, 1240, 1250, 1310, 4000}) {
+        now = wake;
+        while (auto action = schedule.take_due(now, 3000))
+            (*action)();
+    }
+    using Acted = std::vector<std::pair<std::string, std::int64_t>>;
+    EXPECT_EQ(acted, (Acted{{"tap 1", 1150}, {"tap 2", 1250}, {"lift 2", 1310}}));
+    EXPECT_EQ(schedule.behind(), 160);
+    EXPECT_EQ(schedule.wait_from(4000, 3000), 0);
 }
 
 } // namespace

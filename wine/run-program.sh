@@ -18,5 +18,5 @@ fi
 wine_session_start "$prefix"
 trap wine_session_end EXIT
 status=0
-"$wine" "$(windows_path "$(realpath "$program")")" "$@" || status=$?
+"$wine" "$(windows_path "$(realpath "$program")")" "$@" 8>&- || status=$?
 exit $status

@@ -12,8 +12,12 @@
 #   NAME.layout.json           on Wine's NAME.bmp (World names its layouts as the emulator
 #                              does, so the device's are renamed before World runs)
 # Usage: wine/run-scenario.sh SCENARIO OUT
+# Exit status: 0 when both sides ran, 3 when the system on Wine did not get going (it could
+# not be started, gave no sign of its start, wrote no trace or hung), 1 when the world failed
+# otherwise, 2 on bad usage or a scenario the plan refuses.
 # Environment: TRELVANE_HOST_BUILD (default build/host), TRELVANE_WIN32_BUILD (default
-# build/win32), TRELVANE_WINE_PREFIX (default <win32 build>/wine-prefix; made on first use).
+# build/win32), TRELVANE_WINE_PREFIX (default <win32 build>/wine-prefix; made on first use),
+# TRELVANE_WINE_SLOTS (runs in parallel: see wine/session.sh).
 set -eu
 
 usage() {
@@ -69,9 +73,9 @@ sed -n 's/^program\t[0-9]*\t\([^\t]*\)\t.*/\1/p' "$out/plan.txt" | while IFS= re
 done
 
 wine_session_start "$prefix"
-trap 'wine_session_end; rm -f "$prefix/dosdevices/d:"' EXIT
+trap 'wine_session_end; rm -f "$WINEPREFIX/dosdevices/d:"' EXIT
 
-ln -sfn "$device" "$prefix/dosdevices/d:"
+ln -sfn "$device" "$WINEPREFIX/dosdevices/d:"
 # The copy gets the scenario's resources, as the device's system module does.
 if grep -q -v '^trelvane-resource-changes' "$out/resources.txt"; then
     "$wine" "$(windows_path "$editor")" "$(windows_path "$out/resources.txt")" \
@@ -86,9 +90,23 @@ TRELVANE_TRACE=$(windows_path "$out/wine.jsonl") \
 TRELVANE_WORLD_PLAN=$(windows_path "$out/plan.txt") \
 TRELVANE_WORLD_OUT=$(windows_path "$out") \
     timeout $((limit_ms / 1000 + 60)) "$wine" "$(windows_path "$world")" \
-    "$(windows_path "$out/plan.txt")" 'D:\Windows\Trelvane.exe' >"$out/world.log" 2>&1 ||
-    {
-        status=$?
-        echo "run-scenario: the world on Wine ended with status $status; see $out/world.log" >&2
-        exit 1
-    }
+    "$(windows_path "$out/plan.txt")" 'D:\Windows\Trelvane.exe' >"$out/world.log" 2>&1 8>&- ||
+    status=$?
+case ${status:-0} in
+0) ;;
+3 | 4 | 124)
+    # The supervisor could not be started, gave no sign of its start, or the run hung.
+    echo "run-scenario: the system on Wine did not get going (the world's status $status);" \
+        "see $out/world.log" >&2
+    exit 3
+    ;;
+*)
+    echo "run-scenario: the world on Wine ended with status $status; see $out/world.log" >&2
+    exit 1
+    ;;
+esac
+if [ ! -s "$out/wine.jsonl" ]; then
+    echo "run-scenario: the system on Wine did not get going: it wrote no trace;" \
+        "see $out/world.log" >&2
+    exit 3
+fi

@@ -1,5 +1,6 @@
 #include "SystemEntry.h"
 #include "MessageTrace.h"
+#include "ProgramClock.h"
 #include "TraceFile.h"
 
 #include <windows.h>
@@ -9,6 +10,7 @@ int WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPTSTR lpCmdLine, int 
 namespace platform {
 
 int run_system(void* module) {
+    start_program_clock();
     trace_to_file_from_environment();
     trace_messages();
     WCHAR command_line[] = u"";

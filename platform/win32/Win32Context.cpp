@@ -1,11 +1,11 @@
 #include "Win32Context.h"
+#include "ProgramClock.h"
 
 #include "native/Kernel.h"
+#include "native/StartSignal.h"
 
 #include <winbase.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <unordered_map>
 
 namespace platform {
@@ -17,20 +17,9 @@ std::unordered_map<std::uintptr_t, trace::HandleKind>& handle_kinds() {
     return kinds;
 }
 
-std::uint64_t time_origin() {
-    std::uint64_t now = win32native::tick_count();
-    const char* origin = std::getenv("TRELVANE_TIME_ORIGIN");
-    if (!origin || !*origin)
-        return now;
-    char* end = nullptr;
-    unsigned long long value = std::strtoull(origin, &end, 10);
-    if (*end || value > now) {
-        std::fprintf(stderr,
-                     "Trelvane: TRELVANE_TIME_ORIGIN: '%s' is not a tick count of the past\n",
-                     origin);
-        return now;
-    }
-    return value;
+std::uint64_t& clock_start() {
+    static std::uint64_t start = win32native::tick_count();
+    return start;
 }
 
 } // namespace
@@ -40,10 +29,14 @@ trace::Trace& program_trace() {
     return trace;
 }
 
-// Milliseconds since the program started, or since the moment TRELVANE_TIME_ORIGIN gives
-// (a tick count): the world that starts the program times its story from its own start.
+void start_program_clock() {
+    win32native::prepare_the_display();
+    clock_start() = win32native::tick_count();
+    win32native::announce_start(clock_start());
+}
+
 trace::TimeMs program_time() {
-    static const std::uint64_t start = time_origin();
+    std::uint64_t start = clock_start();
     std::uint64_t now = win32native::tick_count();
     return now > start ? now - start : 0;
 }

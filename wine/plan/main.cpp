@@ -2,6 +2,7 @@
 // acts out a scenario.
 #include "AtomicFile.h"
 #include "PlanFromScenario.h"
+#include "RealTimeMargins.h"
 #include "ResourceChangesFromScenario.h"
 
 #include "ScenarioParser.h"
@@ -24,7 +25,9 @@ const char* const kUsage =
     "Writes the plan of the Win32 world that acts out SCENARIO (a TOML file; the built-in\n"
     "default scenario when only PLAN is given) for World.exe and the stand-in programs on\n"
     "Wine. A scenario that asks for something the Wine world cannot have is refused by name,\n"
-    "and nothing is written.\n"
+    "and nothing is written. An act so close to one of the system's boundaries (the end of\n"
+    "the boot's wait for a key, the keypad's poll, the double-click time) that on Wine, in\n"
+    "real time, it may fall on the other side is warned of by name, with the margin it needs.\n"
     "\n"
     "  --resources CHANGES  also write the scenario's changes to the Windows program's\n"
     "                       resources, for ResourceEditor.exe (a list without changes when\n"
@@ -92,6 +95,8 @@ int main(int argc, char** argv) {
                      "CHANGES to have the changes written\n";
         return kExitBadInput;
     }
+    for (const std::string& warning : world::real_time_margin_warnings(*plan))
+        std::cerr << "trelvane-wine-plan: warning: " << warning << "\n";
     std::string write_error;
     if (changes_path &&
         !world::write_file_atomically(

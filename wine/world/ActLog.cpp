@@ -3,7 +3,6 @@
 #include <windows.h>
 
 #include <cstdio>
-#include <cstdlib>
 
 namespace world {
 
@@ -33,18 +32,6 @@ void ActLog::print(std::uint64_t tick, const std::string& what) const {
     long long ms = static_cast<long long>(tick) - static_cast<long long>(m_origin);
     std::printf("%lld\t%s\t%s\n", ms, m_who.c_str(), what.c_str());
     std::fflush(stdout);
-}
-
-bool time_origin_from_environment(std::uint64_t* origin) {
-    const char* text = std::getenv("TRELVANE_TIME_ORIGIN");
-    if (!text || !*text)
-        return false;
-    char* end = nullptr;
-    unsigned long long value = std::strtoull(text, &end, 10);
-    if (*end != '\0')
-        return false;
-    *origin = value;
-    return true;
 }
 
 std::string hex8(std::uint32_t value) {

@@ -33,9 +33,6 @@ private:
     std::mutex m_mutex;
 };
 
-// The tick count that TRELVANE_TIME_ORIGIN holds; false when it is unset or not a number.
-bool time_origin_from_environment(std::uint64_t* origin);
-
 std::string hex8(std::uint32_t value);
 
 } // namespace world

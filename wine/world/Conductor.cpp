@@ -14,6 +14,11 @@ namespace world {
 namespace {
 
 constexpr std::int64_t kAfterTheSupervisorMs = 1000;
+// How long a busy machine may take from starting the supervisor to its first platform call.
+constexpr DWORD kStartWaitMs = 30000;
+// Beyond the story's end, the time a Wine side that runs behind the device has to reach the
+// same point; the comparison cuts Wine's trace where it reached the device's end.
+constexpr std::int64_t kGraceMs = 1500;
 // Long enough for every stand-in waiting on the exit event to wake; copies started later
 // must not find it still set.
 constexpr std::int64_t kExitSignalMs = 500;
@@ -57,6 +62,10 @@ int Conductor::run() {
         finish();
         return kExitNoSupervisor;
     }
+    if (!wait_for_the_system_start()) {
+        finish();
+        return kExitNotStarted;
+    }
     schedule_plan();
     act_out_until_the_end();
     finish();
@@ -64,6 +73,10 @@ int Conductor::run() {
 }
 
 void Conductor::create_drivers() {
+    if (!m_system_start.create())
+        m_log.warning("cannot create the system's start signal (error " +
+                      std::to_string(GetLastError()) +
+                      "); the story is timed from the supervisor's launch");
     if (m_plan.keypad) {
         m_keypad = std::make_unique<DataEvent>();
         if (m_keypad->create(kKeypadEventName, m_plan.keypad->manual_reset,
@@ -122,12 +135,10 @@ void Conductor::start_running_copies() {
 }
 
 bool Conductor::start_supervisor() {
-    std::uint64_t origin = GetTickCount64();
-    SetEnvironmentVariableW(L"TRELVANE_TIME_ORIGIN", std::to_wstring(origin).c_str());
+    m_launch = GetTickCount64();
     std::string error;
-    bool started = start_process(m_supervisor_path, &m_supervisor, &error);
-    m_log.set_origin(origin);
-    if (!started) {
+    if (!start_process(m_supervisor_path, &m_supervisor, &error)) {
+        m_log.set_origin(m_launch);
         m_log.warning("cannot start the supervisor " + narrow(m_supervisor_path) + ": " + error);
         return false;
     }
@@ -137,8 +148,39 @@ bool Conductor::start_supervisor() {
     return true;
 }
 
+// The story counts from the system's start as the system sees it (its trace's 0), as on the
+// device, not from the launch: starting a process on Wine takes from a tenth of a second to
+// seconds on a busy machine.
+bool Conductor::wait_for_the_system_start() {
+    if (!m_system_start.event()) {
+        m_log.set_origin(m_launch);
+        return true;
+    }
+    HANDLE waits[] = {m_system_start.event(), m_supervisor.process};
+    DWORD woke = WaitForMultipleObjects(2, waits, FALSE, kStartWaitMs);
+    if (woke == WAIT_OBJECT_0 && m_system_start.tick() != 0) {
+        m_log.set_origin(m_system_start.tick());
+        m_log.act("the system started, " +
+                  std::to_string(static_cast<std::int64_t>(m_system_start.tick() - m_launch)) +
+                  " ms after its launch");
+        return true;
+    }
+    m_log.set_origin(m_launch);
+    if (woke == WAIT_OBJECT_0 + 1) {
+        DWORD code = 0;
+        GetExitCodeProcess(m_supervisor.process, &code);
+        m_supervisor_running = false;
+        m_log.warning("the system did not get going: the supervisor exited with code " +
+                      std::to_string(code) + " before it started");
+    } else {
+        m_log.warning("the system did not get going: no sign of its start within " +
+                      std::to_string(kStartWaitMs) + " ms of its launch");
+    }
+    return false;
+}
+
 void Conductor::schedule_plan() {
-    m_end = static_cast<std::int64_t>(m_plan.time_limit);
+    m_end = static_cast<std::int64_t>(m_plan.time_limit) + kGraceMs;
     std::uint32_t exits = 0;
     for (const PlanAct& planned : m_plan.acts) {
         auto time = static_cast<std::int64_t>(planned.at);
@@ -167,17 +209,11 @@ void Conductor::schedule_plan() {
 
 void Conductor::act_out_until_the_end() {
     for (;;) {
-        std::int64_t now = m_log.now();
-        while (!m_due.empty() && m_due.begin()->first <= now && now < m_end) {
-            Action action = std::move(m_due.begin()->second);
-            m_due.erase(m_due.begin());
-            action();
-        }
-        now = m_log.now();
-        if (now >= m_end)
+        while (auto action = m_schedule.take_due(m_log.now(), m_end))
+            (*action)();
+        if (story_now() >= m_end)
             return;
-        std::int64_t next = m_due.empty() ? m_end : std::min(m_due.begin()->first, m_end);
-        auto wait = static_cast<DWORD>(std::max<std::int64_t>(next - now, 0));
+        auto wait = static_cast<DWORD>(m_schedule.wait_from(m_log.now(), m_end));
         if (!m_supervisor_running) {
             Sleep(wait);
             continue;
@@ -187,15 +223,16 @@ void Conductor::act_out_until_the_end() {
             GetExitCodeProcess(m_supervisor.process, &code);
             m_supervisor_running = false;
             m_log.act("the supervisor exited with code " + std::to_string(code));
-            m_end = std::min(m_end, m_log.now() + kAfterTheSupervisorMs);
+            m_end = std::min(m_end, story_now() + kAfterTheSupervisorMs);
         }
     }
 }
 
 void Conductor::finish() {
     if (m_supervisor_running) {
-        m_log.act("time limit of " + std::to_string(m_plan.time_limit) +
-                  " ms reached; the supervisor is terminated");
+        m_log.act("time limit of " + std::to_string(m_plan.time_limit) + " ms reached, " +
+                  std::to_string(m_schedule.behind()) + " ms behind the plan, and " +
+                  std::to_string(kGraceMs) + " ms of grace; the supervisor is terminated");
         TerminateProcess(m_supervisor.process, 1);
         WaitForSingleObject(m_supervisor.process, 5000);
         m_supervisor_running = false;
@@ -214,7 +251,7 @@ void Conductor::press(std::int64_t, const PlanPress& press) {
     m_keypad->set();
     m_log.act("keypad press data " + hex8(press.data));
     if (press.hold && m_plan.keypad->manual_reset)
-        at(m_log.now() + static_cast<std::int64_t>(*press.hold), [this] {
+        at(story_now() + static_cast<std::int64_t>(*press.hold), [this] {
             m_keypad->reset();
             m_log.act("keypad release");
         });
@@ -269,7 +306,7 @@ void Conductor::tap(std::int64_t time, const PlanTap& tap) {
     if (!there)
         m_log.warning("the pointer did not reach " + std::to_string(point.x) + "," +
                       std::to_string(point.y) + " by SendInput; it was put there");
-    at(m_log.now() + static_cast<std::int64_t>(tap.hold), [this] {
+    at(story_now() + static_cast<std::int64_t>(tap.hold), [this] {
         finger_up();
         m_log.act("finger lifted");
     });
@@ -279,7 +316,7 @@ void Conductor::key(std::int64_t, const PlanKey& key) {
     key_down(key.virtual_key, key.scan_code, key.shift, key.extended);
     m_log.act("key down vk " + hex8(key.virtual_key) + " scan " + hex8(key.scan_code) +
               (key.shift ? " with shift" : "") + (key.extended ? " (extended)" : ""));
-    at(m_log.now() + static_cast<std::int64_t>(key.hold), [this, key] {
+    at(story_now() + static_cast<std::int64_t>(key.hold), [this, key] {
         key_up(key.virtual_key, key.scan_code, key.shift, key.extended);
         m_log.act("key up vk " + hex8(key.virtual_key));
     });
@@ -297,7 +334,7 @@ void Conductor::exit(std::int64_t, const PlanExit& exit, std::uint32_t number) {
     m_log.act(exit.crash
                   ? "crash of " + exit.path + " asked"
                   : "exit of " + exit.path + " asked with code " + std::to_string(exit.exit_code));
-    at(m_log.now() + kExitSignalMs, [&event] { event.reset(); });
+    at(story_now() + kExitSignalMs, [&event] { event.reset(); });
 }
 
 void Conductor::capture(std::int64_t time, const PlanCapture& capture) {

@@ -3,13 +3,14 @@
 #include "ActLog.h"
 #include "DataEvent.h"
 #include "Processes.h"
+#include "StorySchedule.h"
+#include "SystemStart.h"
 #include "WorldPlan.h"
 
 #include <windows.h>
 
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <thread>
@@ -19,6 +20,7 @@ namespace world {
 
 inline constexpr int kExitDone = 0;
 inline constexpr int kExitNoSupervisor = 3;
+inline constexpr int kExitNotStarted = 4; // the supervisor ran but gave no sign of its start
 
 // Acts out a plan around the supervisor: the device's drivers, the programs running at boot,
 // and at their times the keypad, the user's hand, program exits and captures.
@@ -37,8 +39,10 @@ private:
     void watch_power_off();
     void start_running_copies();
     bool start_supervisor();
+    bool wait_for_the_system_start();
+    std::int64_t story_now() const { return m_schedule.story_time(m_log.now()); }
     void schedule_plan();
-    void at(std::int64_t time, Action action) { m_due.emplace(time, std::move(action)); }
+    void at(std::int64_t time, Action action) { m_schedule.at(time, std::move(action)); }
     void act_out_until_the_end();
     void finish();
 
@@ -62,6 +66,8 @@ private:
     std::wstring m_out_dir;
     ActLog m_log{"world"};
 
+    SystemStart m_system_start;
+    std::uint64_t m_launch = 0;
     std::unique_ptr<DataEvent> m_keypad;
     std::unique_ptr<DataEvent> m_power_off;
     std::vector<std::unique_ptr<DataEvent>> m_exit_events; // by program index
@@ -71,7 +77,7 @@ private:
     StartedProcess m_supervisor;
     std::int64_t m_end = 0;
     bool m_supervisor_running = false;
-    std::multimap<std::int64_t, Action> m_due; // equal times keep the order they came in
+    StorySchedule m_schedule;
 };
 
 } // namespace world

@@ -8,6 +8,9 @@ namespace world {
 inline constexpr const wchar_t* kKeypadEventName = L"__QZ_KEYPAD_EVENT__";
 inline constexpr const wchar_t* kPowerOffEventName = L"__PowerOffRepEvent__";
 
+// The system's start, as its program tells it (SystemStart.h).
+inline constexpr const wchar_t* kSystemStartName = L"TrelvaneWorld.system-start";
+
 // Named objects between World and the stand-ins. The exit event of a program carries, in
 // its data word, the number (from 1) of the plan's exit line among the exit lines.
 inline std::wstring exit_event_name(std::size_t program_index) {

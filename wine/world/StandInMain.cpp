@@ -5,6 +5,7 @@
 #include "PlanFile.h"
 #include "SharedNames.h"
 #include "StandInWindow.h"
+#include "SystemStart.h"
 #include "WideText.h"
 
 #include <windows.h>
@@ -86,8 +87,9 @@ std::int64_t ms_since(std::uint64_t tick) {
 
 int main() {
     std::uint64_t start = process_start_tick();
+    // Its lines count from the system's start, as the world's do, once the system has started.
     std::uint64_t origin = start;
-    time_origin_from_environment(&origin);
+    read_system_start(&origin);
     std::wstring module = own_module_path();
     ActLog log(narrow(file_name_of(module)), origin);
     HANDLE started =
