@@ -8,7 +8,8 @@
 #   JOBS   runs at the same time (default: the number of cores)
 #   OUT    where the runs are left (default build/agreement)
 #   SCENARIO...  default: wine/scenarios/*.toml and the examples the Wine planner accepts
-#                (those lasting more than a minute left out)
+#                (those lasting more than a minute left out, and those compared as a copy
+#                in wine/scenarios/example-NAME.toml)
 # Environment as for wine/compare-scenario.sh (TRELVANE_HOST_BUILD, TRELVANE_WIN32_BUILD,
 # TRELVANE_WINE_PREFIX).
 set -eu
@@ -33,7 +34,12 @@ rm -rf "$out"
 mkdir -p "$out"
 out=$(realpath "$out")
 if [ $# -eq 0 ]; then
-    set -- "$root"/wine/scenarios/*.toml "$root"/examples/*.toml
+    # An example with a copy for the comparison (wine/scenarios/example-NAME.toml) is
+    # measured by the copy, as CI runs it.
+    set -- "$root"/wine/scenarios/*.toml
+    for example in "$root"/examples/*.toml; do
+        [ -e "$root/wine/scenarios/example-$(basename "$example")" ] || set -- "$@" "$example"
+    done
 fi
 : >"$out/scenarios"
 for scenario in "$@"; do

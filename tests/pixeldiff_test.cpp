@@ -398,6 +398,39 @@ TEST_F(TextTest, WithoutTheRuleAPixelApartDiffers) {
     EXPECT_EQ(region_lines()[0].rfind("text, control 1003", 0), 0u) << out;
 }
 
+// Where the system shows no window the picture holds only the world's: neither side showing
+// one agrees, one side alone showing one is a difference; nothing is aligned or compared.
+TEST_F(PixelDiffTest, APictureWithoutTheSystemsWindowOnASide) {
+    struct Case {
+        const char* what;
+        bool device_shows, wine_shows;
+        int expected;
+        const char* line;
+    } cases[] = {
+        {"neither", false, false, kExitSame,
+         "no window of the system on either side: nothing of the system's to compare (the rest "
+         "of the picture is the world's); no regions compared"},
+        {"the device alone", true, false, kExitDiffer,
+         "windows: the system shows 1 window on the device (the front one of class \"Dialog\"), "
+         "none on Wine; no regions compared"},
+        {"Wine alone", false, true, kExitDiffer,
+         "windows: the system shows 1 window on Wine (the front one of class \"Dialog\"), none "
+         "on the device; no regions compared"},
+    };
+    for (const Case& c : cases) {
+        wine_with_frame(0);
+        device_layout = c.device_shows ? layout_json(2, 3, 0) : "[]";
+        if (!c.wine_shows) {
+            wine = Picture(40, 30, kFrame); // the whole screen, as World takes it then
+            wine_layout = "[]";
+        }
+        options.diff_image = (m_dir / "diff.png").string();
+        EXPECT_EQ(run(), c.expected) << c.what << "\n" << out << err;
+        EXPECT_EQ(out, std::string(c.line) + "\n") << c.what;
+        EXPECT_FALSE(fs::exists(options.diff_image)) << c.what;
+    }
+}
+
 TEST_F(PixelDiffTest, BadInputIsNamedAndExits2) {
     struct Case {
         const char* what;
@@ -410,7 +443,6 @@ TEST_F(PixelDiffTest, BadInputIsNamedAndExits2) {
          "the BMP is cut short"},
         {"not a picture", "GIF89a", "", "", "neither a PNG nor a BMP"},
         {"not JSON", std::nullopt, "[{\"dialog\":", "", "not JSON"},
-        {"an empty layout", std::nullopt, "[]", "", "the layout has no window"},
         {"a rectangle upside down", std::nullopt,
          "[{\"dialog\":" + window_json("D", "", 0, rect(0, 0, 30, 20), rect(0, 20, 30, 0), false) +
              ",\"controls\":[]}]",

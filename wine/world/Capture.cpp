@@ -28,15 +28,7 @@ bool write_bmp(const std::wstring& file, const BITMAPINFOHEADER& info, const voi
     return ok;
 }
 
-} // namespace
-
-bool capture_screen_rect(const RECT& rect, const std::wstring& file, std::string* error) {
-    int width = rect.right - rect.left;
-    int height = rect.bottom - rect.top;
-    if (width <= 0 || height <= 0) {
-        *error = "the window is empty";
-        return false;
-    }
+BITMAPINFO picture_info(int width, int height) {
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof info.bmiHeader;
     info.bmiHeader.biWidth = width;
@@ -46,6 +38,24 @@ bool capture_screen_rect(const RECT& rect, const std::wstring& file, std::string
     info.bmiHeader.biCompression = BI_RGB;
     DWORD stride = (static_cast<DWORD>(width) * 3 + 3) & ~3u;
     info.bmiHeader.biSizeImage = stride * static_cast<DWORD>(height);
+    return info;
+}
+
+bool has_size(const RECT& rect, std::string* error) {
+    if (rect.right - rect.left > 0 && rect.bottom - rect.top > 0)
+        return true;
+    *error = "the window is empty";
+    return false;
+}
+
+} // namespace
+
+bool capture_screen_rect(const RECT& rect, const std::wstring& file, std::string* error) {
+    if (!has_size(rect, error))
+        return false;
+    int width = rect.right - rect.left;
+    int height = rect.bottom - rect.top;
+    BITMAPINFO info = picture_info(width, height);
 
     HDC screen = GetDC(nullptr);
     HDC memory = CreateCompatibleDC(screen);
@@ -69,6 +79,14 @@ bool capture_screen_rect(const RECT& rect, const std::wstring& file, std::string
     DeleteDC(memory);
     ReleaseDC(nullptr, screen);
     return ok;
+}
+
+bool capture_dark_rect(const RECT& rect, const std::wstring& file, std::string* error) {
+    if (!has_size(rect, error))
+        return false;
+    BITMAPINFO info = picture_info(rect.right - rect.left, rect.bottom - rect.top);
+    std::vector<unsigned char> black(info.bmiHeader.biSizeImage, 0);
+    return write_bmp(file, info.bmiHeader, black.data(), info.bmiHeader.biSizeImage, error);
 }
 
 } // namespace world

@@ -112,10 +112,14 @@ void Conductor::watch_power_off() {
     while (WaitForMultipleObjects(2, waits, FALSE, INFINITE) == WAIT_OBJECT_0 + 1) {
         std::uint32_t data = m_power_off->data();
         m_power_off->reset();
-        if (data == kSwitchOff)
-            m_log.act("switch-off requested: data " + hex8(data));
-        else
+        if (data != kSwitchOff) {
             m_log.act("power-off request ignored: data " + hex8(data));
+            continue;
+        }
+        m_log.act("switch-off requested: data " + hex8(data));
+        // As the device's handler does: the screen goes dark, the windows stay as they are.
+        if (m_screen_on.exchange(false))
+            m_log.act("screen switched off");
     }
 }
 
@@ -349,8 +353,10 @@ void Conductor::capture(std::int64_t time, const PlanCapture& capture) {
     }
     std::wstring file = m_out_dir + L"\\" + widen(capture.file);
     std::string error;
-    if (capture_screen_rect(rect, file, &error))
-        m_log.act("capture " + capture.file + " of " + rect_text(rect));
+    bool screen_on = m_screen_on;
+    if (screen_on ? capture_screen_rect(rect, file, &error) : capture_dark_rect(rect, file, &error))
+        m_log.act("capture " + capture.file + " of " + rect_text(rect) +
+                  (screen_on ? "" : ", dark: the screen is switched off"));
     else
         m_log.warning("the capture " + capture.file + " failed: " + error);
     // Where the windows were, for comparing the capture with the device's screenshot part by

@@ -9,6 +9,7 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -73,6 +74,7 @@ private:
     std::vector<std::unique_ptr<DataEvent>> m_exit_events; // by program index
     HANDLE m_stop_watching = nullptr;
     std::thread m_power_off_watcher;
+    std::atomic<bool> m_screen_on{true}; // the power-off handler switches it off
 
     StartedProcess m_supervisor;
     std::int64_t m_end = 0;
