@@ -3,10 +3,12 @@
 # its traces entry by entry, and the screenshots the scenario asks for against Wine's
 # captures region by region. Fails on any difference that wine/known-differences.toml (the
 # traces) or wine/known-pixel-differences.toml (the pictures) does not list; runs every
-# comparison either way. Leaves NAME.diff.png beside each capture in OUT.
+# comparison either way. Leaves NAME.diff.png beside each capture in OUT where both sides
+# show a window of the system.
 # A Wine side that did not get going (the system never started, or its trace stops short
 # of the device's) is no disagreement: the run on Wine is made again once, the first kept
-# in OUT.first; if it fails so again, the exit status is 3.
+# in OUT.first; if it fails so again, the exit status is 3. A run on the device that fails
+# (the scenario's expectations not met) is status 1.
 # Usage: wine/compare-scenario.sh SCENARIO OUT
 set -eu
 [ $# -eq 2 ] || { echo "usage: wine/compare-scenario.sh SCENARIO OUT" >&2; exit 2; }

@@ -13,8 +13,9 @@
 #                              does, so the device's are renamed before World runs)
 # Usage: wine/run-scenario.sh SCENARIO OUT
 # Exit status: 0 when both sides ran, 3 when the system on Wine did not get going (it could
-# not be started, gave no sign of its start, wrote no trace or hung), 1 when the world failed
-# otherwise, 2 on bad usage or a scenario the plan refuses.
+# not be started, gave no sign of its start, wrote no trace or hung), 1 when the run on the
+# device failed (an expectation of the scenario not met, say) or the world failed otherwise,
+# 2 on bad usage or a scenario the plan refuses.
 # Environment: TRELVANE_HOST_BUILD (default build/host), TRELVANE_WIN32_BUILD (default
 # build/win32), TRELVANE_WINE_PREFIX (default <win32 build>/wine-prefix; made on first use),
 # TRELVANE_WINE_SLOTS (runs in parallel: see wine/session.sh).
@@ -54,8 +55,13 @@ out=$(realpath "$out")
 # The plan refuses what the world on Wine cannot have; nothing runs then.
 "$planner" --resources "$out/resources.txt" "$scenario" "$out/plan.txt"
 
-# The device's side: virtual time, a fraction of a second.
-(cd "$out" && "$emulator" --layouts --trace device.jsonl "$scenario" >device.txt)
+# The device's side: virtual time, a fraction of a second. It fails on the scenario's own
+# expectations too, which is no fault of Wine's side.
+(cd "$out" && "$emulator" --layouts --trace device.jsonl "$scenario" >device.txt) || {
+    echo "run-scenario: the run on the device failed (trelvane-emu's status $?); see" \
+        "$out/device.txt" >&2
+    exit 1
+}
 for layout in "$out"/*.layout.json; do
     if [ -e "$layout" ]; then
         mv "$layout" "${layout%.layout.json}.device.layout.json"
