@@ -22,7 +22,10 @@ const char* const kDescription =
     "by its ink and its colour once aligned within that entry's shift) and button face (the\n"
     "rest of its inside).\n"
     "Each region with differences is one line: pixels compared and differing, the largest\n"
-    "channel delta, and where they lie, in the dialog's client coordinates.";
+    "channel delta, and where they lie, in the dialog's client coordinates.\n"
+    "A layout without a window (the system shows none) is compared as a whole: neither side\n"
+    "showing one agrees, as the picture is then the world's alone; one side alone showing\n"
+    "one differs. Nothing is aligned or compared region by region then.";
 
 const char* const kFooter =
     "Exit status: 0 when every differing region is known (--known), 1 when one is not, 2 on\n"
