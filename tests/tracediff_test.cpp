@@ -285,6 +285,9 @@ const std::string kNestedIntoNext =
     "name = \"GetMessageW\"\nwhere = { \"out.lpMsg.message\" = [\"WM_MOUSEMOVE\"] }\n"
     "round = true\nnested_into_next = true\n";
 
+const std::string kRepeat = "[[repeat]]\nid = \"p\"\nreason = \"r\"\nsource = \"s\"\nkind = "
+                            "\"call\"\nname = \"GetMessageW\"\n";
+
 struct RuleCase {
     const char* name;
     std::string device;
@@ -312,6 +315,13 @@ const std::vector<RuleCase> kRuleCases = {
          round_of(7, "WM_PAINT"),
      "[[repeat]]\nid = \"p\"\nreason = \"r\"\nsource = \"s\"\nkind = \"call\"\nname = "
      "\"GetMessageW\"\n"},
+    // The round after one whose wait took a sent message repeats it if it is the same
+    // without that message.
+    {"RoundAfterAWaitThatTookSentMessagesRepeatsIt",
+     wait_round(1, "WM_TIMER", activation(2, 1, 1), 3) + round_of(4, "WM_PAINT"),
+     wait_round(1, "WM_TIMER", activation(2, 1, 1), 3) + round_of(4, "WM_TIMER") +
+         round_of(6, "WM_PAINT"),
+     kRepeat},
     {"RoundCutShortByTheEndIsLeftOut", round_of(1, "WM_TIMER"),
      round_of(1, "WM_TIMER") + round_of(3, "WM_PAINT", false),
      "[[repeat]]\nid = \"p\"\nreason = \"r\"\nsource = \"s\"\nkind = \"call\"\nname = "
@@ -434,6 +444,18 @@ TEST(TraceDiff, ASkippedRoundsSentMessagesAreStillCompared) {
             {250});
         EXPECT_NE(disagreements(diff), std::vector<std::string>{}) << held;
     }
+}
+
+// A round whose wait took a sent message of its own, another than the round before, is no
+// repeat: the deactivation is found.
+TEST(TraceDiff, ARoundWhoseWaitTookMoreIsNoRepeat) {
+    KnownDifferences known = parse_known_differences(kRepeat, "k.toml");
+    TraceDiff diff = diff_traces(trace_of(wait_round(1, "WM_TIMER", activation(2, 1, 1), 3), "d"),
+                                 trace_of(wait_round(1, "WM_TIMER", activation(2, 1, 1), 3) +
+                                              wait_round(4, "WM_TIMER", activation(5, 4, 0), 6),
+                                          "w"),
+                                 known, {250});
+    EXPECT_NE(disagreements(diff), std::vector<std::string>{});
 }
 
 // A field left out where the entry's conditions hold is still compared in the others.
