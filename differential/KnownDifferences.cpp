@@ -201,9 +201,16 @@ Rule read_skip(const toml::table& table, const std::string& source, std::set<std
             reader.fail_at(keep->source(), "\"keep_nested\" must be true or false");
         skip.keep_nested = keep->as_boolean()->get();
     }
+    if (const toml::node* into = reader.take("nested_into_next")) {
+        if (!into->is_boolean())
+            reader.fail_at(into->source(), "\"nested_into_next\" must be true or false");
+        skip.nested_into_next = into->as_boolean()->get();
+    }
     if (skip.round && skip.keep_nested)
         reader.fail_at(table.source(),
                        "a [[skip]] rule leaves out a round or keeps what is nested, not both");
+    if (skip.nested_into_next && !skip.round)
+        reader.fail_at(table.source(), "\"nested_into_next\" needs \"round = true\"");
     reader.reject_unknown_keys();
     rule.skip = std::move(skip);
     return rule;
@@ -382,6 +389,60 @@ bool conditions_hold(const std::vector<Condition>& conditions, const Entry& entr
     return true;
 }
 
+// The entries nested in each held entry (a round's first entry whose nested entries go on
+// into the next of its name), moved to just after the entry that follows it, as nested in it,
+// before its own; through a chain of held entries to the first that is kept. Those of a held
+// entry that no kept entry follows take its place, one level up.
+std::vector<Entry> move_into_next(std::vector<Entry> kept,
+                                  const std::map<std::uint64_t, std::optional<std::uint64_t>>& held,
+                                  const std::map<std::uint64_t, std::uint64_t>& next_of) {
+    std::set<std::uint64_t> kept_ids;
+    for (const Entry& entry : kept)
+        kept_ids.insert(entry.id);
+    auto destination = [&](std::uint64_t id) -> std::optional<std::uint64_t> {
+        while (held.count(id)) {
+            auto next = next_of.find(id);
+            if (next == next_of.end())
+                return std::nullopt;
+            id = next->second;
+        }
+        return kept_ids.count(id) ? std::optional<std::uint64_t>(id) : std::nullopt;
+    };
+    std::map<std::uint64_t, std::uint64_t> held_in;      // an entry moved: the held entry it was in
+    std::map<std::uint64_t, std::vector<Entry>> waiting; // by the entry they go into
+    std::vector<Entry> moved;
+    moved.reserve(kept.size());
+    for (Entry& entry : kept) {
+        std::optional<std::uint64_t> root;
+        if (entry.parent && held.count(*entry.parent))
+            root = *entry.parent;
+        else if (auto in = entry.parent ? held_in.find(*entry.parent) : held_in.end();
+                 in != held_in.end())
+            root = in->second;
+        if (!root) {
+            std::uint64_t id = entry.id;
+            moved.push_back(std::move(entry));
+            if (auto w = waiting.find(id); w != waiting.end()) {
+                for (Entry& nested : w->second)
+                    moved.push_back(std::move(nested));
+                waiting.erase(w);
+            }
+            continue;
+        }
+        held_in[entry.id] = *root;
+        auto into = destination(*root);
+        if (held.count(*entry.parent))
+            entry.parent = into ? into : held.at(*root);
+        if (into) {
+            waiting[*into].push_back(std::move(entry));
+        } else {
+            --entry.depth;
+            moved.push_back(std::move(entry));
+        }
+    }
+    return moved;
+}
+
 } // namespace
 
 bool matches(const SkipRule& rule, const Entry& entry, const Entry* parent) {
@@ -413,6 +474,12 @@ void apply_known_differences(const KnownDifferences& known, Trace& trace, int si
     std::map<std::uint64_t, int> raised_by;
     // The rounds being left out, by their parent (0 at the top): the name that begins the next.
     std::map<std::uint64_t, std::string> rounds;
+    // The first entries of rounds left out whose nested entries go on into the next entry of
+    // their name: by their parent, the one whose round is open; each with its parent; and
+    // the entry that followed each.
+    std::map<std::uint64_t, std::uint64_t> open_waits;
+    std::map<std::uint64_t, std::optional<std::uint64_t>> held;
+    std::map<std::uint64_t, std::uint64_t> next_of;
     std::vector<Entry> kept;
     kept.reserve(trace.entries.size());
     std::map<std::uint64_t, std::size_t> kept_at; // by id: where an entry kept stands
@@ -430,12 +497,19 @@ void apply_known_differences(const KnownDifferences& known, Trace& trace, int si
         bool skip = entry.parent && removed.count(*entry.parent);
         auto round = rounds.find(entry.parent.value_or(0));
         if (!skip && round != rounds.end()) {
-            if (round->second == entry.name)
+            if (round->second == entry.name) {
                 rounds.erase(round);
-            else
+                if (auto wait = open_waits.find(entry.parent.value_or(0));
+                    wait != open_waits.end()) {
+                    next_of[wait->second] = entry.id;
+                    open_waits.erase(wait);
+                }
+            } else {
                 skip = true;
+            }
         }
         bool keep_nested = false;
+        bool into_next = false;
         auto parent_at = entry.parent ? kept_at.find(*entry.parent) : kept_at.end();
         const Entry* parent = parent_at == kept_at.end() ? nullptr : &kept[parent_at->second];
         for (std::size_t i = 0; !skip && i < known.rules.size(); ++i) {
@@ -444,6 +518,7 @@ void apply_known_differences(const KnownDifferences& known, Trace& trace, int si
                 matches(*rule, entry, parent)) {
                 skip = true;
                 keep_nested = rule->keep_nested;
+                into_next = rule->nested_into_next;
                 ++uses[i].count[side];
                 if (rule->round)
                     rounds[entry.parent.value_or(0)] = entry.name;
@@ -452,6 +527,11 @@ void apply_known_differences(const KnownDifferences& known, Trace& trace, int si
         if (skip && keep_nested) {
             raised_into[entry.id] = entry.parent;
             raised_by[entry.id] = (raised_by.count(entry.id) ? raised_by[entry.id] : 0) + 1;
+            continue;
+        }
+        if (skip && into_next) {
+            held[entry.id] = entry.parent;
+            open_waits[entry.parent.value_or(0)] = entry.id;
             continue;
         }
         if (skip) {
@@ -477,7 +557,7 @@ void apply_known_differences(const KnownDifferences& known, Trace& trace, int si
         kept_at[entry.id] = kept.size();
         kept.push_back(std::move(entry));
     }
-    trace.entries = std::move(kept);
+    trace.entries = held.empty() ? std::move(kept) : move_into_next(std::move(kept), held, next_of);
 }
 
 } // namespace differential

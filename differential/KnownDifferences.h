@@ -31,6 +31,10 @@ struct SkipRule {
     // With the entry, the siblings after it up to the next one of its name: a round of a
     // loop that only one side goes through.
     bool round = false;
+    // With `round`: the entries nested in the round's first entry are not left out; they go
+    // into the next entry of its name, before its own, and are compared there. A message
+    // loop's wait takes the messages sent to it as it waits, whatever message it then returns.
+    bool nested_into_next = false;
     // Only the entry itself goes: what is nested in it stays, in its place, and is compared.
     bool keep_nested = false;
 };

@@ -49,18 +49,24 @@ void collapse_repeats(const KnownDifferences& known, Trace& trace, int side,
         if (!rule)
             continue;
         for (auto& [parent, siblings] : tree.children) {
-            std::string previous;
-            std::string round;
+            // A round repeats the one before it when it is the same, or when it is the same as
+            // that round's without what its first entry took in (a wait that took sent
+            // messages, then returned the message this round returns again).
+            std::string previous, previous_bare;
+            std::string round, bare;
             std::vector<std::size_t> members;
             bool cut_short = false;
             auto close_round = [&] {
-                if (!members.empty() && (round == previous || cut_short)) {
+                if (!members.empty() &&
+                    (round == previous || round == previous_bare || cut_short)) {
                     for (std::size_t member : members)
                         remove_with_nested(trace, tree, member, removed);
                     ++uses[r].count[side];
                 }
                 previous = round;
+                previous_bare = bare;
                 round.clear();
+                bare.clear();
                 members.clear();
                 cut_short = false;
             };
@@ -73,9 +79,11 @@ void collapse_repeats(const KnownDifferences& known, Trace& trace, int side,
                     close_round();
                 if (!starts && members.empty()) {
                     previous.clear();
+                    previous_bare.clear();
                     continue;
                 }
                 round += tree.key(trace, index) + ";";
+                bare += (starts ? canonical_key(entry) + "{}" : tree.key(trace, index)) + ";";
                 members.push_back(index);
                 cut_short = cut_short || !entry.returned;
             }

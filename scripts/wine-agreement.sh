@@ -43,7 +43,7 @@ if [ $# -eq 0 ]; then
 fi
 : >"$out/scenarios"
 for scenario in "$@"; do
-    if ! "$planner" "$scenario" "$out/plan.txt" 2>/dev/null; then
+    if ! "$planner" --resources "$out/resources.txt" "$scenario" "$out/plan.txt" 2>/dev/null; then
         echo "wine-agreement: left out $scenario (the Wine planner refuses it)" >&2
     elif [ "$(sed -n 's/^time_limit\t//p' "$out/plan.txt")" -gt 60000 ]; then
         echo "wine-agreement: left out $scenario (it lasts more than a minute)" >&2
@@ -51,7 +51,7 @@ for scenario in "$@"; do
         realpath "$scenario" >>"$out/scenarios"
     fi
 done
-rm -f "$out/plan.txt"
+rm -f "$out/plan.txt" "$out/resources.txt"
 
 # The prefix and its slots are made first, so that no run pays for copying them.
 prefix=${TRELVANE_WINE_PREFIX:-${TRELVANE_WIN32_BUILD:-$root/build/win32}/wine-prefix}

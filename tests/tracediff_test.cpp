@@ -263,6 +263,31 @@ std::string round_of(int id, const char* message, bool ends = true) {
                ends ? R"("result":0)" : R"("returned":false)");
 }
 
+// A round of the message loop whose wait takes the sent messages `nested` (ids from id + 1)
+// before it returns `message`, dispatched as entry `dispatch_id`.
+std::string wait_round(int id, const char* message, const std::string& nested, int dispatch_id) {
+    std::string msg = R"({"struct":"MSG","message":")" + std::string(message) + R"("})";
+    return R"({"phase":"begin","id":)" + std::to_string(id) +
+           R"(,"parent":null,"kind":"call","name":"GetMessageW","time_ms":0,"args":{}})" + "\n" +
+           nested + R"({"phase":"end","id":)" + std::to_string(id) +
+           R"(,"kind":"call","name":"GetMessageW","end_ms":0,"result":true,"out":{"lpMsg":)" + msg +
+           "}}\n" + rec(dispatch_id, 0, "call", "DispatchMessageW", R"({"lpMsg":)" + msg + "}");
+}
+
+std::string activation(int id, int parent, int active) {
+    return rec(id, parent, "message", "WM_ACTIVATE",
+               R"({"fActive":{"symbol":")" + std::string(active ? "WA_ACTIVE" : "WA_INACTIVE") +
+                   R"(","value":)" + std::to_string(active) + "}}");
+}
+
+const std::string kNestedIntoNext =
+    "[[skip]]\nid = \"m\"\nreason = \"r\"\nsource = \"s\"\nside = \"wine\"\nkind = \"call\"\n"
+    "name = \"GetMessageW\"\nwhere = { \"out.lpMsg.message\" = [\"WM_MOUSEMOVE\"] }\n"
+    "round = true\nnested_into_next = true\n";
+
+const std::string kRepeat = "[[repeat]]\nid = \"p\"\nreason = \"r\"\nsource = \"s\"\nkind = "
+                            "\"call\"\nname = \"GetMessageW\"\n";
+
 struct RuleCase {
     const char* name;
     std::string device;
@@ -290,6 +315,13 @@ const std::vector<RuleCase> kRuleCases = {
          round_of(7, "WM_PAINT"),
      "[[repeat]]\nid = \"p\"\nreason = \"r\"\nsource = \"s\"\nkind = \"call\"\nname = "
      "\"GetMessageW\"\n"},
+    // The round after one whose wait took a sent message repeats it if it is the same
+    // without that message.
+    {"RoundAfterAWaitThatTookSentMessagesRepeatsIt",
+     wait_round(1, "WM_TIMER", activation(2, 1, 1), 3) + round_of(4, "WM_PAINT"),
+     wait_round(1, "WM_TIMER", activation(2, 1, 1), 3) + round_of(4, "WM_TIMER") +
+         round_of(6, "WM_PAINT"),
+     kRepeat},
     {"RoundCutShortByTheEndIsLeftOut", round_of(1, "WM_TIMER"),
      round_of(1, "WM_TIMER") + round_of(3, "WM_PAINT", false),
      "[[repeat]]\nid = \"p\"\nreason = \"r\"\nsource = \"s\"\nkind = \"call\"\nname = "
@@ -299,6 +331,17 @@ const std::vector<RuleCase> kRuleCases = {
      "[[skip]]\nid = \"m\"\nreason = \"r\"\nsource = \"s\"\nside = \"wine\"\nkind = \"call\"\n"
      "name = \"GetMessageW\"\nwhere = { \"out.lpMsg.message\" = [\"WM_MOUSEMOVE\"] }\n"
      "round = true\n"},
+    // Only Wine's wait returns a mouse move after the activation sent to it: the activation
+    // is compared as taken by the wait that returns the next message, through one such round
+    // or two.
+    {"SkippedRoundsWaitGoesOnInTheNext", wait_round(1, "WM_TIMER", activation(2, 1, 1), 3),
+     wait_round(1, "WM_MOUSEMOVE", activation(2, 1, 1), 3) + round_of(4, "WM_TIMER"),
+     kNestedIntoNext},
+    {"SkippedRoundsWaitGoesOnThroughTwo",
+     wait_round(1, "WM_TIMER", activation(2, 1, 0) + activation(3, 1, 1), 4),
+     wait_round(1, "WM_MOUSEMOVE", activation(2, 1, 0), 3) +
+         wait_round(4, "WM_MOUSEMOVE", activation(5, 4, 1), 6) + round_of(7, "WM_TIMER"),
+     kNestedIntoNext},
     // Only Wine passes the focus through a message of its own; what that message does inside
     // is still compared, at the place of the message.
     {"KeptNestedEntriesTakeTheSkippedEntrysPlace",
@@ -387,6 +430,32 @@ TEST(TraceDiff, KeptNestedEntriesAreStillCompared) {
     EXPECT_NE(disagreements(diff), std::vector<std::string>{});
     ASSERT_EQ(diff.uses.size(), 1u);
     EXPECT_EQ(diff.uses[0].count, (std::array<std::size_t, 2>{0, 1}));
+}
+
+// What a skipped round's wait took is still compared: another activation, or one that only
+// the device has, is found.
+TEST(TraceDiff, ASkippedRoundsSentMessagesAreStillCompared) {
+    KnownDifferences known = parse_known_differences(kNestedIntoNext, "k.toml");
+    const std::string device = wait_round(1, "WM_TIMER", activation(2, 1, 1), 3);
+    for (const std::string& held : {activation(2, 1, 0), std::string()}) {
+        TraceDiff diff = diff_traces(
+            trace_of(device, "d"),
+            trace_of(wait_round(1, "WM_MOUSEMOVE", held, 3) + round_of(4, "WM_TIMER"), "w"), known,
+            {250});
+        EXPECT_NE(disagreements(diff), std::vector<std::string>{}) << held;
+    }
+}
+
+// A round whose wait took a sent message of its own, another than the round before, is no
+// repeat: the deactivation is found.
+TEST(TraceDiff, ARoundWhoseWaitTookMoreIsNoRepeat) {
+    KnownDifferences known = parse_known_differences(kRepeat, "k.toml");
+    TraceDiff diff = diff_traces(trace_of(wait_round(1, "WM_TIMER", activation(2, 1, 1), 3), "d"),
+                                 trace_of(wait_round(1, "WM_TIMER", activation(2, 1, 1), 3) +
+                                              wait_round(4, "WM_TIMER", activation(5, 4, 0), 6),
+                                          "w"),
+                                 known, {250});
+    EXPECT_NE(disagreements(diff), std::vector<std::string>{});
 }
 
 // A field left out where the entry's conditions hold is still compared in the others.
@@ -689,6 +758,8 @@ const std::vector<BadInput> kBadRules = {
      "k.toml:8:18: \"same_as_parent\" must be a list of field paths, not empty"},
     {"KeepNestedNotABoolean", kGoodSkip + "keep_nested = 1\n",
      "k.toml:8:15: \"keep_nested\" must be true or false"},
+    {"NestedIntoNextWithoutRound", kGoodSkip + "nested_into_next = true\n",
+     "k.toml:1:1: \"nested_into_next\" needs \"round = true\""},
     {"RoundAndKeepNested", kGoodSkip + "round = true\nkeep_nested = true\n",
      "k.toml:1:1: a [[skip]] rule leaves out a round or keeps what is nested, not both"},
     {"DuplicateId", kGoodSkip + kGoodSkip, "k.toml:9:6: the rule id \"a\" is used twice"},
