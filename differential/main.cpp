@@ -1,4 +1,5 @@
 #include "KnownDifferences.h"
+#include "LateWindow.h"
 #include "Report.h"
 #include "StoppedShort.h"
 #include "TraceDiff.h"
@@ -31,7 +32,9 @@ const char* const kDescription =
     "time less the device's) may grow from one aligned pair to the next by at most the\n"
     "tolerance, and Wine may be ahead by at most --ahead-ms. A Wine trace that ends (or\n"
     "never began) while the device's goes on is a run on Wine that did not get going,\n"
-    "told as such and not as a disagreement. Known differences (--known) are taken out first: "
+    "told as such and not as a disagreement, and so is a first disagreement where the\n"
+    "device's FindWindowW found a window that Wine's did not find yet (the program started\n"
+    "had not shown it in real time). Known differences (--known) are taken out first: "
     "[[skip]]\n"
     "rules drop entries of one side (with the entries nested in them), [[ignore_field]]\n"
     "rules leave a field (or a pattern in it) out of the comparison, [[alias]] rules\n"
@@ -44,7 +47,7 @@ const char* const kDescription =
 const char* const kFooter =
     "Exit status: 0 when the traces agree, 1 when they disagree, 2 on bad usage, an\n"
     "unreadable or malformed trace or a bad rules file (named FILE:LINE), 3 when the\n"
-    "Wine side stopped short of the device's.\n";
+    "Wine side stopped short of the device's or was late for a window lookup.\n";
 
 const CLI::Validator kWholeNumber(
     [](std::string& text) {
@@ -116,6 +119,10 @@ int main(int argc, char** argv) {
         TraceDiff diff = diff_traces(std::move(device), std::move(wine), known, options);
         if (auto stop = stopped_short(diff, options.time, options.time_limit_ms)) {
             std::cout << describe(*stop, diff) << '\n' << std::flush;
+            return kExitWineStoppedShort;
+        }
+        if (auto late = late_window(diff)) {
+            std::cout << describe(*late, diff) << '\n' << std::flush;
             return kExitWineStoppedShort;
         }
         // Written whole, so that a failure leaves no half report behind.

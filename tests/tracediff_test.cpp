@@ -1,5 +1,6 @@
 #include "Alignment.h"
 #include "KnownDifferences.h"
+#include "LateWindow.h"
 #include "Report.h"
 #include "StoppedShort.h"
 #include "TraceDiff.h"
@@ -605,6 +606,34 @@ TEST(TraceDiff, AWineSideThatStoppedShortIsToldApart) {
         TraceDiff diff =
             diff_traces(trace_of(c.device, "d"), trace_of(c.wine, "w"), known, {250, 6000});
         EXPECT_EQ(stopped_short(diff, {250, 100}, 6000).has_value(), c.stopped) << c.name;
+    }
+}
+
+// A lookup that found the started program's window on the device and none yet on Wine is
+// a run on Wine that did not keep up; any other first disagreement of a lookup is not.
+TEST(TraceDiff, AWindowNotYetThereOnWineIsToldApart) {
+    auto lookup = [](int id, const std::string& class_name, int found) {
+        return rec(id, 0, "call", "FindWindowW",
+                   R"({"lpClassName":")" + class_name + R"(","lpWindowName":null})",
+                   R"("result":)" + handle(found, "window"));
+    };
+    auto story = [&](const std::string& class_name, int found) {
+        return rec(1, 0, "call", "Sleep", R"({"dwMilliseconds":1000})") +
+               lookup(2, class_name, found) + rec(3, 0, "call", "ShowWindow", "{}");
+    };
+    struct Case {
+        const char* name;
+        std::string device, wine;
+        bool late;
+    } cases[] = {
+        {"no window yet on Wine", story("AMain", 5), story("AMain", 0), true},
+        {"no window on the device", story("AMain", 0), story("AMain", 5), false},
+        {"another class looked for", story("AMain", 5), story("BMain", 0), false},
+        {"both found it", story("AMain", 5), story("AMain", 9), false},
+    };
+    for (const Case& c : cases) {
+        TraceDiff diff = diff_traces(trace_of(c.device, "d"), trace_of(c.wine, "w"), {}, {250});
+        EXPECT_EQ(late_window(diff).has_value(), c.late) << c.name;
     }
 }
 

@@ -6,7 +6,7 @@
 # comparison either way. Leaves NAME.diff.png beside each capture in OUT where both sides
 # show a window of the system.
 # A Wine side that did not get going (the system never started, or its trace stops short
-# of the device's) is no disagreement: the run on Wine is made again once, the first kept
+# of the device's, or it was late for the primary program's window) is no disagreement: the run on Wine is made again once, the first kept
 # in OUT.first; if it fails so again, the exit status is 3. A run on the device that fails
 # (the scenario's expectations not met) is status 1.
 # Usage: wine/compare-scenario.sh SCENARIO OUT
