@@ -1,3 +1,4 @@
+#include "TabbedLines.h"
 #include "WorldPlan.h"
 
 #include <cstdio>
@@ -79,21 +80,10 @@ struct ActFormatter {
     void operator()(const PlanCapture& capture) const { line(out, {"capture", at, capture.file}); }
 };
 
-std::vector<std::string> split_fields(const std::string& text) {
-    std::vector<std::string> fields;
-    std::size_t start = 0;
-    for (;;) {
-        std::size_t tab = text.find(kTab, start);
-        fields.push_back(text.substr(start, tab - start));
-        if (tab == std::string::npos)
-            return fields;
-        start = tab + 1;
-    }
-}
+using Bad = TabbedLineError;
 
-struct Bad {
-    std::string what;
-};
+constexpr TabbedFormat kFormat{"trelvane-world-plan", kPlanVersion, "a world plan", "plan version",
+                               "the plan is empty"};
 
 // Decimal digits only, no sign, no spaces, within `most`.
 std::uint64_t number(const std::string& field, const char* name,
@@ -450,37 +440,11 @@ std::string format_plan(const WorldPlan& plan) {
 
 std::optional<WorldPlan> parse_plan(const std::string& text, PlanError* error) {
     WorldPlan plan;
-    int number_of_line = 0;
-    std::size_t start = 0;
-    bool header_seen = false;
-    try {
-        while (start < text.size()) {
-            std::size_t end = text.find('\n', start);
-            if (end == std::string::npos)
-                end = text.size();
-            std::string content = text.substr(start, end - start);
-            start = end + 1;
-            ++number_of_line;
-            if (!content.empty() && content.back() == '\r')
-                content.pop_back();
-            std::vector<std::string> fields = split_fields(content);
-            if (!header_seen) {
-                if (fields.size() != 2 || fields[0] != "trelvane-world-plan")
-                    throw Bad{"not a world plan: the first line must be 'trelvane-world-plan"
-                              "<TAB>" +
-                              std::to_string(kPlanVersion) + "'"};
-                if (fields[1] != std::to_string(kPlanVersion))
-                    throw Bad{"plan version " + fields[1] + " is not the version read here, " +
-                              std::to_string(kPlanVersion)};
-                header_seen = true;
-                continue;
-            }
-            read_line(fields, plan);
-        }
-        if (!header_seen)
-            throw Bad{"the plan is empty"};
-    } catch (const Bad& bad) {
-        *error = {number_of_line, bad.what};
+    TabbedTextError bad;
+    if (!read_tabbed_lines(
+            text, kFormat,
+            [&plan](const std::vector<std::string>& fields) { read_line(fields, plan); }, &bad)) {
+        *error = {bad.line, bad.what};
         return std::nullopt;
     }
     return plan;

@@ -1,4 +1,5 @@
 #include "ResourceChanges.h"
+#include "TabbedLines.h"
 
 #include <algorithm>
 
@@ -9,21 +10,10 @@ namespace {
 constexpr char kHeader[] = "trelvane-resource-changes";
 constexpr char kHexDigits[] = "0123456789abcdef";
 
-struct Bad {
-    std::string what;
-};
+using Bad = TabbedLineError;
 
-std::vector<std::string> split_fields(const std::string& text) {
-    std::vector<std::string> fields;
-    std::size_t start = 0;
-    for (;;) {
-        std::size_t tab = text.find('\t', start);
-        fields.push_back(text.substr(start, tab - start));
-        if (tab == std::string::npos)
-            return fields;
-        start = tab + 1;
-    }
-}
+constexpr TabbedFormat kFormat{kHeader, kResourceChangesVersion, "a list of resource changes",
+                               "version", "the list is empty"};
 
 // A resource type or id: decimal digits only, from 1 to 65535.
 std::uint16_t ordinal(const std::string& field, const char* name) {
@@ -96,43 +86,18 @@ std::string format_resource_changes(const std::vector<ResourceChange>& changes) 
 std::optional<std::vector<ResourceChange>> parse_resource_changes(const std::string& text,
                                                                   ResourceChangesError* error) {
     std::vector<ResourceChange> changes;
-    int number_of_line = 0;
-    std::size_t start = 0;
-    bool header_seen = false;
-    try {
-        while (start < text.size()) {
-            std::size_t end = text.find('\n', start);
-            if (end == std::string::npos)
-                end = text.size();
-            std::string content = text.substr(start, end - start);
-            start = end + 1;
-            ++number_of_line;
-            if (!content.empty() && content.back() == '\r')
-                content.pop_back();
-            std::vector<std::string> fields = split_fields(content);
-            if (!header_seen) {
-                if (fields.size() != 2 || fields[0] != kHeader)
-                    throw Bad{"not a list of resource changes: the first line must be '" +
-                              std::string(kHeader) + "<TAB>" +
-                              std::to_string(kResourceChangesVersion) + "'"};
-                if (fields[1] != std::to_string(kResourceChangesVersion))
-                    throw Bad{"version " + fields[1] + " is not the version read here, " +
-                              std::to_string(kResourceChangesVersion)};
-                header_seen = true;
-                continue;
-            }
-            ResourceChange change = read_change(fields);
-            for (const ResourceChange& earlier : changes) {
-                if (earlier.type == change.type && earlier.id == change.id)
-                    throw Bad{"resource " + std::to_string(change.id) + " of type " +
-                              std::to_string(change.type) + " stands twice"};
-            }
-            changes.push_back(std::move(change));
+    auto read_record = [&changes](const std::vector<std::string>& fields) {
+        ResourceChange change = read_change(fields);
+        for (const ResourceChange& earlier : changes) {
+            if (earlier.type == change.type && earlier.id == change.id)
+                throw Bad{"resource " + std::to_string(change.id) + " of type " +
+                          std::to_string(change.type) + " stands twice"};
         }
-        if (!header_seen)
-            throw Bad{"the list is empty"};
-    } catch (const Bad& bad) {
-        *error = {number_of_line, bad.what};
+        changes.push_back(std::move(change));
+    };
+    TabbedTextError bad;
+    if (!read_tabbed_lines(text, kFormat, read_record, &bad)) {
+        *error = {bad.line, bad.what};
         return std::nullopt;
     }
     return changes;
