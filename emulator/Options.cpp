@@ -103,7 +103,7 @@ ParsedCommandLine parse_command_line(const std::vector<std::string>& args) {
     auto* window = app.add_flag("--window", options.window,
                                 "run in real time with the device's screen in a window: F1 and "
                                 "F2\nthe keypad's menu and back codes, ':' another code, the "
-                                "mouse the\nfinger; see the README");
+                                "mouse the\nfinger; see docs/desk.md");
     app.add_option("--scale", options.scale,
                    "window pixels for one of the screen's (1 to 8; default 2 where\n"
                    "the display is large enough)")
