@@ -2,14 +2,15 @@
 """Runs the examples of the documentation, so that what it shows stays true.
 
     check_docs.py examples --source DIR --build DIR FILE.md|FOLDER...
-    check_docs.py options --source DIR --build DIR FILE.md|FOLDER...
+    check_docs.py tables --source DIR --build DIR FILE.md|FOLDER...
     check_docs.py links --source DIR --build DIR FILE.md|FOLDER...
 
 `examples` runs every fenced block of each file as docs/README.md describes ("How the examples
 are kept true"): each file in a directory of its own, where the repository's top-level
 entries stand as symbolic links and `build/host` is the build directory; the built programs
-are on PATH. `options` checks every table marked `<!-- options of: COMMAND -->` against what
-COMMAND (run with --help) lists. `links` checks that every link to a file of the repository
+are on PATH. `tables` checks every table marked `<!-- options of: COMMAND -->` against what
+COMMAND (run with --help) lists, and every table marked `<!-- rules of: FILE... -->` against
+the ids of the rules in those files. `links` checks that every link to a file of the repository
 finds it, and the heading it names. Each fault is printed as FILE:LINE: what is wrong; the exit
 status is 1 when there was any.
 """
@@ -24,7 +25,7 @@ import tempfile
 
 COMMAND_TIMEOUT_S = 120
 
-MARKER = re.compile(r"^<!--\s*(not run|example|file|output|stderr|lines of|options of)\s*(?::\s*(.*?))?\s*-->\s*$")
+MARKER = re.compile(r"^<!--\s*(not run|example|file|output|stderr|lines of|options of|rules of)\s*(?::\s*(.*?))?\s*-->\s*$")
 FENCE = re.compile(r"^( *)(```+)\s*([\w+-]*)\s*$")
 EXIT_COMMENT = re.compile(r"#\s*exit\s+(\d+)\s*$")
 EXAMPLE_ARGS = re.compile(r"^(\S+\.toml)(?:\s+exit\s+(\d+))?$")
@@ -42,11 +43,15 @@ class Block:
         self.argument = argument
 
 
+TABLE_MARKERS = ("options of", "rules of")
+
+
 class Table:
-    def __init__(self, line, command, rows):
+    def __init__(self, line, marker, argument, rows):
         self.line = line
-        self.command = command
-        self.rows = rows            # (line, first cell)
+        self.marker = marker        # "options of" or "rules of"
+        self.argument = argument    # the command, or the rules files
+        self.rows = rows            # (line, cells), without the header row
 
 
 def parse(path):
@@ -75,21 +80,21 @@ def parse(path):
             if i == len(lines):
                 faults.append((start + 1, "a fenced block that is never closed"))
             kind, argument = (marker[0], marker[1]) if marker else (None, "")
-            if marker and marker[0] == "options of":
-                faults.append((marker[2], "an options marker must stand before a table"))
+            if marker and marker[0] in TABLE_MARKERS:
+                faults.append((marker[2], f"'{marker[0]}' must stand before a table"))
                 kind = None
             blocks.append(Block(start + 1, fence.group(3), "\n".join(body) + "\n", kind, argument))
             marker = None
             i += 1
             continue
-        if marker and marker[0] == "options of" and line.startswith("|"):
+        if marker and marker[0] in TABLE_MARKERS and line.startswith("|"):
             rows = []
             while i < len(lines) and lines[i].startswith("|"):
                 cells = [c.strip() for c in lines[i].strip().strip("|").split("|")]
                 if cells and not re.fullmatch(r":?-+:?", cells[0]):
-                    rows.append((i + 1, cells[0]))
+                    rows.append((i + 1, cells))
                 i += 1
-            tables.append(Table(marker[2], marker[1], rows[1:]))  # without the header row
+            tables.append(Table(marker[2], marker[0], marker[1], rows[1:]))
             marker = None
             continue
         if line.strip() and marker:
@@ -310,37 +315,71 @@ def help_options(text):
     return found
 
 
-def check_options(runner, path, name):
-    _, tables, faults = parse(path)
-    faults = [(name, line, text) for line, text in faults]
-    for table in tables:
-        code, out, err = runner.run(table.command, runner.source)
-        if code != 0:
-            faults.append((name, table.line, f"`{table.command}` exited with {code}: {err}"))
-            continue
-        listed = help_options(out)
-        documented = {}
-        for line, cell in table.rows:
-            for option in OPTION.findall(cell):
-                documented.setdefault(option, line)
-        for option in sorted(listed - documented.keys()):
-            faults.append((name, table.line, f"{option} is in `{table.command}` but not in "
-                                             f"this table"))
-        for option in sorted(documented.keys() - listed):
-            faults.append((name, documented[option], f"{option} is in this table but not in "
-                                                     f"`{table.command}`"))
+def check_option_table(runner, table):
+    """Every option the command's --help lists is in the table's first column, and the other
+    way round."""
+    faults = []
+    code, out, err = runner.run(table.argument, runner.source)
+    if code != 0:
+        return [(table.line, f"`{table.argument}` exited with {code}: {err}")]
+    listed = help_options(out)
+    documented = {}
+    for line, cells in table.rows:
+        for option in OPTION.findall(cells[0]):
+            documented.setdefault(option, line)
+    for option in sorted(listed - documented.keys()):
+        faults.append((table.line, f"{option} is in `{table.argument}` but not in this table"))
+    for option in sorted(documented.keys() - listed):
+        faults.append((documented[option], f"{option} is in this table but not in "
+                                           f"`{table.argument}`"))
     return faults
+
+
+def rule_ids(path):
+    """The ids of the rules in a rules file: `id = "..."` lines."""
+    with open(path, encoding="utf-8") as text:
+        return set(re.findall(r'^id\s*=\s*"([^"]+)"', text.read(), re.MULTILINE))
+
+
+def check_rules_table(runner, table):
+    """Every rule of the files has a row (its id in the second column), every id there is a
+    rule, and every row names its source (the last column)."""
+    faults, files = [], table.argument.split()
+    try:
+        rules = set().union(*(rule_ids(os.path.join(runner.source, f)) for f in files))
+    except OSError as error:
+        return [(table.line, f"cannot read the rules: {error}")]
+    documented = {}
+    for line, cells in table.rows:
+        if len(cells) < 3 or not cells[-1]:
+            faults.append((line, "a row without its source"))
+        for rule in re.findall(r"`([^`]*)`", cells[1] if len(cells) > 1 else ""):
+            if not rule.startswith("[["):    # a kind of rule, not one of them
+                documented.setdefault(rule, line)
+    for rule in sorted(rules - documented.keys()):
+        faults.append((table.line, f"the rule {rule} of {' or '.join(files)} has no row here"))
+    for rule in sorted(documented.keys() - rules):
+        faults.append((documented[rule], f"{rule} is no rule of {' or '.join(files)}"))
+    return faults
+
+
+def check_tables(runner, path, name):
+    _, tables, faults = parse(path)
+    for table in tables:
+        check = check_option_table if table.marker == "options of" else check_rules_table
+        faults += check(runner, table)
+    return [(name, line, text) for line, text in faults]
 
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("mode", choices=["examples", "options", "links"])
+    parser.add_argument("mode", choices=["examples", "tables", "links"])
     parser.add_argument("--source", required=True)
     parser.add_argument("--build", required=True)
     parser.add_argument("files", nargs="+")
     args = parser.parse_args()
     runner = Runner(os.path.abspath(args.source), os.path.abspath(args.build))
-    check = {"examples": check_examples, "options": check_options, "links": check_links}[args.mode]
+    check = {"examples": check_examples, "tables": check_tables, "links": check_links}[args.mode]
     files = []
     for path in args.files:
         if os.path.isdir(path):

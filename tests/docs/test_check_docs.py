@@ -115,7 +115,7 @@ time_limit_ms = 5000
 """, "would be written into the repository"),
 ]
 
-OPTION_CASES = [
+TABLE_CASES = [
     ("a table that lists every option", """
 <!-- options of: trelvane-emu test --help -->
 | Option | Meaning |
@@ -144,6 +144,18 @@ OPTION_CASES = [
 | `--fast` | sooner |
 | `-h`, `--help` | usage |
 """, "--fast is in this table but not in `trelvane-emu test --help`"),
+    ("a rule without a row", """
+<!-- rules of: wine/known-pixel-differences.toml -->
+| Difference | Rules | Why | Source |
+|---|---|---|---|
+| none | `no-such-rule` | none | none |
+""", "no-such-rule is no rule of wine/known-pixel-differences.toml"),
+    ("a row without its source", """
+<!-- rules of: wine/known-pixel-differences.toml -->
+| Difference | Rules | Why | Source |
+|---|---|---|---|
+| the text | `text-placement` | neither | |
+""", "a row without its source"),
 ]
 
 # Links from a document in the repository's root.
@@ -183,7 +195,7 @@ class CheckFindsDrift(unittest.TestCase):
         self.check(EXAMPLE_CASES, check_docs.check_examples)
 
     def test_option_tables(self):
-        self.check(OPTION_CASES, check_docs.check_options)
+        self.check(TABLE_CASES, check_docs.check_tables)
 
     def test_links(self):
         self.check(LINK_CASES, check_docs.check_links, beside=("docs", "fuzz"))
