@@ -235,12 +235,12 @@ def check_examples(runner, path, name):
             elif block.marker == "lines of":
                 try:
                     with open(os.path.join(work, block.argument), encoding="utf-8") as written:
-                        have = set(written.read().split("\n"))
+                        have = written.read().split("\n")
                 except OSError as error:
                     faults.append((where, f"cannot read {block.argument}: {error.strerror}"))
                     continue
                 for offset, line in enumerate(block.text.rstrip("\n").split("\n")):
-                    if line not in have:
+                    if not any(matches(line, written) for written in have):
                         faults.append((where + 1 + offset, f"not a line of {block.argument}"))
             elif block.language == "sh":
                 for line, command, status in commands_of(block):
