@@ -169,7 +169,9 @@ class Runner:
 
     def run(self, command, cwd):
         try:
-            done = subprocess.run(["/bin/sh", "-c", command], cwd=cwd, env=self.env,
+            # A pipeline fails when any of its commands does, not only the last.
+            done = subprocess.run(["/bin/bash", "-o", "pipefail", "-c", command], cwd=cwd,
+                                  env=self.env,
                                   stdin=subprocess.DEVNULL, capture_output=True,
                                   timeout=COMMAND_TIMEOUT_S)
         except subprocess.TimeoutExpired:

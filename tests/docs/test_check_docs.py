@@ -52,6 +52,11 @@ trelvane-emu --window
 trelvane-emu --no-such-option
 {FENCE}
 """, "exited with status 2, not 0"),
+    ("a pipeline whose first command fails", f"""
+{FENCE}sh
+trelvane-emu --no-such-option | head -1
+{FENCE}
+""", "exited with status 2, not 0"),
     ("a status written that is not the command's", f"""
 {FENCE}sh
 trelvane-emu --version   # exit 3
