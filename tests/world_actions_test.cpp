@@ -170,6 +170,28 @@ TEST(WorldActionCaptionOk, WithNoWindowInFrontThatHasOneIsWarnedOf) {
                   "the caption OK button at 5000 ms found no window in front with one"}));
 }
 
+// A tap on a text that no control shows names the texts shown then, and the one it probably
+// meant; with the menu hidden there is none.
+TEST(WorldActionTap, OnATextNotShownNamesTheTextsThatAre) {
+    struct Miss {
+        trace::TimeMs at;
+        std::string warning;
+    };
+    const Miss misses[] = {
+        {7000, "the tap at 7000 ms found no control \"abrechen\" to tap; the texts of the "
+               "system's controls shown then: \"Abbrechen\", \"Pelorini Starten\", \"Bluetooth\", "
+               "\"Bildschirm sperren\", \"Ausschalten\"; did you mean \"Abbrechen\"?"},
+        {5000, "the tap at 5000 ms found no control \"abrechen\" to tap; no control of the "
+               "system with a text was shown then"},
+    };
+    for (const Miss& miss : misses) {
+        auto run = testing_support::run_scenario("time_limit_ms = 7500\n" + kMenu +
+                                                 "[[tap]]\nat_ms = " + std::to_string(miss.at) +
+                                                 "\ntext = \"abrechen\"\n" + kWorld);
+        EXPECT_EQ(run.session->world().warnings(), std::vector<std::string>{miss.warning});
+    }
+}
+
 // Where the arrow keys leave the focus on the menu: in template order, over the disabled
 // 1002, round at the ends.
 TEST(WorldActionArrows, MoveTheMenusFocusInTemplateOrder) {
