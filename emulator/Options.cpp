@@ -122,7 +122,8 @@ ParsedCommandLine parse_command_line(const std::vector<std::string>& args) {
         ->type_name("FILE");
     app.add_flag("--strict", options.strict,
                  "exit with status 2 when the scenario drew warnings (a tap that found\n"
-                 "nothing, an exit of a program not running, a screenshot after the end)");
+                 "nothing, an exit of a program not running, a screenshot after the end,\n"
+                 "times that look written in seconds)");
     auto* group = app.add_option_group("Timeline filters");
     group->add_flag("-q,--quiet", options.filter.quiet,
                     "the story only: the world, the output, and the calls and messages\n"

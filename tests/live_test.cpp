@@ -285,6 +285,11 @@ TEST_F(SkinFile, MistakesAreNamedByTheirPlace) {
          "skin.toml:5:7: \"key\" must be one of"},
         {"image = \"front.png\"\nscreen = [0, 0]\nshadow = true\n",
          "skin.toml:3:1: unknown key \"shadow\" in the skin"},
+        {"image = \"front.png\"\nscreen = [0, 0]\n[[buton]]\nrect = [0, 0, 20, 20]\n",
+         "skin.toml:3:3: unknown key \"buton\" in the skin; did you mean \"button\"?"},
+        {"image = \"front.png\"\nscreen = [0, 0]\n[[button]]\nrect = [0, 0, 20, 20]\nkey = "
+         "\"escape\"\nlable = \"Back\"\n",
+         "skin.toml:6:1: unknown key \"lable\" in [[button]]; did you mean \"label\"?"},
     };
     for (const Bad& bad : cases) {
         std::string error;

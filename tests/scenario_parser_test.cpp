@@ -140,6 +140,98 @@ const BadScenario kBadScenarios[] = {
      "1 to 65535"},
 };
 
+// Mistakes whose message says the mend: the name nearest to a misspelt one, the quotes a
+// path with backslashes needs. The whole message, so that no hint is given where none fits.
+const BadScenario kMendedMistakes[] = {
+    {"MisspeltSection", "[[expects]]\ncall = \"A\"\n",
+     "f.toml:1:3: unknown key \"expects\" in the scenario; did you mean \"expect\"?"},
+    {"MisspeltTable", "[keypd]\ndriver = false\n",
+     "f.toml:1:2: unknown key \"keypd\" in the scenario; did you mean \"keypad\"?"},
+    {"TimeWithoutItsUnit", "time_limit = 3000\n",
+     "f.toml:1:1: unknown key \"time_limit\" in the scenario; did you mean \"time_limit_ms\"?"},
+    {"MisspeltKeyInATable", "[[program]]\npath = '\\A.exe'\nexit_after_ms = 5\n",
+     "f.toml:3:1: unknown key \"exit_after_ms\" in [[program]]; did you mean "
+     "\"exits_after_ms\"?"},
+    {"KeyNameInAnotherCase", "[[key]]\nat_ms = 5\nkey = \"Enterr\"\n",
+     "f.toml:3:7: \"key\" must be one of \"down\", \"enter\", \"escape\", \"left\", \"right\", "
+     "\"space\", \"tab\", \"up\"; did you mean \"enter\"?"},
+    {"MisspeltMessage", "[[send]]\nat_ms = 5\nclass = \"Dialog\"\nmessage = \"WM_COMAND\"\n",
+     "f.toml:4:11: \"message\" must be a message's name (WM_COMMAND, ...) or its number, not "
+     "\"WM_COMAND\"; did you mean WM_COMMAND?"},
+    {"MisspeltFaultCall", "[[faults.call]]\ncall = \"SetTimers\"\n",
+     "f.toml:2:8: \"call\" must be one of LoadBitmapW, LoadIconW, CreateCompatibleDC, SetTimer, "
+     "WaitForSingleObject; did you mean SetTimer?"},
+    {"MisspeltResource", "[resources]\nbitmaps.141 = \"a.bmp\"\n",
+     "f.toml:2:1: unknown key \"bitmaps\" in [resources]; did you mean \"bitmap\"?"},
+    {"MisspeltExpectation", "[[expect]]\ncal = \"A\"\n",
+     "f.toml:2:1: unknown key \"cal\" in [[expect]]; did you mean \"call\"?"},
+    {"NothingNear", "[[tap]]\nat_ms = 5\nx = 1\ny = 1\nfinger = 2\n",
+     "f.toml:5:1: unknown key \"finger\" in [[tap]]"},
+    {"PathInDoubleQuotes", "[[program]]\npath = \"\\SDMMC\\A.exe\"\n",
+     "f.toml:2:10: Error while parsing string: unknown escape sequence '\\S'; in double quotes a "
+     "backslash starts an escape: write a path in single quotes, as in path = "
+     "'\\Windows\\explorer.exe'"},
+};
+
+class MendedMistake : public ::testing::TestWithParam<BadScenario> {};
+
+TEST_P(MendedMistake, SaysTheMend) {
+    emulator::ScenarioError error;
+    EXPECT_FALSE(emulator::parse_scenario(GetParam().text, "f.toml", &error).has_value());
+    EXPECT_EQ(error.message, GetParam().message);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MendedMistake, ::testing::ValuesIn(kMendedMistakes),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct TimesInSeconds {
+    const char* name;
+    const char* text;
+    const char* warning; // the whole warning; nullptr: none
+};
+
+// Times that look written in seconds are warned of; a short run that a key or a fault ends
+// early, and a scenario whose only small times are holds, are not.
+const TimesInSeconds kTimesInSeconds[] = {
+    {"EveryTimeSmall", "time_limit_ms = 20\n[[tap]]\nat_ms = 6\nx = 1\ny = 1\n",
+     "f.toml:1:17: every time in the scenario is under 100 ms, the largest 20 ms; times are in "
+     "milliseconds: were they written in seconds? (20 s is 20000)"},
+    {"EverySmallTimeInAnExpectation", "[[expect]]\ncall = \"Sleep\"\nat_ms = 4\n",
+     "f.toml:3:9: every time in the scenario is under 100 ms, the largest 4 ms; times are in "
+     "milliseconds: were they written in seconds? (4 s is 4000)"},
+    {"LimitWithinTheBootWait", "time_limit_ms = 2000\n",
+     "f.toml:1:17: \"time_limit_ms\" ends the run at 2000 ms, within the boot's 3000 ms wait "
+     "for a key, and no key comes before it: the supervisor starts no program; times are in "
+     "milliseconds (2000 s is 2000000)"},
+    {"KeyAfterTheLimit", "time_limit_ms = 2000\n[[keypad.press]]\nat_ms = 2500\ndata = 1\n",
+     "f.toml:1:17: \"time_limit_ms\" ends the run at 2000 ms, within the boot's 3000 ms wait "
+     "for a key, and no key comes before it: the supervisor starts no program; times are in "
+     "milliseconds (2000 s is 2000000)"},
+    {"KeyBeforeTheLimit", "time_limit_ms = 400\n[[keypad.press]]\nat_ms = 150\ndata = 1\n",
+     nullptr},
+    {"EventSetAtBoot", "time_limit_ms = 400\n[keypad]\ninitially_set = true\n", nullptr},
+    {"WaitFails", "time_limit_ms = 400\n[[faults.call]]\ncall = \"WaitForSingleObject\"\n",
+     nullptr},
+    {"EventFails", "time_limit_ms = 400\n[faults]\nkeypad_event_fails = true\n", nullptr},
+    {"OnlyHoldsSmall", "[[keypad.press]]\nat_ms = 0\ndata = 1\nhold_ms = 50\n", nullptr},
+    {"SomeTimesSmall", "time_limit_ms = 5000\n[[tap]]\nat_ms = 50\nx = 1\ny = 1\n", nullptr},
+};
+
+class TimeInSeconds : public ::testing::TestWithParam<TimesInSeconds> {};
+
+TEST_P(TimeInSeconds, IsWarnedOf) {
+    emulator::ScenarioError error;
+    auto scenario = emulator::parse_scenario(GetParam().text, "f.toml", &error);
+    ASSERT_TRUE(scenario.has_value()) << error.message;
+    std::vector<std::string> expected;
+    if (GetParam().warning)
+        expected.push_back(GetParam().warning);
+    EXPECT_EQ(scenario->warnings, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TimeInSeconds, ::testing::ValuesIn(kTimesInSeconds),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 class BadScenarioFile : public ::testing::TestWithParam<BadScenario> {};
 
 // A .bmp file that a [resources] entry names is checked as the scenario loads, as the device
@@ -422,6 +514,7 @@ TEST(ScenarioFile, TheBuiltInDefaultIsValid) {
     ASSERT_TRUE(scenario.has_value()) << error.message;
     ASSERT_EQ(scenario->running.size(), 1u);
     EXPECT_EQ(scenario->running[0].count, 2);
+    EXPECT_TRUE(scenario->warnings.empty());
 }
 
 TEST(ScenarioFile, AMissingFileIsNamed) {

@@ -170,6 +170,34 @@ TEST(WorldActionCaptionOk, WithNoWindowInFrontThatHasOneIsWarnedOf) {
                   "the caption OK button at 5000 ms found no window in front with one"}));
 }
 
+// A tap on a control that is not shown names the texts (or the ids) of those that are, and
+// the text it probably meant; with the menu hidden there is none.
+TEST(WorldActionTap, OnAControlNotShownNamesThoseThatAre) {
+    struct Miss {
+        trace::TimeMs at;
+        std::string target;
+        std::string warning;
+    };
+    const Miss misses[] = {
+        {7000, "text = \"abrechen\"",
+         "the tap at 7000 ms found no control \"abrechen\" to tap; the texts of the system's "
+         "controls shown then: \"Abbrechen\", \"Pelorini Starten\", \"Bluetooth\", \"Bildschirm "
+         "sperren\", \"Ausschalten\"; did you mean \"Abbrechen\"?"},
+        {7000, "control = 1010",
+         "the tap at 7000 ms found no control 1010 to tap; the ids of the system's controls "
+         "shown then: 1000, 1001, 1002, 1003, 1004"},
+        {5000, "text = \"abrechen\"",
+         "the tap at 5000 ms found no control \"abrechen\" to tap; no control of the system with "
+         "a text was shown then"},
+    };
+    for (const Miss& miss : misses) {
+        auto run = testing_support::run_scenario("time_limit_ms = 7500\n" + kMenu +
+                                                 "[[tap]]\nat_ms = " + std::to_string(miss.at) +
+                                                 "\n" + miss.target + "\n" + kWorld);
+        EXPECT_EQ(run.session->world().warnings(), std::vector<std::string>{miss.warning});
+    }
+}
+
 // Where the arrow keys leave the focus on the menu: in template order, over the disabled
 // 1002, round at the ends.
 TEST(WorldActionArrows, MoveTheMenusFocusInTemplateOrder) {

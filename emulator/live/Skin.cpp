@@ -2,6 +2,7 @@
 
 #include "InputFile.h"
 #include "ScenarioReader.h"
+#include "files/TomlErrorText.h"
 #include "files/TomlInputGuard.h"
 
 #include "files/FileError.h"
@@ -186,7 +187,7 @@ std::optional<Skin> load_skin(const std::string& path, std::string* error) {
     } catch (const toml::parse_error& failure) {
         std::ostringstream out;
         out << path << ':' << failure.source().begin.line << ':' << failure.source().begin.column
-            << ": " << failure.description();
+            << ": " << files::toml_error_text(failure.description());
         *error = out.str();
     } catch (const ScenarioFailure& failure) {
         *error = failure.message;

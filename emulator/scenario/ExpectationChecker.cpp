@@ -1,11 +1,13 @@
 #include "ExpectationChecker.h"
 
 #include "EntryText.h"
+#include "NearestName.h"
 #include "SystemControls.h"
 #include "TraceFilter.h"
 #include "WorldEventText.h"
 
 #include "device/Text.h"
+#include "trace/MessageNames.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -132,6 +134,31 @@ void keep_nearest(std::vector<std::pair<device::TimeMs, Seen>>& nearest, device:
         nearest.pop_back();
 }
 
+// Where the names of a kind that happened are kept: calls, messages and world events.
+std::optional<std::size_t> names_seen_slot(trace::TraceKind kind) {
+    switch (kind) {
+    case trace::TraceKind::Call:
+        return 0;
+    case trace::TraceKind::Message:
+        return 1;
+    case trace::TraceKind::World:
+        return 2;
+    default:
+        return std::nullopt;
+    }
+}
+
+const std::vector<std::string_view>& known_message_names() {
+    static const std::vector<std::string_view> names = [] {
+        std::vector<std::string_view> known;
+        for (std::uint32_t id = 0; id <= 0xFFFF; ++id)
+            if (const char* name = trace::known_message_name(id))
+                known.push_back(name);
+        return known;
+    }();
+    return names;
+}
+
 bool count_holds(const CountRule& count, std::uint64_t matched) {
     if (count.exactly)
         return matched == *count.exactly;
@@ -233,6 +260,11 @@ std::string ExpectationChecker::entry_line(const trace::TraceEntry& entry) const
 }
 
 void ExpectationChecker::finished(const trace::TraceEntry& entry) {
+    if (auto slot = names_seen_slot(entry.kind)) {
+        auto& seen = m_names_seen[*slot];
+        if (seen.find(entry.name) == seen.end())
+            seen.emplace(entry.name);
+    }
     if (auto named = m_by_name.find(entry.name); named != m_by_name.end()) {
         for (std::size_t index : named->second)
             offer(index, entry);
@@ -368,6 +400,21 @@ void ExpectationChecker::read_state(const StateExpectation& expected, Progress& 
     progress.state_failure = std::visit(Read{m_device}, expected.facts);
 }
 
+// The name the expectation probably meant: one that happened in the run, or a message the
+// platform knows; sorted, so that the choice among equals does not depend on the hash.
+std::string ExpectationChecker::nearest_name(const EntryPattern& pattern) const {
+    auto slot = names_seen_slot(pattern.kind);
+    if (!slot || pattern.name.find_first_of("*?") != std::string::npos)
+        return "";
+    NearestName nearest(pattern.name);
+    std::vector<std::string_view> seen(m_names_seen[*slot].begin(), m_names_seen[*slot].end());
+    std::sort(seen.begin(), seen.end());
+    nearest.offer_all(seen);
+    if (pattern.kind == trace::TraceKind::Message)
+        nearest.offer_all(known_message_names());
+    return nearest.did_you_mean(false);
+}
+
 void ExpectationChecker::finish(std::optional<int> supervisor_exit) {
     read_state_due();
     device::TimeMs end = m_device.now();
@@ -387,7 +434,8 @@ void ExpectationChecker::finish(std::optional<int> supervisor_exit) {
                 for (const auto& [distance, seen] : progress.nearest)
                     failure.entries.push_back(seen.line);
             } else {
-                failure.found += "; nothing of that name happened in the run";
+                failure.found +=
+                    "; nothing of that name happened in the run" + nearest_name(expected->pattern);
             }
         } else if (const auto* order = std::get_if<OrderExpectation>(&expectation.what)) {
             trace::EntryId after = trace::kNoEntry;
@@ -408,7 +456,7 @@ void ExpectationChecker::finish(std::optional<int> supervisor_exit) {
             failure.found =
                 "entry " + std::to_string(step + 1) + " of " + std::to_string(order->steps.size());
             if (progress.steps[step].empty())
-                failure.found += " never matched";
+                failure.found += " never matched" + nearest_name(order->steps[step]);
             else
                 failure.found += " matched only before entry " + std::to_string(step) +
                                  ", first at " + ms(progress.steps[step].front().time);

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace emulator {
@@ -51,6 +52,7 @@ private:
     void read_state_due();
     void read_state(const StateExpectation& expected, Progress& progress);
     std::string entry_line(const trace::TraceEntry& entry) const;
+    std::string nearest_name(const EntryPattern& pattern) const;
 
     device::Device& m_device;
     const std::vector<Expectation>& m_expectations;
@@ -66,6 +68,9 @@ private:
     };
     std::unordered_map<std::string, std::vector<std::size_t>, NameHash, std::equal_to<>> m_by_name;
     std::vector<std::size_t> m_by_any_name;
+    // The names of the calls, messages and world events that happened, for the "did you mean"
+    // of an expectation whose name never did.
+    std::unordered_set<std::string, NameHash, std::equal_to<>> m_names_seen[3];
     // The expectations of the state, by their time, and how many of them have been read.
     std::vector<std::size_t> m_states_by_time;
     std::size_t m_states_read = 0;

@@ -400,6 +400,19 @@ Expectation read_expectation(const toml::table& table, const std::string& source
             forms.push_back(key);
         }
     }
+    if (forms.empty()) {
+        // A misspelt form is named as the unknown key it is, rather than as a form missing.
+        std::vector<std::string_view> known{"in_order", "supervisor"};
+        for (const auto& [key, kind] : kEntryKinds)
+            known.push_back(key);
+        known.insert(known.end(), kStateKeys.begin(), kStateKeys.end());
+        for (const auto& [key, value] : table) {
+            NearestName nearest(key.str());
+            nearest.offer_all(known);
+            if (nearest.best())
+                reader.reject_key(key, known);
+        }
+    }
     if (forms.size() != 1)
         reader.fail_at(table.source(),
                        forms.empty()

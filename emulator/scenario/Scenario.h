@@ -143,6 +143,8 @@ struct Scenario {
     // the scenario loads, or removed.
     device::ResourceChanges resources;
     std::vector<Expectation> expectations;
+    // What reads but is probably a mistake, each "file:line:column: what"; a run warns of it.
+    std::vector<std::string> warnings;
 };
 
 } // namespace emulator

@@ -5,6 +5,8 @@
 #include "ExpectationParser.h"
 #include "InputFile.h"
 #include "ScenarioReader.h"
+#include "SecondsWarning.h"
+#include "files/TomlErrorText.h"
 #include "files/TomlInputGuard.h"
 
 #include "device/ResourceFile.h"
@@ -16,6 +18,7 @@
 #include <toml++/toml.h>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <limits>
 #include <map>
@@ -194,9 +197,12 @@ std::uint32_t read_message(Reader& reader, const toml::table& table, const std::
     std::string name = reader.required_string("message");
     if (auto found = by_name.find(name); found != by_name.end())
         return found->second;
+    NearestName nearest(name);
+    for (const auto& [known, id] : by_name)
+        nearest.offer(known);
     reader.fail_at(node->source(),
                    "\"message\" must be a message's name (WM_COMMAND, ...) or its number, not \"" +
-                       name + "\"");
+                       name + "\"" + nearest.did_you_mean(false));
 }
 
 SentMessage read_send(const toml::table& table, const std::string& source) {
@@ -276,7 +282,10 @@ void read_faults(const toml::table& table, const std::string& source, device::Fa
             std::string names;
             for (std::string_view call : calls)
                 names += (names.empty() ? "" : ", ") + std::string(call);
-            fault_reader.fail_at(table->get("call")->source(), "\"call\" must be one of " + names);
+            NearestName nearest(fault.call);
+            nearest.offer_all(calls);
+            fault_reader.fail_at(table->get("call")->source(),
+                                 "\"call\" must be one of " + names + nearest.did_you_mean(false));
         }
         fault.argument = fault_reader.integer("argument", 0, 0xFFFFFFFFLL);
         if (auto occurrence = fault_reader.integer("occurrence", 1, 0xFFFFFFFFLL))
@@ -362,8 +371,7 @@ device::ResourceChanges read_resources(const toml::table& table, const std::stri
         else if (key.str() == "remove")
             read_removed_resources(reader, value, changes);
         else
-            reader.fail_at(key.source(),
-                           "unknown key \"" + std::string(key.str()) + "\" in [resources]");
+            reader.reject_key(key, std::array{"bitmap", "remove"});
     }
     for (const device::ResourceReplacement& replaced : changes.replaced) {
         if (std::find(changes.removed.begin(), changes.removed.end(), replaced.key) !=
@@ -467,6 +475,7 @@ Scenario read_scenario(const toml::table& root, std::string source) {
         scenario.resources = read_resources(*resources, scenario.source);
     scenario.expectations = read_expectations(reader, scenario.source);
     reader.reject_unknown_keys();
+    scenario.warnings = seconds_warnings(root, scenario);
     return scenario;
 }
 
@@ -485,7 +494,8 @@ std::optional<Scenario> parse_scenario(std::string_view text, std::string source
     } catch (const toml::parse_error& parse_error) {
         std::ostringstream out;
         out << source_name << ':' << parse_error.source().begin.line << ':'
-            << parse_error.source().begin.column << ": " << parse_error.description();
+            << parse_error.source().begin.column << ": "
+            << files::toml_error_text(parse_error.description());
         *error = {out.str()};
     } catch (const ScenarioFailure& failure) {
         *error = {failure.message};

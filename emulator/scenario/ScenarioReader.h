@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "NearestName.h"
+
 #include "device/Geometry.h"
 #include "device/Time.h"
 #include "device/WindowSystem.h"
@@ -91,7 +93,9 @@ public:
             std::string list;
             for (const auto& option : allowed)
                 list += (list.empty() ? "\"" : ", \"") + option + "\"";
-            fail_at(node->source(), name(key) + " must be one of " + list);
+            NearestName nearest(*value);
+            nearest.offer_all(allowed);
+            fail_at(node->source(), name(key) + " must be one of " + list + nearest.did_you_mean());
         }
         return value;
     }
@@ -150,13 +154,21 @@ public:
         return result;
     }
 
-    // Every key that nobody asked for is a mistake in the file.
+    // Every key that nobody asked for is a mistake in the file; the nearest of the keys that
+    // were asked for is the likely one meant.
     void reject_unknown_keys() const {
         for (const auto& [key, value] : m_table) {
             if (!m_taken.count(std::string(key.str())))
-                fail_at(key.source(),
-                        "unknown key " + name(std::string(key.str())) + " in " + m_where);
+                reject_key(key, m_taken);
         }
+    }
+
+    template <typename Names>
+    [[noreturn]] void reject_key(const toml::key& key, const Names& known) const {
+        NearestName nearest(key.str());
+        nearest.offer_all(known);
+        fail_at(key.source(), "unknown key " + name(std::string(key.str())) + " in " + m_where +
+                                  nearest.did_you_mean());
     }
 
     const toml::table& node() const { return m_table; }

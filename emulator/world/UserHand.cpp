@@ -1,8 +1,11 @@
 #include "UserHand.h"
 
+#include "NearestName.h"
 #include "SystemControls.h"
 
 #include "device/Text.h"
+
+#include <algorithm>
 
 namespace emulator {
 
@@ -17,6 +20,33 @@ std::vector<trace::Field> target_facts(const Tap& tap) {
     if (tap.control_text)
         return {{"text", trace::Value::string(device::to_utf8(*tap.control_text))}};
     return {};
+}
+
+// What a tap on a control could have aimed at instead: the texts (or the ids) of the
+// controls shown at the time, and the one nearest to what it asked for.
+std::string controls_shown(device::Device& device, const Tap& tap) {
+    std::vector<std::string> names;
+    for (const device::Window* control : shown_system_controls(device)) {
+        std::string name = tap.control_id ? std::to_string(control->id)
+                                          : "\"" + device::to_utf8(control->text) + "\"";
+        if ((tap.control_id || !control->text.empty()) &&
+            std::find(names.begin(), names.end(), name) == names.end())
+            names.push_back(std::move(name));
+    }
+    if (names.empty())
+        return tap.control_id ? "; no control of the system was shown then"
+                              : "; no control of the system with a text was shown then";
+    std::string text = tap.control_id ? "; the ids of the system's controls shown then: "
+                                      : "; the texts of the system's controls shown then: ";
+    for (std::size_t i = 0; i < names.size(); ++i)
+        text += (i ? ", " : "") + names[i];
+    if (tap.control_text) {
+        NearestName nearest(device::to_utf8(*tap.control_text));
+        for (const std::string& name : names)
+            nearest.offer(std::string_view(name).substr(1, name.size() - 2));
+        text += nearest.did_you_mean();
+    }
+    return text;
 }
 
 } // namespace
@@ -54,7 +84,7 @@ void UserHand::tap_down(const Tap& tap) {
         m_warn("the tap at " + std::to_string(tap.at) + " ms found no control " +
                (tap.control_id ? std::to_string(*tap.control_id)
                                : "\"" + device::to_utf8(*tap.control_text) + "\"") +
-               " to tap");
+               " to tap" + controls_shown(m_device, tap));
         return;
     }
     if (!m_device.windows().windows().top_level_at(*point))

@@ -10,6 +10,7 @@ World::World(const Scenario& scenario, device::ClockMode mode, const device::Fon
 void World::start() {
     const Scenario& scenario = m_scenario;
     device::Device& device = *m_device;
+    m_warnings = scenario.warnings;
     device.faults() = scenario.faults;
     device.set_system_resource_changes(scenario.resources);
     device.set_time_limit(scenario.time_limit);
