@@ -19,6 +19,7 @@
 #include <charconv>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <iterator>
@@ -228,7 +229,8 @@ ScenarioVerdict verdict_of(const std::string& path, const EndedRun& run) {
     verdict.timeline = last_lines(run.out, kTimelineLines);
     verdict.screenshots = screenshots_in(run.out);
     if (run.signal != 0)
-        verdict.details += "the run ended with signal " + std::to_string(run.signal) + "\n";
+        verdict.details += "the run ended with signal " + std::to_string(run.signal) + " (" +
+                           strsignal(run.signal) + ")\n";
     else if (verdict.verdict == Verdict::Error && verdict.details.empty())
         verdict.details = "the run exited with status " + std::to_string(run.exit_status) + "\n";
     verdict.message = verdict.details.substr(0, verdict.details.find('\n'));
@@ -341,10 +343,16 @@ int run_test_command(const std::vector<std::string>& args) {
     Progress progress(scenarios.size());
     std::size_t next = 0;
     std::size_t done = 0;
+    std::size_t printed = 0;
+    std::vector<bool> concluded(scenarios.size());
     std::vector<std::string> descriptions(scenarios.size());
+    // The verdicts are printed in the order of the scenarios, whichever run ends first.
     auto conclude = [&](std::size_t index, ScenarioVerdict verdict) {
         verdicts[index] = std::move(verdict);
-        progress.print(verdict_line(verdicts[index], ++done, scenarios.size()));
+        concluded[index] = true;
+        ++done;
+        for (; printed < scenarios.size() && concluded[printed]; ++printed)
+            progress.print(verdict_line(verdicts[printed], printed + 1, scenarios.size()));
     };
     ScenarioRuns runs;
     if (!runs.in_copies())
