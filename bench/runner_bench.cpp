@@ -1,7 +1,8 @@
 // The test runner's throughput on one core: N tiny generated scenarios (each one device
 // millisecond with an expectation), run by `trelvane-emu test --jobs 1` pinned to one core,
-// five rounds. Beside it, the floor measured in the same run: the same scenarios read and run
-// in this process one after another, each on a fresh device, without any isolation.
+// five rounds. Beside it, measured in the same run: the floor, the same scenarios read and run
+// in this process one after another, each on a fresh device, without any isolation; and what a
+// process of its own costs one of them, `trelvane-emu --quiet` run on it.
 #include "BenchRun.h"
 
 #include <sched.h>
@@ -122,7 +123,7 @@ int main(int argc, char** argv) {
     bench::font_or_exit();
     int core = std::max(0, sched_getcpu());
 
-    std::vector<double> runner_ms, floor_ms;
+    std::vector<double> runner_ms, floor_ms, alone_ms;
     for (int round = 0; round < kRounds; ++round) {
         int status = 0;
         double cpu_s =
@@ -135,11 +136,14 @@ int main(int argc, char** argv) {
         }
         runner_ms.push_back(cpu_s * 1000.0 / count);
         floor_ms.push_back(cpu_in_process_ms(files) / count);
+        alone_ms.push_back(
+            cpu_of_run({TRELVANE_EMU_PATH, "--quiet", files.front()}, core, &status) * 1000.0);
     }
     std::filesystem::remove_all(folder);
 
     Spread runner = spread_of(runner_ms);
     Spread floor = spread_of(floor_ms);
+    Spread alone = spread_of(alone_ms);
     std::printf("%d one-millisecond scenarios, trelvane-emu test --jobs 1 on one core, %d rounds\n",
                 count, kRounds);
     std::printf("                                   min      median   max\n");
@@ -150,6 +154,9 @@ int main(int argc, char** argv) {
     std::printf("  floor (in this process, no isolation), CPU per scenario:\n");
     std::printf("                               %7.3f  %7.3f  %7.3f ms\n", floor.min, floor.median,
                 floor.max);
+    std::printf("  one scenario in trelvane-emu --quiet, a process of its own, CPU:\n");
+    std::printf("                               %7.3f  %7.3f  %7.3f ms\n", alone.min, alone.median,
+                alone.max);
     std::printf("  runner / floor (medians):    %7.2f\n", runner.median / floor.median);
     return 0;
 }
