@@ -56,6 +56,10 @@ std::optional<trace::TraceKind> kind_named(const std::string& name) {
 
 } // namespace
 
+const char* emulator_version() {
+    return TRELVANE_VERSION;
+}
+
 ParsedCommandLine parse_command_line(const std::vector<std::string>& args) {
     Options options;
     std::string scenario;
@@ -68,7 +72,7 @@ ParsedCommandLine parse_command_line(const std::vector<std::string>& args) {
 
     CLI::App app(kDescription, "trelvane-emu");
     app.footer(kFooter);
-    app.set_version_flag("--version", std::string("trelvane-emu ") + TRELVANE_VERSION);
+    app.set_version_flag("--version", std::string("trelvane-emu ") + emulator_version());
     auto* scenario_option =
         app.add_option("SCENARIO", scenario, "the scenario file (TOML) to run")->type_name("FILE");
     // What is left over is reported below, by what it is.

@@ -38,4 +38,7 @@ struct ParsedCommandLine {
 
 ParsedCommandLine parse_command_line(const std::vector<std::string>& args);
 
+// The emulator's version, as --version prints it after the program's name.
+const char* emulator_version();
+
 } // namespace emulator

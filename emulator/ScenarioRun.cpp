@@ -127,6 +127,11 @@ bool write_recording(OutputStream& out, const Options& options, std::string_view
 } // namespace
 
 int run_scenario(const Options& options) {
+    FontShelf fonts;
+    return run_scenario(options, fonts);
+}
+
+int run_scenario(const Options& options, FontShelf& fonts) {
     OutputStream out;
 
     ScenarioError scenario_error;
@@ -149,7 +154,7 @@ int run_scenario(const Options& options) {
                       .string()
                 : *scenario->font;
     std::string font_error;
-    std::unique_ptr<device::FontFace> font = open_font(font_path, &font_error);
+    const device::FontFace* font = fonts.open(font_path, &font_error);
     if (!font) {
         std::cerr << "trelvane-emu: " << font_error << "\n";
         return font_path ? kBadInput : kCannotRun;
@@ -193,7 +198,7 @@ int run_scenario(const Options& options) {
 
     bool live = options.realtime || options.window;
     Session session(*scenario, live ? device::ClockMode::RealTime : device::ClockMode::Virtual,
-                    font.get());
+                    font);
     if (options.layouts)
         session.write_layouts();
     device::Device& device = session.device();
@@ -229,9 +234,9 @@ int run_scenario(const Options& options) {
     std::unique_ptr<LiveWindow> window;
     if (options.window) {
         std::string window_error;
-        window = open_live_window(
-            session, {scenario->source, options.scale, std::move(skin), font.get(), values},
-            &window_error);
+        window = open_live_window(session,
+                                  {scenario->source, options.scale, std::move(skin), font, values},
+                                  &window_error);
         if (!window) {
             std::cerr << "trelvane-emu: " << window_error << "\n";
             return kCannotRun;

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 using testing_support::BoundDialog;
@@ -138,6 +140,39 @@ TEST(Framework, TheMainWindowsEndPostsQuitAndGivesTheExitCode) {
                                                    {"PostQuitMessage", "0", std::nullopt, 100}}));
     EXPECT_EQ(run.result.outcome, platform::RunOutcome::Exited);
     EXPECT_EQ(run.result.exit_code, VK_ESCAPE);
+}
+
+// The value a button's procedure is handed out as, read by putting one of the program's own
+// in its place and the button's back.
+class ButtonProcedureDialog : public CDialog {
+public:
+    ButtonProcedureDialog() : CDialog(102) {}
+
+    LONG_PTR m_nButtonProcedure = 0;
+
+protected:
+    BOOL OnInitDialog() override {
+        HWND button = ::GetDlgItem(m_hWnd, 1000);
+        m_nButtonProcedure = ::SetWindowLongPtrW(button, GWLP_WNDPROC,
+                                                 reinterpret_cast<LONG_PTR>(&IgnoringProcedure));
+        ::SetWindowLongPtrW(button, GWLP_WNDPROC, m_nButtonProcedure);
+        EndDialog(IDOK);
+        return TRUE;
+    }
+};
+
+// Runs one after another in a process, each on a device of its own (made where the one before
+// was), see the same: nothing handed out on one device is left for the next.
+TEST(Framework, EachDeviceHandsOutItsProceduresAfresh) {
+    std::vector<LONG_PTR> seen;
+    for (int run = 0; run < 3; ++run) {
+        ButtonProcedureDialog dlg;
+        run_app("", [&](TestApp&) { dlg.DoModal(); });
+        seen.push_back(dlg.m_nButtonProcedure);
+    }
+    EXPECT_NE(seen[0], 0);
+    EXPECT_EQ(seen[1], seen[0]);
+    EXPECT_EQ(seen[2], seen[0]);
 }
 
 } // namespace

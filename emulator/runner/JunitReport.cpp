@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <map>
 
 namespace emulator {
 
@@ -39,41 +40,88 @@ std::string seconds_text(double seconds) {
     return text;
 }
 
-} // namespace
+std::string folder_of(const std::string& path) {
+    std::string folder = std::filesystem::path(path).parent_path().generic_string();
+    return folder.empty() ? "." : folder;
+}
 
-std::string junit_report(const std::vector<ScenarioVerdict>& verdicts, double seconds) {
+std::string counts(const std::vector<const ScenarioVerdict*>& verdicts, double seconds) {
     std::size_t failures = 0;
     std::size_t errors = 0;
-    for (const ScenarioVerdict& verdict : verdicts) {
-        failures += verdict.verdict == Verdict::Failed;
-        errors += verdict.verdict == Verdict::Error;
+    for (const ScenarioVerdict* verdict : verdicts) {
+        failures += verdict->verdict == Verdict::Failed;
+        errors += verdict->verdict == Verdict::Error;
     }
-    std::string counts = " tests=\"" + std::to_string(verdicts.size()) + "\" failures=\"" +
-                         std::to_string(failures) + "\" errors=\"" + std::to_string(errors) +
-                         "\" time=\"" + seconds_text(seconds) + "\"";
-    std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-    xml += "<testsuites name=\"trelvane-emu test\"" + counts + ">\n";
-    xml += "  <testsuite name=\"scenarios\"" + counts + " skipped=\"0\">\n";
-    for (const ScenarioVerdict& verdict : verdicts) {
-        std::filesystem::path path(verdict.path);
-        std::string classname = path.parent_path().generic_string();
-        xml += "    <testcase name=\"" + escaped(path.stem().string()) + "\" classname=\"" +
-               escaped(classname.empty() ? "." : classname) + "\" file=\"" + escaped(verdict.path) +
-               "\" time=\"" + seconds_text(verdict.seconds) + "\"";
-        if (verdict.verdict == Verdict::Passed) {
-            xml += "/>\n";
-            continue;
-        }
-        xml += ">\n";
-        const char* element = verdict.verdict == Verdict::Failed ? "failure" : "error";
+    return " tests=\"" + std::to_string(verdicts.size()) + "\" failures=\"" +
+           std::to_string(failures) + "\" errors=\"" + std::to_string(errors) +
+           "\" skipped=\"0\" time=\"" + seconds_text(seconds) + "\"";
+}
+
+std::string property(const std::string& indent, const std::string& name, const std::string& value) {
+    return indent + "<property name=\"" + name + "\" value=\"" + escaped(value) + "\"/>\n";
+}
+
+std::string testcase(const ScenarioVerdict& verdict, const std::string& folder) {
+    std::string xml = "    <testcase name=\"" +
+                      escaped(std::filesystem::path(verdict.path).stem().string()) +
+                      "\" classname=\"" + escaped(folder) + "\" file=\"" + escaped(verdict.path) +
+                      "\" time=\"" + seconds_text(verdict.seconds) + "\"";
+    bool passed = verdict.verdict == Verdict::Passed;
+    if (passed && verdict.description.empty())
+        return xml + "/>\n";
+    xml += ">\n";
+    if (!verdict.description.empty())
+        xml += "      <properties>\n" + property("        ", "description", verdict.description) +
+               "      </properties>\n";
+    if (!passed) {
+        bool failed = verdict.verdict == Verdict::Failed;
+        const char* element = failed ? "failure" : "error";
         xml += "      <" + std::string(element) + " message=\"" + escaped(verdict.message) +
-               "\" type=\"" + (verdict.verdict == Verdict::Failed ? "expectation" : "scenario") +
-               "\">" + escaped(verdict.details) + "</" + element + ">\n";
-        if (!verdict.timeline.empty())
-            xml += "      <system-out>" + escaped(verdict.timeline) + "</system-out>\n";
-        xml += "    </testcase>\n";
+               "\" type=\"" + (failed ? "expectation" : "scenario") + "\">" +
+               escaped(verdict.details) + "</" + element + ">\n";
+        // CI servers show a picture named so in a test's output beside the test.
+        std::string out = verdict.timeline;
+        if (!out.empty() && out.back() != '\n' && !verdict.screenshots.empty())
+            out += '\n';
+        for (const std::string& screenshot : verdict.screenshots)
+            out += "[[ATTACHMENT|" + screenshot + "]]\n";
+        if (!out.empty())
+            xml += "      <system-out>" + escaped(out) + "</system-out>\n";
     }
-    xml += "  </testsuite>\n</testsuites>\n";
+    return xml + "    </testcase>\n";
+}
+
+} // namespace
+
+std::string junit_report(const std::vector<ScenarioVerdict>& verdicts, double seconds,
+                         const std::string& version) {
+    std::vector<std::string> folders;
+    std::map<std::string, std::vector<const ScenarioVerdict*>> by_folder;
+    std::vector<const ScenarioVerdict*> all;
+    for (const ScenarioVerdict& verdict : verdicts) {
+        std::string folder = folder_of(verdict.path);
+        auto& in_folder = by_folder[folder];
+        if (in_folder.empty())
+            folders.push_back(folder);
+        in_folder.push_back(&verdict);
+        all.push_back(&verdict);
+    }
+    std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+    xml += "<testsuites name=\"trelvane-emu test\"" + counts(all, seconds) + ">\n";
+    for (const std::string& folder : folders) {
+        const auto& in_folder = by_folder[folder];
+        double folder_seconds = 0;
+        for (const ScenarioVerdict* verdict : in_folder)
+            folder_seconds += verdict->seconds;
+        xml += "  <testsuite name=\"" + escaped(folder) + "\"" + counts(in_folder, folder_seconds) +
+               ">\n";
+        xml += "    <properties>\n" + property("      ", "trelvane-emu.version", version) +
+               "    </properties>\n";
+        for (const ScenarioVerdict* verdict : in_folder)
+            xml += testcase(*verdict, folder);
+        xml += "  </testsuite>\n";
+    }
+    xml += "</testsuites>\n";
     return xml;
 }
 

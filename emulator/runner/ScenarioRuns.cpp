@@ -4,9 +4,12 @@
 #include "Options.h"
 #include "ScenarioRun.h"
 
+#include <poll.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -18,6 +21,9 @@ namespace emulator {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// The longest scenario path a worker is handed.
+constexpr std::size_t kLongestPath = 65536;
 
 // A temporary file, already unlinked, that a run writes its standard output or error to.
 class CapturedOutput {
@@ -82,6 +88,79 @@ bool copies_work() {
            WEXITSTATUS(status) == 0;
 }
 
+// Runs the scenario with this process's standard output and error going to the two files.
+int run_into(const std::string& path, int out, int err, FontShelf& fonts) {
+    flush_all();
+    dup2(out, STDOUT_FILENO);
+    dup2(err, STDERR_FILENO);
+    int status = run_scenario(options_for(path), fonts);
+    flush_all();
+    return status;
+}
+
+// A scenario's path and the files for its output, handed to a worker.
+bool send_run(int socket, const std::string& path, int out, int err) {
+    iovec data{const_cast<char*>(path.data()), path.size()};
+    alignas(cmsghdr) char control[CMSG_SPACE(2 * sizeof(int))] = {};
+    msghdr message{};
+    message.msg_iov = &data;
+    message.msg_iovlen = 1;
+    message.msg_control = control;
+    message.msg_controllen = sizeof control;
+    cmsghdr* fds = CMSG_FIRSTHDR(&message);
+    fds->cmsg_level = SOL_SOCKET;
+    fds->cmsg_type = SCM_RIGHTS;
+    fds->cmsg_len = CMSG_LEN(2 * sizeof(int));
+    int both[2] = {out, err};
+    std::memcpy(CMSG_DATA(fds), both, sizeof both);
+    ssize_t sent;
+    do
+        sent = sendmsg(socket, &message, MSG_NOSIGNAL);
+    while (sent < 0 && errno == EINTR);
+    return sent == static_cast<ssize_t>(path.size());
+}
+
+// What the runner sent: false when it has no more (it closed its end, or went away).
+bool receive_run(int socket, std::string* path, int* out, int* err) {
+    path->resize(kLongestPath);
+    iovec data{path->data(), path->size()};
+    alignas(cmsghdr) char control[CMSG_SPACE(2 * sizeof(int))] = {};
+    msghdr message{};
+    message.msg_iov = &data;
+    message.msg_iovlen = 1;
+    message.msg_control = control;
+    message.msg_controllen = sizeof control;
+    ssize_t got;
+    do
+        got = recvmsg(socket, &message, 0);
+    while (got < 0 && errno == EINTR);
+    cmsghdr* fds = got > 0 ? CMSG_FIRSTHDR(&message) : nullptr;
+    if (!fds || fds->cmsg_type != SCM_RIGHTS || fds->cmsg_len != CMSG_LEN(2 * sizeof(int)))
+        return false;
+    int both[2];
+    std::memcpy(both, CMSG_DATA(fds), sizeof both);
+    path->resize(static_cast<std::size_t>(got));
+    *out = both[0];
+    *err = both[1];
+    return true;
+}
+
+// A worker's life: each scenario it is sent, run on a device of its own, answered with the
+// run's exit status, until the runner has no more.
+[[noreturn]] void serve(int socket, FontShelf& fonts) {
+    std::string path;
+    int out = -1;
+    int err = -1;
+    while (receive_run(socket, &path, &out, &err)) {
+        int status = run_into(path, out, err, fonts);
+        close(out);
+        close(err);
+        if (send(socket, &status, sizeof status, MSG_NOSIGNAL) != sizeof status)
+            break;
+    }
+    _exit(0);
+}
+
 } // namespace
 
 struct ScenarioRuns::Running {
@@ -92,16 +171,6 @@ struct ScenarioRuns::Running {
 
     explicit Running(std::size_t i) : index(i) {}
 
-    // Runs the scenario with this process's standard output and error going to the captures.
-    int run(const std::string& path) {
-        flush_all();
-        dup2(out.fd(), STDOUT_FILENO);
-        dup2(err.fd(), STDERR_FILENO);
-        int status = run_scenario(options_for(path));
-        flush_all();
-        return status;
-    }
-
     EndedRun ended(int exit_status, int signal) const {
         return {index,      out.text(),
                 err.text(), exit_status,
@@ -109,9 +178,66 @@ struct ScenarioRuns::Running {
     }
 };
 
+struct ScenarioRuns::Worker {
+    pid_t pid = -1;
+    int socket = -1; // the runner's end
+    std::unique_ptr<Running> running;
+};
+
 ScenarioRuns::ScenarioRuns() : m_in_copies(copies_work()) {}
 
-ScenarioRuns::~ScenarioRuns() = default;
+ScenarioRuns::~ScenarioRuns() {
+    for (auto& worker : m_workers)
+        end_worker(*worker);
+}
+
+std::size_t ScenarioRuns::started() const {
+    std::size_t running = 0;
+    for (const auto& worker : m_workers)
+        running += worker->running != nullptr;
+    return running + m_ended.size();
+}
+
+ScenarioRuns::Worker* ScenarioRuns::idle_worker(std::string* error) {
+    for (auto& worker : m_workers) {
+        if (!worker->running)
+            return worker.get();
+    }
+    int ends[2];
+    if (socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, ends) != 0) {
+        *error = std::string("cannot start a worker: ") + std::strerror(errno);
+        return nullptr;
+    }
+    flush_all();
+    pid_t pid = fork();
+    if (pid < 0) {
+        *error = std::string("cannot start a worker: ") + std::strerror(errno);
+        close(ends[0]);
+        close(ends[1]);
+        return nullptr;
+    }
+    if (pid == 0) {
+        // The other workers' ends stay with the runner alone, so that each worker hears
+        // when the runner is done with it.
+        for (auto& other : m_workers)
+            close(other->socket);
+        close(ends[0]);
+        serve(ends[1], m_fonts);
+    }
+    close(ends[1]);
+    auto worker = std::make_unique<Worker>();
+    worker->pid = pid;
+    worker->socket = ends[0];
+    m_workers.push_back(std::move(worker));
+    return m_workers.back().get();
+}
+
+void ScenarioRuns::end_worker(Worker& worker) {
+    close(worker.socket);
+    int status;
+    while (waitpid(worker.pid, &status, 0) < 0 && errno == EINTR) {
+    }
+}
 
 bool ScenarioRuns::start(std::size_t index, const std::string& path, std::string* error) {
     auto running = std::make_unique<Running>(index);
@@ -122,7 +248,7 @@ bool ScenarioRuns::start(std::size_t index, const std::string& path, std::string
     if (!m_in_copies) {
         int saved_out = dup(STDOUT_FILENO);
         int saved_err = dup(STDERR_FILENO);
-        int status = running->run(path);
+        int status = run_into(path, running->out.fd(), running->err.fd(), m_fonts);
         dup2(saved_out, STDOUT_FILENO);
         dup2(saved_err, STDERR_FILENO);
         close(saved_out);
@@ -130,38 +256,90 @@ bool ScenarioRuns::start(std::size_t index, const std::string& path, std::string
         m_ended.push_back(running->ended(status, 0));
         return true;
     }
-    flush_all();
-    pid_t pid = fork();
-    if (pid < 0) {
-        *error = std::string("cannot start the run: ") + std::strerror(errno);
+    if (path.size() > kLongestPath) {
+        *error = "the scenario's path is longer than " + std::to_string(kLongestPath) + " bytes";
         return false;
     }
-    if (pid == 0)
-        _exit(running->run(path));
-    m_running.emplace(pid, std::move(running));
+    Worker* worker = idle_worker(error);
+    if (!worker)
+        return false;
+    if (!send_run(worker->socket, path, running->out.fd(), running->err.fd())) {
+        // The worker is gone: the run goes to a new one.
+        auto gone = std::find_if(m_workers.begin(), m_workers.end(),
+                                 [worker](const auto& w) { return w.get() == worker; });
+        end_worker(**gone);
+        m_workers.erase(gone);
+        worker = idle_worker(error);
+        if (!worker)
+            return false;
+        if (!send_run(worker->socket, path, running->out.fd(), running->err.fd())) {
+            *error = std::string("cannot hand the run to a worker: ") + std::strerror(errno);
+            return false;
+        }
+    }
+    running->started = Clock::now();
+    worker->running = std::move(running);
     return true;
 }
 
 EndedRun ScenarioRuns::next_ended() {
     while (m_ended.empty()) {
-        int status = 0;
-        pid_t pid = waitpid(-1, &status, 0);
-        if (pid < 0 && errno != EINTR) {
-            // The copies cannot be waited for: a run still counted is reported as lost.
-            auto lost = m_running.begin();
-            EndedRun ended = lost->second->ended(exit_status::kCannotRun, 0);
-            ended.err += "trelvane-emu: the run's process could not be waited for: " +
+        std::vector<pollfd> waiting;
+        std::vector<Worker*> busy;
+        for (auto& worker : m_workers) {
+            if (worker->running) {
+                waiting.push_back({worker->socket, POLLIN, 0});
+                busy.push_back(worker.get());
+            }
+        }
+        if (poll(waiting.data(), waiting.size(), -1) < 0) {
+            if (errno == EINTR)
+                continue;
+            // The workers cannot be waited for: a run still counted is reported as lost.
+            EndedRun ended = busy.front()->running->ended(exit_status::kCannotRun, 0);
+            ended.err += "trelvane-emu: the run's worker could not be waited for: " +
                          std::string(std::strerror(errno)) + "\n";
+            busy.front()->running.reset();
             m_ended.push_back(std::move(ended));
-            m_running.erase(lost);
             break;
         }
-        auto found = m_running.find(pid);
-        if (found == m_running.end())
-            continue;
-        m_ended.push_back(WIFSIGNALED(status) ? found->second->ended(0, WTERMSIG(status))
-                                              : found->second->ended(WEXITSTATUS(status), 0));
-        m_running.erase(found);
+        for (std::size_t i = 0; i < waiting.size(); ++i) {
+            if (waiting[i].revents == 0)
+                continue;
+            Worker& worker = *busy[i];
+            int status = 0;
+            ssize_t got;
+            do
+                got = recv(worker.socket, &status, sizeof status, 0);
+            while (got < 0 && errno == EINTR);
+            if (got == sizeof status) {
+                m_ended.push_back(worker.running->ended(status, 0));
+                worker.running.reset();
+                continue;
+            }
+            // The run ended its worker: it is reported as the process ended, and the worker
+            // is replaced when the next run starts.
+            close(worker.socket);
+            worker.socket = -1;
+            int wait_status = 0;
+            pid_t ended_pid;
+            do
+                ended_pid = waitpid(worker.pid, &wait_status, 0);
+            while (ended_pid < 0 && errno == EINTR);
+            if (ended_pid == worker.pid && WIFSIGNALED(wait_status))
+                m_ended.push_back(worker.running->ended(0, WTERMSIG(wait_status)));
+            else if (ended_pid == worker.pid && WIFEXITED(wait_status) &&
+                     WEXITSTATUS(wait_status) != exit_status::kSuccess)
+                m_ended.push_back(worker.running->ended(WEXITSTATUS(wait_status), 0));
+            else {
+                EndedRun ended = worker.running->ended(exit_status::kCannotRun, 0);
+                ended.err += "trelvane-emu: the run's worker ended before the run did\n";
+                m_ended.push_back(std::move(ended));
+            }
+            worker.running.reset();
+            worker.pid = -1;
+        }
+        std::erase_if(m_workers, [](const auto& worker) { return worker->pid < 0; });
     }
     EndedRun ended = std::move(m_ended.front());
     m_ended.pop_front();

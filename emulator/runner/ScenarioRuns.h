@@ -1,15 +1,18 @@
-// The test runner's runs of scenarios: each in a copy of this process, whose devices and
-// system are as fresh as at start-up, several at a time; where copies cannot be made, one
-// at a time in the runner itself. Standard output and error are captured either way.
+// The test runner's runs of scenarios: in worker processes, copies of this process that each
+// run one scenario after another, every one on a device and system of its own, several
+// workers at a time; where copies cannot be made, one at a time in the runner itself.
+// Standard output and error are captured either way. A run that ends its worker is reported
+// as that run's end, and the next run gets a new worker.
 #pragma once
+
+#include "FontFile.h"
 
 #include <chrono>
 #include <cstddef>
 #include <deque>
-#include <map>
 #include <memory>
-#include <optional>
 #include <string>
+#include <vector>
 
 namespace emulator {
 
@@ -26,12 +29,14 @@ class ScenarioRuns {
 public:
     ScenarioRuns();
     ~ScenarioRuns();
+    ScenarioRuns(const ScenarioRuns&) = delete;
+    ScenarioRuns& operator=(const ScenarioRuns&) = delete;
 
     // False where copies of this process die as soon as they are made (qemu-arm 7.2's fork).
     bool in_copies() const { return m_in_copies; }
     // How many runs may go on together.
     std::size_t room(std::size_t jobs) const { return m_in_copies ? jobs : 1; }
-    std::size_t started() const { return m_running.size() + m_ended.size(); }
+    std::size_t started() const;
 
     // Starts the scenario's run; in the runner itself it has ended when this returns. False,
     // with the reason in `error`, when it cannot be started.
@@ -41,9 +46,14 @@ public:
 
 private:
     struct Running;
+    struct Worker;
+
+    Worker* idle_worker(std::string* error);
+    void end_worker(Worker& worker);
 
     bool m_in_copies;
-    std::map<int, std::unique_ptr<Running>> m_running; // by process id
+    FontShelf m_fonts; // for the runs in the runner itself, and inherited by the workers
+    std::vector<std::unique_ptr<Worker>> m_workers;
     std::deque<EndedRun> m_ended;
 };
 

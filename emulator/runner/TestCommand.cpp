@@ -2,8 +2,10 @@
 
 #include "ExitStatus.h"
 #include "JunitReport.h"
+#include "Options.h"
 #include "OutputPlaces.h"
 #include "ScenarioFiles.h"
+#include "ScenarioFilter.h"
 #include "ScenarioParser.h"
 #include "ScenarioRuns.h"
 #include "files/ReplacingFile.h"
@@ -17,7 +19,10 @@
 #include <charconv>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <iostream>
+#include <iterator>
 #include <optional>
 #include <thread>
 
@@ -37,6 +42,8 @@ struct TestOptions {
     std::optional<std::string> junit;
     unsigned shard = 1;
     unsigned shards = 1;
+    std::vector<std::string> filters;
+    bool list = false;
 };
 
 struct Parsed {
@@ -78,8 +85,8 @@ Parsed parse(const std::vector<std::string>& args) {
                  "its expectations. Prints a verdict line per scenario and a closing line.",
                  "trelvane-emu test");
     app.footer("Exit status: 0 when every scenario passed, 3 when any failed or could not\n"
-               "run, 2 on bad usage or when the paths hold no scenario, 1 when the JUnit\n"
-               "report could not be written.");
+               "run, 2 on bad usage or when the paths hold no scenario (or --filter\n"
+               "leaves none), 1 when the JUnit report could not be written.");
     app.add_option("PATH", options.paths, "scenario files and folders of them")
         ->required()
         ->type_name("PATH");
@@ -88,6 +95,16 @@ Parsed parse(const std::vector<std::string>& args) {
         ->type_name("N");
     app.add_option("--junit", options.junit, "also write the verdicts to FILE as JUnit XML")
         ->type_name("FILE");
+    app.add_option("--filter", options.filters,
+                   "run only the scenarios whose names match GLOB ('*' any run of\n"
+                   "characters, '?' one), a glob that starts with '-' leaving out\n"
+                   "what it matches; several globs separated by ':', and the option\n"
+                   "given again, add to the choice")
+        ->type_name("GLOB")
+        ->allow_extra_args(false);
+    app.add_flag("--list", options.list,
+                 "print the names of the scenarios that would run, one a line, and\n"
+                 "run none");
     app.add_option("--shard", shard,
                    "run only the K-th of N equal shares of the scenarios found\n"
                    "(1 <= K <= N), for CI jobs that split a suite between them")
@@ -115,6 +132,11 @@ Parsed parse(const std::vector<std::string>& args) {
         }
         options.shard = k_of_n->first;
         options.shards = k_of_n->second;
+    }
+    if (!options.filters.empty() && ScenarioFilter(options.filters).empty()) {
+        parsed.text = "--filter needs a glob";
+        parsed.exit_code = kExitBadUsage;
+        return parsed;
     }
     if (options.junit && options.junit->empty()) {
         parsed.text = "--junit needs a file name";
@@ -165,6 +187,31 @@ std::string last_lines(const std::string& text, std::size_t count) {
     return text.substr(start);
 }
 
+// The pictures a run wrote, as its summary names them, with their absolute paths.
+std::vector<std::string> screenshots_in(const std::string& out) {
+    static const std::string said = "Screenshot written to ";
+    std::vector<std::string> found;
+    std::size_t start = 0;
+    while (start < out.size()) {
+        std::size_t end = out.find('\n', start);
+        if (end == std::string::npos)
+            end = out.size();
+        std::string_view line(out.data() + start, end - start);
+        if (line.starts_with(said) && line.ends_with('.') && line.size() > said.size() + 1) {
+            std::string file(line.substr(said.size(), line.size() - said.size() - 1));
+            std::error_code failed;
+            std::filesystem::path absolute = std::filesystem::absolute(file, failed);
+            found.push_back(failed ? file : absolute.lexically_normal().string());
+        }
+        start = end + 1;
+    }
+    return found;
+}
+
+std::string counted(std::size_t count, const char* one, const char* more) {
+    return std::to_string(count) + " " + (count == 1 ? one : more);
+}
+
 // The verdict on a run from how it ended and what it wrote: its failed expectations, or why
 // it could not run, with the end of its story.
 ScenarioVerdict verdict_of(const std::string& path, const EndedRun& run) {
@@ -180,8 +227,10 @@ ScenarioVerdict verdict_of(const std::string& path, const EndedRun& run) {
                           ? Verdict::Failed
                           : Verdict::Error;
     verdict.timeline = last_lines(run.out, kTimelineLines);
+    verdict.screenshots = screenshots_in(run.out);
     if (run.signal != 0)
-        verdict.details += "the run ended with signal " + std::to_string(run.signal) + "\n";
+        verdict.details += "the run ended with signal " + std::to_string(run.signal) + " (" +
+                           strsignal(run.signal) + ")\n";
     else if (verdict.verdict == Verdict::Error && verdict.details.empty())
         verdict.details = "the run exited with status " + std::to_string(run.exit_status) + "\n";
     verdict.message = verdict.details.substr(0, verdict.details.find('\n'));
@@ -267,10 +316,26 @@ int run_test_command(const std::vector<std::string>& args) {
         std::cerr << "trelvane-emu test: no scenario files (*.toml) found\n";
         return kExitBadUsage;
     }
+    std::vector<std::string> chosen;
+    ScenarioFilter filter(options.filters);
+    std::copy_if(all->begin(), all->end(), std::back_inserter(chosen),
+                 [&filter](const std::string& path) { return filter.takes(path); });
+    if (chosen.empty()) {
+        std::cerr << "trelvane-emu test: no scenario matches --filter '" << filter.text()
+                  << "' (of " << counted(all->size(), "scenario", "scenarios")
+                  << " found; 'trelvane-emu test --list PATH...' lists them)\n";
+        return kExitBadUsage;
+    }
     std::vector<std::string> scenarios;
-    for (std::size_t i = 0; i < all->size(); ++i) {
+    for (std::size_t i = 0; i < chosen.size(); ++i) {
         if (i % options.shards == options.shard - 1)
-            scenarios.push_back((*all)[i]);
+            scenarios.push_back(chosen[i]);
+    }
+    if (options.list) {
+        for (const std::string& path : scenarios)
+            std::cout << path << "\n";
+        std::cout.flush();
+        return std::cout ? exit_status::kSuccess : exit_status::kOutputFailed;
     }
 
     Clock::time_point began = Clock::now();
@@ -278,9 +343,16 @@ int run_test_command(const std::vector<std::string>& args) {
     Progress progress(scenarios.size());
     std::size_t next = 0;
     std::size_t done = 0;
+    std::size_t printed = 0;
+    std::vector<bool> concluded(scenarios.size());
+    std::vector<std::string> descriptions(scenarios.size());
+    // The verdicts are printed in the order of the scenarios, whichever run ends first.
     auto conclude = [&](std::size_t index, ScenarioVerdict verdict) {
         verdicts[index] = std::move(verdict);
-        progress.print(verdict_line(verdicts[index], ++done, scenarios.size()));
+        concluded[index] = true;
+        ++done;
+        for (; printed < scenarios.size() && concluded[printed]; ++printed)
+            progress.print(verdict_line(verdicts[printed], printed + 1, scenarios.size()));
     };
     ScenarioRuns runs;
     if (!runs.in_copies())
@@ -292,39 +364,56 @@ int run_test_command(const std::vector<std::string>& args) {
             const std::string& path = scenarios[index];
             // A scenario that cannot be read is reported without a run.
             ScenarioError scenario_error;
-            if (!load_scenario_file(path, &scenario_error)) {
-                conclude(index, {path, Verdict::Error, scenario_error.message,
-                                 scenario_error.message + "\n", "", 0});
+            std::optional<Scenario> scenario = load_scenario_file(path, &scenario_error);
+            if (!scenario) {
+                conclude(index, {path,
+                                 Verdict::Error,
+                                 scenario_error.message,
+                                 scenario_error.message + "\n",
+                                 "",
+                                 0,
+                                 "",
+                                 {}});
                 continue;
             }
+            descriptions[index] = scenario->description;
             std::string why;
             if (!runs.start(index, path, &why))
-                conclude(index, {path, Verdict::Error, why, why + "\n", "", 0});
+                conclude(index,
+                         {path, Verdict::Error, why, why + "\n", "", 0, scenario->description, {}});
         }
         if (runs.started() == 0)
             continue;
         progress.running(done, runs.started());
         EndedRun ended = runs.next_ended();
-        conclude(ended.index, verdict_of(scenarios[ended.index], ended));
+        ScenarioVerdict verdict = verdict_of(scenarios[ended.index], ended);
+        verdict.description = descriptions[ended.index];
+        conclude(ended.index, std::move(verdict));
     }
     double seconds = seconds_since(began);
 
-    std::size_t passed = static_cast<std::size_t>(
-        std::count_if(verdicts.begin(), verdicts.end(),
-                      [](const ScenarioVerdict& v) { return v.verdict == Verdict::Passed; }));
-    std::size_t failed = verdicts.size() - passed;
+    std::size_t passed = 0;
+    std::size_t failed = 0;
+    for (const ScenarioVerdict& verdict : verdicts) {
+        passed += verdict.verdict == Verdict::Passed;
+        failed += verdict.verdict == Verdict::Failed;
+    }
+    std::size_t errors = verdicts.size() - passed - failed;
+    std::string notes;
+    if (chosen.size() < all->size())
+        notes += counted(all->size() - chosen.size(), "scenario", "scenarios") +
+                 " left out by --filter, ";
+    if (options.shards > 1)
+        notes += "shard " + std::to_string(options.shard) + "/" + std::to_string(options.shards) +
+                 " of " + std::to_string(chosen.size()) + ", ";
     char elapsed[32];
     std::snprintf(elapsed, sizeof elapsed, "%.2f", seconds);
-    progress.print(std::to_string(passed) + " passed, " + std::to_string(failed) + " failed (" +
-                   std::to_string(verdicts.size()) + " scenarios" +
-                   (options.shards > 1
-                        ? ", shard " + std::to_string(options.shard) + "/" +
-                              std::to_string(options.shards) + " of " + std::to_string(all->size())
-                        : std::string()) +
-                   ", " + elapsed + " s)\n");
+    progress.print(counted(verdicts.size(), "scenario", "scenarios") + ": " +
+                   std::to_string(passed) + " passed, " + std::to_string(failed) + " failed, " +
+                   counted(errors, "error", "errors") + " (" + notes + elapsed + " s)\n");
     if (options.junit) {
         files::ReplacingFile junit(*options.junit);
-        std::string report = junit_report(verdicts, seconds);
+        std::string report = junit_report(verdicts, seconds, emulator_version());
         if (junit.file())
             std::fwrite(report.data(), 1, report.size(), junit.file());
         if (!junit.commit()) {
@@ -333,7 +422,7 @@ int run_test_command(const std::vector<std::string>& args) {
             return exit_status::kOutputFailed;
         }
     }
-    return failed == 0 ? exit_status::kSuccess : exit_status::kExpectationFailed;
+    return passed == verdicts.size() ? exit_status::kSuccess : exit_status::kExpectationFailed;
 }
 
 } // namespace emulator

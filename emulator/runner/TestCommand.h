@@ -6,7 +6,7 @@
 namespace emulator {
 
 // `trelvane-emu test`: runs every scenario found under the paths, each on a device of its
-// own in a process of its own, several at a time, and tells which met their expectations.
+// own, in worker processes, several at a time, and tells which met their expectations.
 int run_test_command(const std::vector<std::string>& args);
 
 } // namespace emulator

@@ -41,4 +41,15 @@ std::unique_ptr<device::FontFace> open_font(const std::optional<std::string>& pa
     return device::FontFace::open(*file, error);
 }
 
+const device::FontFace* FontShelf::open(const std::optional<std::string>& path,
+                                        std::string* error) {
+    auto found = m_faces.find(path);
+    if (found != m_faces.end())
+        return found->second.get();
+    std::unique_ptr<device::FontFace> face = open_font(path, error);
+    if (!face)
+        return nullptr;
+    return m_faces.emplace(path, std::move(face)).first->second.get();
+}
+
 } // namespace emulator

@@ -1,5 +1,6 @@
 #include "PlatformContext.h"
 #include "TracedCall.h"
+#include "WindowProcedures.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -38,6 +39,7 @@ trace::TimeMs program_time() {
 void bind_device(device::Device* device) {
     g_device = device;
     g_last_error = 0;
+    forget_stand_ins();
 }
 
 device::Process& current_process() {

@@ -24,19 +24,11 @@ constexpr std::uintptr_t kFirstStandIn = UINTPTR_MAX - 0xFFFFF;
 constexpr std::uintptr_t kStandInStep = 16;
 constexpr std::size_t kStandIns = 0x100000 / kStandInStep;
 
-// The stand-ins handed out on the device the platform runs on now.
-struct StandIns {
-    const device::Device* device = nullptr;
-    std::vector<device::WindowProcedure> procedures;
-};
-
-StandIns& stand_ins() {
-    static StandIns table;
-    if (table.device != &current_device()) {
-        table.device = &current_device();
-        table.procedures.clear();
-    }
-    return table;
+// The stand-ins handed out on the device the platform runs on now. Forgotten when a device
+// is bound: a device made where the last one was cannot be told from it by its address.
+std::vector<device::WindowProcedure>& stand_ins() {
+    static std::vector<device::WindowProcedure> procedures;
+    return procedures;
 }
 
 } // namespace
@@ -54,15 +46,15 @@ WNDPROC program_procedure(device::WindowProcedure procedure) {
         return nullptr;
     if (const auto* own = procedure.target<ProgramProcedure>())
         return own->procedure;
-    StandIns& table = stand_ins();
-    if (table.procedures.size() == kStandIns) {
+    std::vector<device::WindowProcedure>& table = stand_ins();
+    if (table.size() == kStandIns) {
         std::fputs("platform: more window procedures of the device were handed out than there "
                    "are values for them\n",
                    stderr);
         std::abort();
     }
-    std::uintptr_t value = kFirstStandIn + table.procedures.size() * kStandInStep;
-    table.procedures.push_back(std::move(procedure));
+    std::uintptr_t value = kFirstStandIn + table.size() * kStandInStep;
+    table.push_back(std::move(procedure));
     return reinterpret_cast<WNDPROC>(value);
 }
 
@@ -70,9 +62,13 @@ const device::WindowProcedure* stood_for(WNDPROC procedure) {
     auto value = reinterpret_cast<std::uintptr_t>(procedure);
     if (value < kFirstStandIn || (value - kFirstStandIn) % kStandInStep != 0)
         return nullptr;
-    StandIns& table = stand_ins();
+    const std::vector<device::WindowProcedure>& table = stand_ins();
     std::size_t index = (value - kFirstStandIn) / kStandInStep;
-    return index < table.procedures.size() ? &table.procedures[index] : nullptr;
+    return index < table.size() ? &table[index] : nullptr;
+}
+
+void forget_stand_ins() {
+    stand_ins().clear();
 }
 
 } // namespace platform
