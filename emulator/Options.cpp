@@ -63,6 +63,7 @@ ParsedCommandLine parse_command_line(const std::vector<std::string>& args) {
     std::string kinds;
     std::string calls;
     std::string excluded;
+    std::string inside;
     trace::TimeMs from = 0;
     trace::TimeMs to = 0;
 
@@ -132,6 +133,11 @@ ParsedCommandLine parse_command_line(const std::vector<std::string>& args) {
     group->add_option("--calls", calls, "only the calls and messages whose names match")
         ->type_name("PATTERNS");
     group->add_option("--exclude", excluded, "leave out the entries whose names match")
+        ->type_name("PATTERNS");
+    group
+        ->add_option("--inside", inside,
+                     "only what happens inside the calls and messages whose names\n"
+                     "match, under each of them; the other filters pick from it")
         ->type_name("PATTERNS");
     // A minus sign would come round to a time near the end of the clock.
     CLI::Validator device_time(
@@ -203,6 +209,7 @@ ParsedCommandLine parse_command_line(const std::vector<std::string>& args) {
     }
     options.filter.calls = split_list(calls);
     options.filter.excluded = split_list(excluded);
+    options.filter.inside = split_list(inside);
     if (from_option->count())
         options.filter.from = from;
     if (to_option->count())
