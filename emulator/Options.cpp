@@ -67,6 +67,7 @@ ParsedCommandLine parse_command_line(const std::vector<std::string>& args) {
     std::string kinds;
     std::string calls;
     std::string excluded;
+    std::string inside;
     trace::TimeMs from = 0;
     trace::TimeMs to = 0;
 
@@ -138,6 +139,11 @@ ParsedCommandLine parse_command_line(const std::vector<std::string>& args) {
         ->type_name("PATTERNS");
     group->add_option("--exclude", excluded, "leave out the entries whose names match")
         ->type_name("PATTERNS");
+    group
+        ->add_option("--inside", inside,
+                     "only what happens inside the calls and messages whose names\n"
+                     "match, under each of them; the other filters pick from it")
+        ->type_name("PATTERNS");
     // A minus sign would come round to a time near the end of the clock.
     CLI::Validator device_time(
         [](const std::string& text) {
@@ -208,6 +214,7 @@ ParsedCommandLine parse_command_line(const std::vector<std::string>& args) {
     }
     options.filter.calls = split_list(calls);
     options.filter.excluded = split_list(excluded);
+    options.filter.inside = split_list(inside);
     if (from_option->count())
         options.filter.from = from;
     if (to_option->count())

@@ -15,6 +15,7 @@
 #include "Session.h"
 #include "SystemResources.h"
 #include "TimelinePrinter.h"
+#include "device/Text.h"
 #include "files/ReplacingFile.h"
 #include "trace/JsonTraceWriter.h"
 
@@ -208,7 +209,8 @@ int run_scenario(const Options& options, FontShelf& fonts) {
     session.add_sink(&timeline);
     std::unique_ptr<trace::TraceSink> trace_writer;
     if (trace_file && options.trace_format == TraceFormat::Chrome)
-        trace_writer = std::make_unique<ChromeTraceWriter>(*trace_file);
+        trace_writer = std::make_unique<ChromeTraceWriter>(
+            *trace_file, device::to_utf8(device::file_name_of(platform::kSystemImagePath)));
     else if (trace_file)
         trace_writer = std::make_unique<trace::JsonTraceWriter>(*trace_file);
     if (trace_writer)

@@ -6,6 +6,9 @@ set -eu
 # The format check, the host build and its tests; the live window needs SDL2, its test a
 # virtual X display, xdotool and libX11; the documentation's check python3, its examples jq.
 want_host="clang-format cmake ninja-build g++ libgtest-dev libbenchmark-dev libtomlplusplus-dev rapidjson-dev libcli11-dev binutils-mingw-w64-x86-64 libfreetype-dev libpng-dev fonts-liberation2 libsdl2-dev libx11-dev xvfb xdotool python3 jq"
+# The Chrome trace's test loads the trace with a trace-event library from the npm registry
+# (an npm that came with another build of Node.js does as well).
+command -v npm >/dev/null 2>&1 || want_host="$want_host nodejs npm"
 want_arm="g++-arm-linux-gnueabihf qemu-user libgtest-dev:armhf libbenchmark-dev:armhf libtomlplusplus-dev:armhf libfreetype-dev:armhf libpng-dev:armhf"
 # clang with its sanitizer runtimes and libFuzzer.
 want_asan="clang libclang-rt-14-dev"

@@ -15,9 +15,12 @@
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <optional>
+#include <set>
 #include <sstream>
 
 namespace {
@@ -259,8 +262,9 @@ at_ms = 7000
 text = "Bildschirm sperren"
 )";
 
-// The timeline of the story with the given filter, as printed.
-std::string timeline_with(const emulator::TraceFilter& filter, const std::string& name) {
+// The timeline of the story with the given filter, as printed; `also` sees the run too.
+std::string timeline_with(const emulator::TraceFilter& filter, const std::string& name,
+                          trace::TraceSink* also = nullptr) {
     emulator::ScenarioError error;
     auto scenario = emulator::parse_scenario(kStory, "story", &error);
     EXPECT_TRUE(scenario) << error.message;
@@ -271,6 +275,8 @@ std::string timeline_with(const emulator::TraceFilter& filter, const std::string
         emulator::OutputStream out(path);
         emulator::TimelinePrinter printer(out, filter, emulator::ValueText(), false);
         session.add_sink(&printer);
+        if (also)
+            session.add_sink(also);
         session.run();
         printer.flush();
         EXPECT_TRUE(out.close());
@@ -358,9 +364,108 @@ INSTANTIATE_TEST_SUITE_P(
                    {"    4000 ms", "    7100 ms", "stdout:"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(ChromeTrace, ReadsBackWithEveryCallClosedAndTheNestingIntact) {
+// --inside: what happens within the entries it names, under them as headings, and nothing
+// else; the other filters pick among what is within.
+struct InsideCase {
+    const char* name;
+    emulator::TraceFilter filter;
+    const char* heading;  // the name the headings have
+    std::size_t at_least; // entries within, shown
+};
+
+class TimelineInside : public ::testing::TestWithParam<InsideCase> {};
+
+// The name an entry's line of the timeline begins with: the call's or message's, "--" for
+// the world, "stdout" for the output; empty for the line that ends an entry ("<- ...").
+std::string line_name(const std::string& text) {
+    std::string name = text.rfind("=> ", 0) == 0 ? text.substr(3) : text;
+    if (name.rfind("<- ", 0) == 0)
+        return "";
+    return name.substr(0, name.find_first_of("(: "));
+}
+
+TEST_P(TimelineInside, ShowsTheNestedEntriesUnderTheirHeadingsAndNothingElse) {
+    const InsideCase& c = GetParam();
+    testing_support::TraceRecorder recorder;
+    std::string text = timeline_with(c.filter, std::string("inside-") + c.name, &recorder);
+    // What it should show, found by walking up each entry's parents.
+    std::map<trace::EntryId, const TraceEntry*> by_id;
+    for (const auto& e : recorder.entries())
+        by_id[e.id] = &e;
+    auto named = [&](const TraceEntry& e) {
+        return (e.kind == TraceKind::Call || e.kind == TraceKind::Message) &&
+               emulator::glob_matches(c.heading, e.name);
+    };
+    std::multiset<std::string> expected;
+    std::size_t within = 0;
+    for (const auto& e : recorder.entries()) {
+        bool inside = false;
+        for (auto id = e.parent; id != trace::kNoEntry && !inside; id = by_id.at(id)->parent)
+            inside = named(*by_id.at(id));
+        std::string name = e.kind == TraceKind::World    ? "--"
+                           : e.kind == TraceKind::Output ? "stdout"
+                                                         : std::string(e.name);
+        if (named(e)) {
+            expected.insert(name);
+        } else if (inside && c.filter.shows(e)) {
+            expected.insert(name);
+            ++within;
+        }
+    }
+    EXPECT_GE(within, c.at_least);
+    std::multiset<std::string> shown;
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line)) {
+        // "    6040 ms  " and two spaces a level.
+        std::size_t head = line.find(" ms  ");
+        ASSERT_NE(head, std::string::npos) << line;
+        std::string rest = line.substr(head + 5);
+        std::size_t depth = rest.find_first_not_of(' ');
+        std::string name = line_name(rest.substr(depth));
+        if (name.empty())
+            continue;
+        shown.insert(name);
+        if (name != c.heading) {
+            EXPECT_GT(depth, 0u) << "not under a heading: " << line;
+        }
+    }
+    EXPECT_EQ(shown, expected) << text.substr(0, 3000);
+}
+
+emulator::TraceFilter inside(std::vector<std::string> patterns, emulator::TraceFilter f = {}) {
+    f.inside = std::move(patterns);
+    return f;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TimelineInside,
+    ::testing::Values(InsideCase{"Everything", inside({"WM_DRAW*"}), "WM_DRAWITEM", 50},
+                      InsideCase{"WithCalls", inside({"WM_DRAWITEM"}, calls({"DrawTextW"})),
+                                 "WM_DRAWITEM", 5},
+                      InsideCase{"WithQuiet", inside({"WM_COMMAND"}, quiet()), "WM_COMMAND", 3}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A time of the Chrome file, written as the exact decimal of whole nanoseconds in
+// microseconds ("6000000.001", "3000000"), in nanoseconds; nullopt for anything else, among
+// it the noise of binary floating point ("0.0010000000000000009").
+std::optional<std::uint64_t> exact_nanoseconds(const std::string& text) {
+    std::size_t point = text.find('.');
+    std::string whole = text.substr(0, point);
+    std::string fraction = point == std::string::npos ? "" : text.substr(point + 1);
+    auto digits = [](const std::string& part) {
+        return std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (whole.empty() || !digits(whole) || !digits(fraction) || fraction.size() > 3 ||
+        (point != std::string::npos && (fraction.empty() || fraction.back() == '0')))
+        return std::nullopt;
+    fraction.resize(3, '0');
+    return std::stoull(whole) * 1000 + std::stoull(fraction);
+}
+
+TEST(ChromeTrace, CompleteMetadataExactTimesAndTheNestingIntact) {
     std::string path = temp_path("chrome-trace.json");
-    std::size_t calls = 0;
+    std::map<std::uint64_t, TraceEntry> entries;
     {
         emulator::ScenarioError error;
         auto scenario = emulator::parse_scenario("time_limit_ms = 6300\n" + kPrograms +
@@ -370,7 +475,7 @@ TEST(ChromeTrace, ReadsBackWithEveryCallClosedAndTheNestingIntact) {
         emulator::Session session(*scenario, device::ClockMode::Virtual,
                                   &testing_support::stand_in_font());
         emulator::OutputStream out(path);
-        emulator::ChromeTraceWriter writer(out);
+        emulator::ChromeTraceWriter writer(out, "Trelvane.exe");
         testing_support::TraceRecorder recorder;
         session.add_sink(&writer);
         session.add_sink(&recorder);
@@ -378,27 +483,58 @@ TEST(ChromeTrace, ReadsBackWithEveryCallClosedAndTheNestingIntact) {
         writer.close();
         ASSERT_TRUE(out.close());
         for (const auto& e : recorder.entries())
-            calls += e.kind == TraceKind::Call || e.kind == TraceKind::Message;
+            entries[e.id] = e;
     }
-    rapidjson::Document json = parsed(file_text(path));
+    // Numbers as their text, to see the digits as written.
+    rapidjson::Document json;
+    json.Parse<rapidjson::kParseNumbersAsStringsFlag>(file_text(path).c_str());
+    ASSERT_FALSE(json.HasParseError());
     ASSERT_TRUE(json.HasMember("traceEvents"));
     struct Span {
-        double start, end;
-        std::uint64_t parent;
+        std::uint64_t start, end, parent;
     };
     std::map<std::uint64_t, Span> spans;
+    std::map<std::string, std::vector<std::string>> names; // metadata: the names given
+    std::size_t instants = 0;
     for (const auto& event : json["traceEvents"].GetArray()) {
+        for (const char* key : {"name", "cat", "ph", "ts", "pid", "tid", "args"})
+            ASSERT_TRUE(event.HasMember(key)) << key;
         std::string phase = event["ph"].GetString();
-        if (phase != "X")
+        if (phase == "M") {
+            EXPECT_STREQ(event["cat"].GetString(), "__metadata");
+            const auto& args = event["args"];
+            std::string value =
+                args.HasMember("name") ? args["name"].GetString() : args["sort_index"].GetString();
+            names[event["name"].GetString()].push_back(value);
             continue;
-        double start = event["ts"].GetDouble();
-        double duration = event["dur"].GetDouble();
-        EXPECT_GT(duration, 0.0);
-        const auto& args = event["args"];
-        spans[args["id"].GetUint64()] = {start, start + duration,
-                                         args.HasMember("parent") ? args["parent"].GetUint64() : 0};
+        }
+        auto start = exact_nanoseconds(event["ts"].GetString());
+        ASSERT_TRUE(start) << event["ts"].GetString();
+        std::uint64_t id = std::stoull(event["args"]["id"].GetString());
+        const TraceEntry& entry = entries.at(id);
+        EXPECT_STREQ(event["cat"].GetString(), trace::trace_kind_name(entry.kind));
+        // Within the device millisecond it began in.
+        EXPECT_EQ(*start / 1'000'000, entry.time) << entry.name;
+        if (phase == "i") {
+            ++instants;
+            continue;
+        }
+        ASSERT_EQ(phase, "X");
+        auto duration = exact_nanoseconds(event["dur"].GetString());
+        ASSERT_TRUE(duration) << event["dur"].GetString();
+        EXPECT_GT(*duration, 0u);
+        EXPECT_EQ((*start + *duration) / 1'000'000, entry.end) << entry.name;
+        spans[id] = {*start, *start + *duration, entry.parent};
     }
+    using Names = std::vector<std::string>;
+    EXPECT_EQ(names["process_name"], Names{"Trelvane.exe"});
+    EXPECT_EQ(names["thread_name"], (Names{"system thread", "world"}));
+    EXPECT_EQ(names["thread_sort_index"], (Names{"0", "1"}));
+    std::size_t calls = 0;
+    for (const auto& [id, e] : entries)
+        calls += e.kind == TraceKind::Call || e.kind == TraceKind::Message;
     EXPECT_EQ(spans.size(), calls);
+    EXPECT_EQ(instants, entries.size() - calls);
     for (const auto& [id, span] : spans) {
         auto parent = spans.find(span.parent);
         if (parent == spans.end())

@@ -11,7 +11,7 @@ constexpr std::size_t kIndent = 2;
 } // namespace
 
 TimelinePrinter::TimelinePrinter(OutputStream& out, TraceFilter filter, ValueText values, bool live)
-    : m_out(out), m_filter(std::move(filter)), m_values(std::move(values)), m_live(live) {}
+    : m_out(out), m_selection(std::move(filter)), m_values(std::move(values)), m_live(live) {}
 
 void TimelinePrinter::append_head(std::string& line, trace::TimeMs time, std::size_t depth) const {
     append_entry_time(line, time);
@@ -37,7 +37,7 @@ void TimelinePrinter::print_pending() {
 }
 
 void TimelinePrinter::begun(const trace::TraceEntry& entry) {
-    if (!m_filter.shows(entry))
+    if (!m_selection.shows_begun(entry))
         return;
     print_pending();
     m_open.push_back(entry.id);
@@ -53,7 +53,7 @@ void TimelinePrinter::begun(const trace::TraceEntry& entry) {
 }
 
 void TimelinePrinter::finished(const trace::TraceEntry& entry) {
-    if (!m_filter.shows(entry))
+    if (!m_selection.shows_finished(entry))
         return;
     bool ends_pending = m_pending && m_pending->id == entry.id;
     if (!ends_pending)

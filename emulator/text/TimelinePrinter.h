@@ -2,6 +2,7 @@
 #pragma once
 
 #include "OutputStream.h"
+#include "TimelineSelection.h"
 #include "TraceFilter.h"
 #include "ValueText.h"
 
@@ -28,7 +29,7 @@ private:
     void append_head(std::string& line, trace::TimeMs time, std::size_t depth) const;
 
     OutputStream& m_out;
-    TraceFilter m_filter;
+    TimelineSelection m_selection;
     ValueText m_values;
     bool m_live;
     // The shown entries still open, outermost first: whatever comes now happens inside

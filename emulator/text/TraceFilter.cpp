@@ -83,9 +83,18 @@ bool TraceFilter::shows(const trace::TraceEntry& entry) const {
         return false;
     if (!excluded.empty() && any_matches(excluded, entry.name))
         return false;
+    return within_time(entry);
+}
+
+bool TraceFilter::within_time(const trace::TraceEntry& entry) const {
     if (from && entry.time < *from)
         return false;
     return !to || entry.time <= *to;
+}
+
+bool TraceFilter::names_enclosing(const trace::TraceEntry& entry) const {
+    bool is_call = entry.kind == trace::TraceKind::Call || entry.kind == trace::TraceKind::Message;
+    return is_call && any_matches(inside, entry.name);
 }
 
 } // namespace emulator

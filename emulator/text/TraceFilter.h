@@ -1,4 +1,5 @@
-// Which entries the timeline shows: by kind, by name and by time, as tracing tools filter.
+// Which entries the timeline shows: by kind, by name, by time and by what they happen in, as
+// tracing tools filter.
 #pragma once
 
 #include "trace/Trace.h"
@@ -16,8 +17,16 @@ struct TraceFilter {
     std::vector<std::string> excluded;   // globs on names of any kind
     std::optional<trace::TimeMs> from;
     std::optional<trace::TimeMs> to;
+    // Globs on the names of calls and messages: only what happens within them is shown
+    // (with the filters above), and they themselves; empty: everything. Whether an entry
+    // stands within one is known from the nesting (see TimelineSelection).
+    std::vector<std::string> inside;
 
+    // Whether an entry passes the filters that judge it on its own: all but `inside`.
     bool shows(const trace::TraceEntry& entry) const;
+    bool within_time(const trace::TraceEntry& entry) const;
+    // Whether `inside` names the entry.
+    bool names_enclosing(const trace::TraceEntry& entry) const;
 };
 
 // '*' stands for any run of characters, '?' for one.

@@ -2,6 +2,9 @@
 
 #include "trace/JsonValues.h"
 
+#include <algorithm>
+#include <charconv>
+
 namespace emulator {
 
 using trace::JsonBuffer;
@@ -14,23 +17,47 @@ namespace {
 constexpr int kProcess = 1;
 constexpr int kSystemThread = 1;
 constexpr int kWorldTrack = 2;
+constexpr std::uint64_t kNanosecondsPerMs = 1'000'000;
 
-void write_thread_name(JsonWriter& json, int thread, const char* name) {
+// Nanoseconds as the exact decimal of microseconds: 6000000.001, 3000000, 0.01. Written as
+// text, not through binary floating point, which cannot hold most of these values.
+void write_microseconds(JsonWriter& json, std::uint64_t nanoseconds) {
+    char text[32];
+    char* end = std::to_chars(text, text + sizeof text, nanoseconds / 1000).ptr;
+    if (unsigned fraction = nanoseconds % 1000) {
+        *end++ = '.';
+        for (unsigned digit = 100; fraction; digit /= 10) {
+            *end++ = static_cast<char>('0' + fraction / digit);
+            fraction %= digit;
+        }
+    }
+    json.RawValue(text, static_cast<std::size_t>(end - text), rapidjson::kNumberType);
+}
+
+// A metadata event: what the viewers call the process or a track, and where they put it.
+std::string metadata(const char* name, int thread, const char* key, const trace::Value& value) {
+    JsonBuffer buffer;
+    JsonWriter json(buffer);
     json.StartObject();
+    json.Key("name");
+    json.String(name);
+    json.Key("cat");
+    json.String("__metadata");
     json.Key("ph");
     json.String("M");
-    json.Key("name");
-    json.String("thread_name");
+    json.Key("ts");
+    json.Int(0);
     json.Key("pid");
     json.Int(kProcess);
     json.Key("tid");
     json.Int(thread);
     json.Key("args");
     json.StartObject();
-    json.Key("name");
-    json.String(name);
+    json.Key(key);
+    write_value(json, value);
     json.EndObject();
     json.EndObject();
+    return std::string(buffer.GetString(), buffer.GetSize());
 }
 
 void write_args(JsonWriter& json, const trace::TraceEntry& entry) {
@@ -67,14 +94,18 @@ void write_args(JsonWriter& json, const trace::TraceEntry& entry) {
 
 } // namespace
 
-ChromeTraceWriter::ChromeTraceWriter(OutputStream& out) : m_out(out) {
+ChromeTraceWriter::ChromeTraceWriter(OutputStream& out, std::string_view process_name)
+    : m_out(out) {
     m_out.write("{\"displayTimeUnit\":\"ms\",\"traceEvents\":[\n");
+    write_event(metadata("process_name", kSystemThread, "name",
+                         trace::Value::string(std::string(process_name))));
+    // The system's thread above the world's track.
+    std::int64_t sort_index = 0;
     for (auto [thread, name] :
          {std::pair{kSystemThread, "system thread"}, std::pair{kWorldTrack, "world"}}) {
-        JsonBuffer buffer;
-        JsonWriter json(buffer);
-        write_thread_name(json, thread, name);
-        write_event(std::string(buffer.GetString(), buffer.GetSize()));
+        write_event(metadata("thread_name", thread, "name", trace::Value::string(name)));
+        write_event(metadata("thread_sort_index", thread, "sort_index",
+                             trace::Value::integer(sort_index++)));
     }
 }
 
@@ -89,12 +120,10 @@ void ChromeTraceWriter::close() {
     m_out.write("\n]}\n");
 }
 
-double ChromeTraceWriter::next_tick(trace::TimeMs time) {
-    if (time != m_tick_ms) {
-        m_tick_ms = time;
-        m_tick_in_ms = 0;
-    }
-    return static_cast<double>(time) * 1000.0 + static_cast<double>(m_tick_in_ms++) / 1000.0;
+std::uint64_t ChromeTraceWriter::next_tick(trace::TimeMs time) {
+    std::uint64_t tick = std::max(time * kNanosecondsPerMs, m_next_tick_ns);
+    m_next_tick_ns = tick + 1;
+    return tick;
 }
 
 void ChromeTraceWriter::write_event(const std::string& event) {
@@ -112,7 +141,7 @@ void ChromeTraceWriter::finished(const trace::TraceEntry& entry) {
     JsonBuffer buffer;
     JsonWriter json(buffer);
     bool instant = entry.kind == trace::TraceKind::World || entry.kind == trace::TraceKind::Output;
-    double start = 0;
+    std::uint64_t start = 0;
     if (entry.announced && !m_starts.empty()) {
         start = m_starts.back();
         m_starts.pop_back();
@@ -127,13 +156,13 @@ void ChromeTraceWriter::finished(const trace::TraceEntry& entry) {
     json.Key("ph");
     json.String(instant ? "i" : "X");
     json.Key("ts");
-    json.Double(start);
+    write_microseconds(json, start);
     if (instant) {
         json.Key("s");
         json.String("t");
     } else {
         json.Key("dur");
-        json.Double(next_tick(entry.end) - start);
+        write_microseconds(json, next_tick(entry.end) - start);
     }
     json.Key("pid");
     json.Int(kProcess);
