@@ -33,9 +33,8 @@ for argument in "$@"; do
 done
 [ -n "$presets" ] || presets=host
 
-# The groups wanted, each as "why<TAB>packages" on a line of its own; a package is listed once,
-# in the first group that wants it.
-tab=$(printf '\t')
+# The groups wanted, each as "why|packages" on a line of its own; a package is listed once, in
+# the first group that wants it.
 groups=""
 packages=""
 want() {
@@ -51,7 +50,7 @@ want() {
             ;;
         esac
     done
-    [ -z "$added" ] || groups="$groups$why$tab$added
+    [ -z "$added" ] || groups="$groups$why|$added
 "
 }
 want_run() {
@@ -91,12 +90,14 @@ for preset in $presets; do
     esac
 done
 
-# One query for all of them: each installed package as "installed:NAME:ARCH". A name without
-# an architecture is this machine's own package (or one for all architectures).
-native=$(dpkg --print-architecture)
+# One query for all of them, each installed package as "installed:NAME:ARCH". A name without
+# an architecture means this machine's own (or one for all architectures): the architecture of
+# dpkg itself, asked in the same query.
 # shellcheck disable=SC2086 # the list is split into its names
-installed=" $(dpkg-query -W -f='${db:Status-Status}:${Package}:${Architecture} ' $packages \
+installed=" $(dpkg-query -W -f='${db:Status-Status}:${Package}:${Architecture} ' dpkg $packages \
     2> /dev/null || true) "
+native=${installed#* installed:dpkg:}
+native=${native%% *}
 is_installed() {
     case "$1" in
     *:*) set -- "installed:$1 " ;;
@@ -111,7 +112,7 @@ is_installed() {
 missing=""
 count=0
 plan=""
-while IFS="$tab" read -r why wanted; do
+while IFS="|" read -r why wanted; do
     [ -n "$why" ] || continue
     group=""
     for package in $wanted; do
