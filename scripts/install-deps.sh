@@ -65,7 +65,7 @@ want_host() {
     want_run
     want "the format check" clang-format
     want "the unit tests and the benchmarks" libgtest-dev libbenchmark-dev
-    want "the live window's test: a virtual X display and its input" xvfb xdotool
+    want "the live window's test (a virtual X display and its input)" xvfb xdotool
 }
 for preset in $presets; do
     case "$preset" in
