@@ -7,12 +7,25 @@
 set -eu
 cd "$(dirname "$0")/.."
 presets="${*:-host arm asan win32}"
+for preset in $presets; do
+    case "$preset" in
+    host | arm | asan | win32) ;;
+    *)
+        echo "test-all: unknown preset '$preset' (use host, arm, asan or win32)" >&2
+        exit 2
+        ;;
+    esac
+done
+echo "== presets: $presets"
 scripts/install-deps.sh $presets
 scripts/check-format.sh
 built_host=no
 build() {
     echo "== $1: configure and build"
-    cmake --preset "$1" -DTRELVANE_WERROR=ON >/dev/null
+    # The tests are what this is for: a configure without their libraries stops here.
+    tests=-DTRELVANE_TESTS=ON
+    [ "$1" != win32 ] || tests=""
+    cmake --preset "$1" -DTRELVANE_WERROR=ON $tests >/dev/null
     cmake --build --preset "$1"
 }
 for preset in $presets; do
@@ -25,3 +38,4 @@ for preset in $presets; do
     echo "== $preset: tests"
     ctest --preset "$preset" -j2
 done
+echo "== every test passed: $presets"
