@@ -147,7 +147,7 @@ TEST(LiveRecording, ReplaysToTheSameStory) {
             return;
         switch (random() % 12) {
         case 0:
-            keypad_down ? input.keypad_up() : input.keypad_down(emulator::kMenuCode);
+            keypad_down ? input.keypad_up() : void(input.keypad_down(emulator::kMenuCode));
             keypad_down = !keypad_down;
             break;
         case 1:
@@ -157,12 +157,12 @@ TEST(LiveRecording, ReplaysToTheSameStory) {
         case 2:
         case 3: {
             std::size_t k = random() % 2;
-            key_down[k] ? input.key_up(*keys[k]) : input.key_down(*keys[k], random() % 2);
+            key_down[k] ? input.key_up(*keys[k]) : void(input.key_down(*keys[k], random() % 2));
             key_down[k] = !key_down[k];
             break;
         }
         case 4:
-            finger_down ? input.lift() : input.touch({140, 38});
+            finger_down ? input.lift() : void(input.touch({140, 38}));
             finger_down = !finger_down;
             break;
         default:
