@@ -29,7 +29,8 @@ const char* const kFooter =
     "output (the timeline, the trace, a screenshot, the frames, the recording) cannot\n"
     "be written, which for a file is found before the run, or the device's font\n"
     "cannot be read, 2 on bad usage or a bad scenario file, 3 when an expectation\n"
-    "was not met.";
+    "was not met, 141 (quietly) when standard output's reader went away, as for\n"
+    "'trelvane-emu | head'.";
 
 std::vector<std::string> split_list(const std::string& text) {
     std::vector<std::string> parts;

@@ -75,6 +75,8 @@ private:
 };
 
 int report_failed(const OutputStream& output) {
+    if (output.reader_gone())
+        return kReaderGone;
     std::cerr << "trelvane-emu: " << output.name() << ": writing failed: " << output.error()
               << "\n";
     return kOutputFailed;

@@ -65,6 +65,16 @@ DeviceWindow::DeviceWindow(Session& session, Settings settings)
     : LiveWindow(session), m_session(session), m_settings(std::move(settings)), m_input(input()) {}
 
 bool DeviceWindow::create(std::string* error) {
+    // Without a display there is nothing to try: the video drivers would only say so on
+    // standard error in their own words.
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (!asked && !SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY")) {
+        *error = "cannot open the window: there is no display (DISPLAY and WAYLAND_DISPLAY are "
+                 "not set)";
+        return false;
+    }
+    // SDL's own messages stay off standard error; what went wrong is said in ours.
+    SDL_LogSetOutputFunction([](void*, int, SDL_LogPriority, const char*) {}, nullptr);
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         *error = std::string("cannot open the window: ") + SDL_GetError();
@@ -73,7 +83,6 @@ bool DeviceWindow::create(std::string* error) {
     m_wake_event = SDL_RegisterEvents(1);
     // Without a display SDL falls back to drawing nowhere; that is only wanted when asked for.
     std::string_view driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
-    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
     if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) {
         *error = "cannot open the window: there is no display (DISPLAY and WAYLAND_DISPLAY are "
                  "not set)";

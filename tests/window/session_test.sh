@@ -63,11 +63,13 @@ replays() {
     }
 }
 
-# Without a display the window cannot open: a clear message and exit 1.
+# Without a display the window cannot open: our message alone, and exit 1.
 status=0
-env -u DISPLAY "$emu" --window "$source/session.toml" > /dev/null 2> no-display.err || status=$?
+env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$emu" --window "$source/session.toml" \
+    > /dev/null 2> no-display.err || status=$?
 [ "$status" -eq 1 ] || fail "without a display the exit status was $status, not 1"
-grep -q "cannot open the window" no-display.err || fail "without a display: $(cat no-display.err)"
+[ "$(cat no-display.err)" = "trelvane-emu: cannot open the window: there is no display (DISPLAY and WAYLAND_DISPLAY are not set)" ] ||
+    fail "without a display: $(cat no-display.err)"
 
 display=90
 while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do
