@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -122,6 +123,9 @@ void Listener::listen_loop() {
         int connection = ::accept4(m_listening, nullptr, nullptr, SOCK_CLOEXEC);
         if (connection < 0)
             continue;
+        // A client that takes no answers does not hold the run's end up for long.
+        timeval patience{5, 0};
+        ::setsockopt(connection, SOL_SOCKET, SO_SNDTIMEO, &patience, sizeof patience);
         bool go_on = serve(connection, false);
         ::close(connection);
         if (!go_on)
