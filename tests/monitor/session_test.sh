@@ -101,7 +101,8 @@ EOF_CASES
 expect "tap control 1003" '^ok tap at 140, 38 \(control 1003\) at [0-9]+ ms$'
 wait_for "EnableWindow(AerivoMain (Aerivo.exe), FALSE)"
 
-# Paused, the device's time stands still; a key given meanwhile comes at the pause's time.
+# Paused, the device's time stands still; a key given meanwhile comes at the pause's time
+# (it may be taken before the clock goes on, or as it goes on).
 expect "pause" '^ok paused at [0-9]+ ms$'
 expect "state" '^ok time [0-9]+ ms; paused; '
 paused_state=$answer
@@ -109,8 +110,8 @@ sleep 0.3
 expect "state" '; paused; '
 [ "$answer" = "$paused_state" ] || fail "the device's time went on while paused: $answer"
 expect "key escape" '^ok key escape at [0-9]+ ms$'
-wait_for "key stroke: virtual key 0x1B"
 expect "resume" '^ok running at [0-9]+ ms$'
+wait_for "key stroke: virtual key 0x1B"
 
 # One connection, several lines: an answer each, in order, an empty line too.
 printf 'help\n\nstate\n' | "$client" monitor.sock > three.out || fail "three lines got no answers"
