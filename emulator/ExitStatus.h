@@ -12,5 +12,8 @@ inline constexpr int kCannotRun = 1;
 inline constexpr int kBadInput = 2;
 // An expectation was not met; for the test runner, a scenario failed.
 inline constexpr int kExpectationFailed = 3;
+// Standard output's reader went away: ended quietly, with the status of a command-line tool
+// that the signal of a closed pipe ended (128 + SIGPIPE).
+inline constexpr int kReaderGone = 141;
 
 } // namespace emulator::exit_status

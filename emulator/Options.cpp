@@ -29,7 +29,8 @@ const char* const kFooter =
     "output (the timeline, the trace, a screenshot, the frames, the recording) cannot\n"
     "be written, which for a file is found before the run, or the device's font\n"
     "cannot be read, 2 on bad usage or a bad scenario file, 3 when an expectation\n"
-    "was not met.";
+    "was not met, 141 (quietly) when standard output's reader went away, as for\n"
+    "'trelvane-emu | head'.";
 
 std::vector<std::string> split_list(const std::string& text) {
     std::vector<std::string> parts;
@@ -120,11 +121,20 @@ ParsedCommandLine parse_command_line(const std::vector<std::string>& args) {
                    "strip of keypad keys")
         ->needs(window)
         ->type_name("FILE");
-    app.add_option("--record", options.record_path,
-                   "write the scenario with the user's input added, which replays\n"
-                   "the session in virtual time, to FILE when the run ends")
-        ->needs(window)
-        ->type_name("FILE");
+    auto* record = app.add_option("--record", options.record_path,
+                                  "write the scenario with the user's input (the window's and\n"
+                                  "the monitor's) added, which replays the session in virtual\n"
+                                  "time, to FILE when the run ends")
+                       ->type_name("FILE");
+    auto* monitor =
+        app.add_option("--monitor", options.monitor_path,
+                       "while the run goes in real time (--window or --realtime), take\n"
+                       "commands, one a line, each answered with one line, from the Unix\n"
+                       "socket PATH (made for the run, removed at its end) or from\n"
+                       "standard input ('-', answered on standard output): press CODE [MS],\n"
+                       "key NAME, tap X Y, tap control ID, screenshot FILE, pause, resume,\n"
+                       "state, help, quit")
+            ->type_name("PATH");
     app.add_flag("--strict", options.strict,
                  "exit with status 2 when the scenario drew warnings (a tap that found\n"
                  "nothing, an exit of a program not running, a screenshot after the end,\n"
@@ -179,6 +189,16 @@ ParsedCommandLine parse_command_line(const std::vector<std::string>& args) {
         parsed.text = std::string(default_scenario_text());
         return parsed;
     }
+    if (monitor->count() && !options.window && !options.realtime) {
+        parsed.text = "--monitor requires --window or --realtime: it drives a run in real time";
+        parsed.exit_code = kExitBadUsage;
+        return parsed;
+    }
+    if (record->count() && !options.window && !monitor->count()) {
+        parsed.text = "--record requires --window or --monitor: it records their input";
+        parsed.exit_code = kExitBadUsage;
+        return parsed;
+    }
     // An empty name names nothing; taken as "none given", it would run something else.
     if (scenario_option->count() && scenario.empty()) {
         parsed.text = "the scenario's file name is empty";
@@ -196,7 +216,9 @@ ParsedCommandLine parse_command_line(const std::vector<std::string>& args) {
           NamedPath{"--frames", options.frames_path, "a folder name"},
           NamedPath{"--font", options.font_path, "a file name"},
           NamedPath{"--skin", options.skin_path, "a file name"},
-          NamedPath{"--record", options.record_path, "a file name"}}) {
+          NamedPath{"--record", options.record_path, "a file name"},
+          NamedPath{"--monitor", options.monitor_path,
+                    "a socket's path, or - for standard input"}}) {
         if (named.path && named.path->empty()) {
             parsed.text = std::string(named.option) + " needs " + named.needs;
             parsed.exit_code = kExitBadUsage;

@@ -24,7 +24,9 @@ struct Options {
     int scale = 0; // 0: 2 where the display is large enough, else 1
     std::optional<std::string> skin_path;
     std::optional<std::string> record_path; // the user's input, as a scenario that replays it
-    bool strict = false;                    // warnings end the run with the bad-input status
+    // Commands from this Unix socket, or "-" for standard input, while the run goes in real time.
+    std::optional<std::string> monitor_path;
+    bool strict = false; // warnings end the run with the bad-input status
     TraceFilter filter;
 };
 

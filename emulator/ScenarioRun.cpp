@@ -8,9 +8,11 @@
 #include "HandleLabels.h"
 #include "InputRecording.h"
 #include "LiveWindow.h"
+#include "Monitor.h"
 #include "Options.h"
 #include "OutputPlaces.h"
 #include "OutputStream.h"
+#include "RealTimeDesk.h"
 #include "ScenarioParser.h"
 #include "Session.h"
 #include "SystemResources.h"
@@ -74,6 +76,8 @@ private:
 };
 
 int report_failed(const OutputStream& output) {
+    if (output.reader_gone())
+        return kReaderGone;
     std::cerr << "trelvane-emu: " << output.name() << ": writing failed: " << output.error()
               << "\n";
     return kOutputFailed;
@@ -101,10 +105,28 @@ void report_expectations(OutputStream& out, const std::string& source,
                         (checker.count() == 1 ? " expectation" : " expectations") + " not met.\n");
 }
 
+// How the run ended when the user ended it, for the summary.
+std::string ended_by_user(RunEnding ending, device::TimeMs at) {
+    std::string time = std::to_string(at) + " ms";
+    switch (ending) {
+    case RunEnding::WindowClosed:
+        return "The window was closed at " + time + " with the supervisor still running.\n";
+    case RunEnding::DisplayLost:
+        return "The run ended at " + time +
+               ", when the window's display went away, with the supervisor still running.\n";
+    case RunEnding::MonitorQuit:
+        return "The monitor's quit ended the run at " + time +
+               " with the supervisor still running.\n";
+    case RunEnding::Interrupted:
+        return "The run was interrupted at " + time + " with the supervisor still running.\n";
+    }
+    return {};
+}
+
 // The scenario as it was read for the run, with what the user did at the window added, so
 // that it replays the session in virtual time.
 bool write_recording(OutputStream& out, const Options& options, std::string_view text,
-                     const Scenario& scenario, const LiveWindow& window) {
+                     const Scenario& scenario, const LiveDesk& window) {
     std::string error;
     std::optional<std::string> recording =
         recorded_scenario(text, scenario.source, window.recorded(), window.closed_at(), &error);
@@ -233,7 +255,7 @@ int run_scenario(const Options& options, FontShelf& fonts) {
         }
     }
 
-    std::unique_ptr<LiveWindow> window;
+    std::unique_ptr<LiveDesk> window;
     if (options.window) {
         std::string window_error;
         window = open_live_window(session,
@@ -243,11 +265,34 @@ int run_scenario(const Options& options, FontShelf& fonts) {
             std::cerr << "trelvane-emu: " << window_error << "\n";
             return kCannotRun;
         }
+    } else if (options.monitor_path) {
+        std::string desk_error;
+        window = open_real_time_desk(session, &desk_error);
+        if (!window) {
+            std::cerr << "trelvane-emu: " << desk_error << "\n";
+            return kCannotRun;
+        }
+    }
+    // Answers to standard input's commands go to standard output, with the timeline, on
+    // the device's thread that writes it.
+    std::optional<monitor::Monitor> monitor;
+    if (options.monitor_path) {
+        monitor.emplace(*options.monitor_path, *window, values, [&out](const std::string& answer) {
+            out.write(answer + "\n");
+            out.flush();
+        });
+        std::string monitor_error;
+        if (!monitor->start(&monitor_error)) {
+            std::cerr << "trelvane-emu: " << monitor_error << "\n";
+            return kOutputFailed;
+        }
     }
 
     std::optional<SystemResources> held_at_the_limit;
     device.set_on_time_limit([&] { held_at_the_limit = system_resources(device); });
     platform::SystemRun run = session.run();
+    if (monitor)
+        monitor->stop();
     if (window)
         window->finish();
     if (frames)
@@ -266,10 +311,7 @@ int run_scenario(const Options& options, FontShelf& fonts) {
     if (display_lost)
         std::cerr << "trelvane-emu: " << *display_lost << "\n";
     if (closed_at && run.outcome == platform::RunOutcome::TimeLimit) {
-        out.write(display_lost ? "The run ended at " : "The window was closed at ");
-        out.write(std::to_string(*closed_at) + " ms" +
-                  (display_lost ? ", when the window's display went away," : "") +
-                  " with the supervisor still running.\n");
+        out.write(ended_by_user(*window->ending(), *closed_at));
     } else {
         out.write(summary(*scenario, run, session.now()));
     }

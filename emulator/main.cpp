@@ -1,3 +1,4 @@
+#include "ExitStatus.h"
 #include "Options.h"
 #include "OutputStream.h"
 #include "ScenarioRun.h"
@@ -9,8 +10,8 @@
 using namespace emulator;
 
 int main(int argc, char** argv) {
-    // A closed pipe, or a file beyond the file size limit, is reported as a failed write, not
-    // by the signal.
+    // A closed pipe, or a file beyond the file size limit, is seen as a failed write, not by
+    // the signal: a trace file is reported, standard output's reader gone ends the run quietly.
     std::signal(SIGPIPE, SIG_IGN);
     std::signal(SIGXFSZ, SIG_IGN);
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -27,6 +28,8 @@ int main(int argc, char** argv) {
         out.write(command_line.text);
         if (out.close())
             return 0;
+        if (out.reader_gone())
+            return exit_status::kReaderGone;
         std::cerr << "trelvane-emu: " << out.name() << ": writing failed: " << out.error() << "\n";
         return 1;
     }

@@ -6,6 +6,7 @@
 #include "ScenarioParser.h"
 #include "Session.h"
 #include "Skin.h"
+#include "device/Text.h"
 #include "files/PngWriter.h"
 #include "support/ScenarioRun.h"
 #include "support/StandInFont.h"
@@ -147,7 +148,7 @@ TEST(LiveRecording, ReplaysToTheSameStory) {
             return;
         switch (random() % 12) {
         case 0:
-            keypad_down ? input.keypad_up() : input.keypad_down(emulator::kMenuCode);
+            keypad_down ? input.keypad_up() : void(input.keypad_down(emulator::kMenuCode));
             keypad_down = !keypad_down;
             break;
         case 1:
@@ -157,12 +158,12 @@ TEST(LiveRecording, ReplaysToTheSameStory) {
         case 2:
         case 3: {
             std::size_t k = random() % 2;
-            key_down[k] ? input.key_up(*keys[k]) : input.key_down(*keys[k], random() % 2);
+            key_down[k] ? input.key_up(*keys[k]) : void(input.key_down(*keys[k], random() % 2));
             key_down[k] = !key_down[k];
             break;
         }
         case 4:
-            finger_down ? input.lift() : input.touch({140, 38});
+            finger_down ? input.lift() : void(input.touch({140, 38}));
             finger_down = !finger_down;
             break;
         default:
@@ -364,3 +365,45 @@ TEST(Face, AWindowBeyondTheLargestIsRefusedAtItsScale) {
 }
 
 } // namespace
+
+// A text too wide for its place is shortened with "...", never cut where it cannot be seen.
+TEST(Face, FitsTextToItsWidth) {
+    const device::FontFace& font = testing_support::stand_in_font();
+    const std::string event = "6040 ms  window got WM_ACTIVATE: AerivoMain (Aerivo.exe, "
+                              "disabled), WA_ACTIVE, dialog";
+    const int whole = font.text_width(device::to_utf16(event), 13);
+    EXPECT_EQ(emulator::fit_text(event, whole, font), device::to_utf16(event));
+    for (int width : {whole - 1, whole / 2, 30}) {
+        std::u16string line = emulator::fit_text(event, width, font);
+        EXPECT_LE(font.text_width(line, 13), width) << width;
+        ASSERT_GE(line.size(), 3u) << width;
+        EXPECT_EQ(line.substr(line.size() - 3), u"...") << width;
+        EXPECT_EQ(device::to_utf16(event).rfind(line.substr(0, line.size() - 3), 0), 0u) << width;
+    }
+    EXPECT_EQ(emulator::fit_text(event, 2, font), u"");
+}
+
+// A skin's button shows its label on the skin's picture, in the middle of the button.
+TEST(Face, DrawsTheLabelsOfTheSkinsButtons) {
+    emulator::Skin skin;
+    skin.width = 400;
+    skin.height = 600;
+    skin.front = device::Bitmap(400, 600, {0x30, 0x60, 0x90});
+    skin.screen = {40, 40};
+    skin.buttons.push_back({{100, 540, 120, 40}, "Menu", emulator::kMenuCode});
+    skin.buttons.push_back({{240, 540, 120, 40}, "", emulator::kBackCode});
+    device::Bitmap screen(320, 480, {1, 2, 3});
+    device::Bitmap face = emulator::paint_face(skin, screen, testing_support::stand_in_font(), {});
+    auto drawn_in = [&](const device::Rect& rect, int from, int to) {
+        for (int y = rect.y; y < rect.y + rect.height; ++y)
+            for (int x = rect.x + from; x < rect.x + to; ++x)
+                if (face.pixel(x, y) != device::Color{0x30, 0x60, 0x90})
+                    return true;
+        return false;
+    };
+    const device::Rect& labelled = skin.buttons[0].rect;
+    EXPECT_TRUE(drawn_in(labelled, 40, 80));
+    EXPECT_FALSE(drawn_in(labelled, 0, 20));
+    EXPECT_FALSE(drawn_in(labelled, 100, 120));
+    EXPECT_FALSE(drawn_in(skin.buttons[1].rect, 0, 120));
+}

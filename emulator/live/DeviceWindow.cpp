@@ -62,17 +62,27 @@ bool inside(const device::Rect& rect, int x, int y) {
 } // namespace
 
 DeviceWindow::DeviceWindow(Session& session, Settings settings)
-    : m_session(session), m_settings(std::move(settings)), m_input(session.world()) {}
+    : LiveWindow(session), m_session(session), m_settings(std::move(settings)), m_input(input()) {}
 
 bool DeviceWindow::create(std::string* error) {
+    // Without a display there is nothing to try: the video drivers would only say so on
+    // standard error in their own words.
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (!asked && !SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY")) {
+        *error = "cannot open the window: there is no display (DISPLAY and WAYLAND_DISPLAY are "
+                 "not set)";
+        return false;
+    }
+    // SDL's own messages stay off standard error; what went wrong is said in ours.
+    SDL_LogSetOutputFunction([](void*, int, SDL_LogPriority, const char*) {}, nullptr);
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         *error = std::string("cannot open the window: ") + SDL_GetError();
         return false;
     }
+    m_wake_event = SDL_RegisterEvents(1);
     // Without a display SDL falls back to drawing nowhere; that is only wanted when asked for.
     std::string_view driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
-    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
     if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) {
         *error = "cannot open the window: there is no display (DISPLAY and WAYLAND_DISPLAY are "
                  "not set)";
@@ -147,14 +157,15 @@ void DeviceWindow::wait(device::TimeMs when) {
                 std::this_thread::sleep_until(clock.wall_time_of(when));
             return;
         }
+        take_outside_input();
         refresh(false);
         Steady::time_point now = Steady::now();
         if (now >= m_title_due)
             update_title();
-        if (clock.next_due() < when || (!m_paused && now >= clock.wall_time_of(when)))
+        if (clock.next_due() < when || (!paused() && now >= clock.wall_time_of(when)))
             return;
         Steady::time_point until = m_title_due;
-        if (!m_paused)
+        if (!paused())
             until = std::min(until, clock.wall_time_of(when));
         auto timeout = std::chrono::duration_cast<std::chrono::milliseconds>(until - now).count();
         SDL_Event event;
@@ -169,11 +180,11 @@ void DeviceWindow::wait(device::TimeMs when) {
 void DeviceWindow::handle(const SDL_Event& event) {
     switch (event.type) {
     case SDL_QUIT:
-        close();
+        end_run(RunEnding::WindowClosed);
         break;
     case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_CLOSE)
-            close();
+            end_run(RunEnding::WindowClosed);
         else if (event.window.event == SDL_WINDOWEVENT_EXPOSED)
             present();
         break;
@@ -240,7 +251,7 @@ void DeviceWindow::key(const SDL_Event& event, bool down) {
         else
             m_input.key_up(*device_key);
     } else if (down && code == SDLK_F5) {
-        toggle_pause();
+        set_paused(!paused());
     } else if (down && code == SDLK_F12) {
         screenshot();
     }
@@ -282,31 +293,9 @@ void DeviceWindow::mouse(int x, int y, bool down) {
     }
 }
 
-void DeviceWindow::close() {
-    end_run("window_closed");
-}
-
-// The display took the window with it: the run ends as if the window had been closed, and
-// the device's clock goes on without a pause.
+// The display took the window with it: the run ends as if the window had been closed.
 void DeviceWindow::lose_display() {
-    if (m_paused) {
-        m_paused = false;
-        m_session.device().clock().resume();
-    }
-    end_run("display_lost");
-}
-
-// Ends the run at the present device time, as a time limit would.
-void DeviceWindow::end_run(std::string_view why) {
-    if (m_closing)
-        return;
-    m_closing = true;
-    m_input.now([this, why] {
-        device::Device& device = m_session.device();
-        m_closed_at = device.now();
-        device.note(why);
-        device.set_time_limit(device.now());
-    });
+    end_run(RunEnding::DisplayLost);
 }
 
 void DeviceWindow::screenshot() {
@@ -322,13 +311,8 @@ void DeviceWindow::screenshot() {
     });
 }
 
-void DeviceWindow::toggle_pause() {
-    m_paused = !m_paused;
-    if (m_paused)
-        m_session.device().clock().pause();
-    else
-        m_session.device().clock().resume();
-    m_state.paused = m_paused;
+void DeviceWindow::pause_changed() {
+    m_state.paused = paused();
     update_title();
     refresh(true);
 }
@@ -364,19 +348,28 @@ void DeviceWindow::update_title() {
     device::Device& device = m_session.device();
     char time[32];
     std::snprintf(time, sizeof time, "%.1f s",
-                  static_cast<double>(m_paused ? device.now() : device.clock().wall_now()) / 1000);
+                  static_cast<double>(paused() ? device.now() : device.clock().wall_now()) / 1000);
     std::string title = "trelvane-emu: " + m_settings.name + " - " + time;
     const device::Window* front = device.windows().windows().find(device.windows().active());
     title += front ? " - in front: " + device::to_utf8(front->class_name) : " - nothing in front";
-    if (m_paused)
+    if (paused())
         title += " - paused (F5)";
     SDL_SetWindowTitle(m_window, title.c_str());
     m_title_due = Steady::now() + kTitleEvery;
 }
 
 void DeviceWindow::finish() {
-    m_input.finish();
+    LiveWindow::finish();
     refresh(true);
+}
+
+// SDL takes events pushed from any thread.
+void DeviceWindow::wake() {
+    if (m_wake_event == static_cast<std::uint32_t>(-1))
+        return;
+    SDL_Event event{};
+    event.type = m_wake_event;
+    SDL_PushEvent(&event);
 }
 
 std::optional<std::string> DeviceWindow::display_lost() const {

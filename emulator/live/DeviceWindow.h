@@ -23,10 +23,10 @@ public:
     void begun(const trace::TraceEntry&) override {}
     void finished(const trace::TraceEntry& entry) override;
 
+    // The window shows the screen as the run left it.
     void finish() override;
-    std::optional<device::TimeMs> closed_at() const override { return m_closed_at; }
     std::optional<std::string> display_lost() const override;
-    const std::vector<RecordedInput>& recorded() const override { return m_input.recorded(); }
+    void wake() override;
 
     // The device waits for the wall clock here, while the window takes the user's input.
     void wait(device::TimeMs when);
@@ -35,18 +35,17 @@ private:
     void handle(const SDL_Event& event);
     void key(const SDL_Event& event, bool down);
     void mouse(int x, int y, bool down);
-    void close();
     void lose_display();
-    void end_run(std::string_view why);
     void screenshot();
-    void toggle_pause();
+    void pause_changed() override;
     void refresh(bool force);
     void present();
     void update_title();
 
     Session& m_session;
     Settings m_settings;
-    LiveInput m_input;
+    LiveInput& m_input;
+    std::uint32_t m_wake_event = 0; // the event that makes a wait take outside input
     SDL_Window* m_window = nullptr;
     SDL_Renderer* m_renderer = nullptr;
     SDL_Texture* m_texture = nullptr;
@@ -56,10 +55,7 @@ private:
     device::Bitmap m_face;
     FaceState m_state; // with the button held down, if one is
     std::deque<std::string> m_events;
-    bool m_paused = false;
     std::chrono::steady_clock::time_point m_title_due;
-    std::optional<device::TimeMs> m_closed_at;
-    bool m_closing = false;
     int m_next_shot = 1;
 };
 

@@ -25,12 +25,38 @@ void frame(device::Painter& paint, device::Rect rect, int width, device::Color c
     paint.fill_rect({rect.x + rect.width - width, rect.y, width, rect.height}, colour);
 }
 
-// As much of the text as fits the width, whole characters.
-std::u16string fitted(const std::string& text, int width, const device::FontFace& font) {
+} // namespace
+
+std::u16string fit_text(const std::string& text, int width, const device::FontFace& font) {
     std::u16string line = device::to_utf16(text);
-    while (!line.empty() && font.text_width(line, kTextSize) > width)
-        line.pop_back();
-    return line;
+    if (font.text_width(line, kTextSize) <= width)
+        return line;
+    const std::u16string ellipsis = u"...";
+    // The longest start that fits with the ellipsis, found by halving.
+    std::size_t fits = 0;
+    std::size_t beyond = line.size();
+    while (beyond - fits > 1) {
+        std::size_t middle = (fits + beyond) / 2;
+        if (font.text_width(line.substr(0, middle) + ellipsis, kTextSize) <= width)
+            fits = middle;
+        else
+            beyond = middle;
+    }
+    if (fits == 0 && font.text_width(ellipsis, kTextSize) > width)
+        return {};
+    return line.substr(0, fits) + ellipsis;
+}
+
+namespace {
+
+// The label in the middle of the button.
+void draw_label(device::Painter& paint, const SkinButton& button, const device::FontFace& font) {
+    if (button.label.empty())
+        return;
+    std::u16string label = fit_text(button.label, button.rect.width - 4, font);
+    int left = button.rect.x + (button.rect.width - font.text_width(label, kTextSize)) / 2;
+    int top = button.rect.y + (button.rect.height - kLineHeight) / 2;
+    paint.draw_text(left, top + font.metrics(kTextSize).ascent, label, font, kTextSize, kText);
 }
 
 } // namespace
@@ -60,13 +86,10 @@ device::Bitmap paint_face(const Skin& skin, const device::Bitmap& screen,
         if (!skin.front) {
             paint.fill_rect(button.rect, held ? kButtonHeld : kButton);
             frame(paint, button.rect, 1, kEdge);
-            std::u16string label = fitted(button.label, button.rect.width - 4, font);
-            int left = button.rect.x + (button.rect.width - font.text_width(label, kTextSize)) / 2;
-            int top = button.rect.y + (button.rect.height - kLineHeight) / 2;
-            paint.draw_text(left, top + ascent, label, font, kTextSize, kText);
         } else if (held) {
             frame(paint, button.rect, 2, kEdge);
         }
+        draw_label(paint, button, font);
     }
     if (skin.events) {
         const device::Rect& area = *skin.events;
@@ -84,7 +107,7 @@ device::Bitmap paint_face(const Skin& skin, const device::Bitmap& screen,
             lines.resize(room);
         for (std::size_t i = 0; i < lines.size(); ++i)
             paint.draw_text(area.x, area.y + static_cast<int>(i) * kLineHeight + ascent,
-                            fitted(lines[i], area.width, font), font, kTextSize, kText);
+                            fit_text(lines[i], area.width, font), font, kTextSize, kText);
     }
     return face;
 }

@@ -20,8 +20,13 @@ struct FaceState {
 };
 
 // The face as the window shows it, one pixel for one of the screen's: the skin's picture
-// (a plain face without one, with its buttons drawn), the screen in it, the held button
-// framed, and the last world events, or the code being typed, where the skin writes them.
+// (a plain face without one, with its buttons drawn), the screen in it, the buttons' labels,
+// the held button framed, and the last world events, or the code being typed, where the skin
+// writes them; a text too wide is shortened with "...".
+// The text whole where it fits `width` pixels in the face's text size, else as much of it as
+// fits with "..." after it, so that a shortened text is seen to be shortened.
+std::u16string fit_text(const std::string& text, int width, const device::FontFace& font);
+
 device::Bitmap paint_face(const Skin& skin, const device::Bitmap& screen,
                           const device::FontFace& font, const FaceState& state);
 

@@ -22,9 +22,9 @@ std::size_t LiveInput::record(RecordedInput entry) {
     return m_recorded.size() - 1;
 }
 
-void LiveInput::keypad_down(std::uint32_t data) {
+bool LiveInput::keypad_down(std::uint32_t data) {
     if (!has_keypad() || m_keypad)
-        return;
+        return false;
     m_keypad = Held{};
     device::Clock& clock = m_world.device().clock();
     clock.schedule_at(input_time(), m_world.keypad()->added_presses(), [this, data] {
@@ -35,13 +35,23 @@ void LiveInput::keypad_down(std::uint32_t data) {
             press.hold = m_world.device().now() - press.at;
             m_keypad.reset();
         });
+        if (m_keypad->hold)
+            m_keypad->let_go = m_world.device().now() + *m_keypad->hold;
         if (m_keypad->let_go)
             m_world.keypad()->let_go(*m_keypad->let_go);
     });
+    return true;
+}
+
+bool LiveInput::keypad_press(std::uint32_t data, device::TimeMs hold) {
+    if (!keypad_down(data))
+        return false;
+    m_keypad->hold = hold;
+    return true;
 }
 
 void LiveInput::keypad_up() {
-    if (!m_keypad || m_keypad->let_go)
+    if (!m_keypad || m_keypad->let_go || m_keypad->hold)
         return;
     m_keypad->let_go = input_time();
     if (m_keypad->entry)
@@ -61,9 +71,9 @@ std::pair<std::uint32_t, LiveInput::Held>* LiveInput::held_key(std::uint32_t vir
     return held == m_keys.end() ? nullptr : &*held;
 }
 
-void LiveInput::key_down(const NamedKey& key, bool shift) {
+bool LiveInput::key_down(const NamedKey& key, bool shift) {
     if (held_key(key.virtual_key))
-        return;
+        return false;
     m_keys.emplace_back(key.virtual_key, Held{});
     KeyStroke stroke{0, 0, key.virtual_key, key.scan_code, key.extended, shift};
     device::Clock& clock = m_world.device().clock();
@@ -75,14 +85,24 @@ void LiveInput::key_down(const NamedKey& key, bool shift) {
         Held& held = held_key(stroke.virtual_key)->second;
         held.entry = entry;
         held.up_at = device.clock().take_place();
+        if (held.hold)
+            held.let_go = device.now() + *held.hold;
         if (held.let_go)
             release_key(stroke.virtual_key);
     });
+    return true;
+}
+
+bool LiveInput::key_press(const NamedKey& key, device::TimeMs hold) {
+    if (!key_down(key, false))
+        return false;
+    held_key(key.virtual_key)->second.hold = hold;
+    return true;
 }
 
 void LiveInput::key_up(const NamedKey& key) {
     auto* held = held_key(key.virtual_key);
-    if (!held || held->second.let_go)
+    if (!held || held->second.let_go || held->second.hold)
         return;
     held->second.let_go = input_time();
     if (held->second.up_at)
@@ -102,9 +122,9 @@ void LiveInput::release_key(std::uint32_t virtual_key) {
     });
 }
 
-void LiveInput::touch(device::Point point) {
+bool LiveInput::touch(device::Point point) {
     if (m_finger)
-        return;
+        return false;
     m_finger = Held{};
     device::Clock& clock = m_world.device().clock();
     clock.schedule_at(input_time(), m_world.user().added_taps(), [this, point] {
@@ -112,13 +132,23 @@ void LiveInput::touch(device::Point point) {
         m_finger->entry = record(RecordedTap{device.now(), 0, point});
         m_world.user().touch(point);
         m_finger->up_at = device.clock().take_place();
+        if (m_finger->hold)
+            m_finger->let_go = device.now() + *m_finger->hold;
         if (m_finger->let_go)
             lift_finger();
     });
+    return true;
+}
+
+bool LiveInput::tap(device::Point point, device::TimeMs hold) {
+    if (!touch(point))
+        return false;
+    m_finger->hold = hold;
+    return true;
 }
 
 void LiveInput::lift() {
-    if (!m_finger || m_finger->let_go)
+    if (!m_finger || m_finger->let_go || m_finger->hold)
         return;
     m_finger->let_go = input_time();
     if (m_finger->up_at)

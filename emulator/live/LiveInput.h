@@ -31,17 +31,24 @@ class LiveInput {
 public:
     explicit LiveInput(World& world);
 
-    // A keypad key held down, and let go; one at a time. The keypad driver keeps its event
-    // set until the supervisor has seen the key; the recording holds the key that long.
-    void keypad_down(std::uint32_t data);
+    // A keypad key held down, and let go; one at a time, false when one is on the device
+    // already or there is no keypad. The keypad driver keeps its event set until the
+    // supervisor has seen the key; the recording holds the key that long.
+    bool keypad_down(std::uint32_t data);
     void keypad_up();
     // A keypad code given whole: pressed and let go at once.
     void keypad_tap(std::uint32_t data);
-    void key_down(const NamedKey& key, bool shift);
+    // False when the key is down already.
+    bool key_down(const NamedKey& key, bool shift);
     void key_up(const NamedKey& key);
-    // The finger on the screen, in the screen's pixels.
-    void touch(device::Point point);
+    // The finger on the screen, in the screen's pixels; false when it is down already.
+    bool touch(device::Point point);
     void lift();
+    // Pressed now and let go `hold` of device time after the device took the press, as a
+    // scenario's entry is.
+    bool keypad_press(std::uint32_t data, device::TimeMs hold);
+    bool key_press(const NamedKey& key, device::TimeMs hold);
+    bool tap(device::Point point, device::TimeMs hold);
 
     bool has_keypad() { return m_world.keypad() != nullptr; }
     // The run is over: what is still held is recorded as held to the end (a key, the
@@ -58,6 +65,7 @@ private:
         std::optional<std::size_t> entry;          // in the recording, once the device has it
         std::optional<device::Clock::Place> up_at; // where its release goes, taken by the press
         std::optional<device::TimeMs> let_go;      // when the user let go
+        std::optional<device::TimeMs> hold;        // let go this long after the press
     };
 
     device::TimeMs input_time();

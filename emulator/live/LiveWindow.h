@@ -2,8 +2,7 @@
 // mouse as the user's hand, while the device runs in real time.
 #pragma once
 
-#include "LiveInput.h"
-#include "Session.h"
+#include "LiveDesk.h"
 #include "Skin.h"
 #include "ValueText.h"
 
@@ -15,7 +14,7 @@
 
 namespace emulator {
 
-class LiveWindow {
+class LiveWindow : public LiveDesk {
 public:
     struct Settings {
         std::string name; // the scenario, for the title
@@ -25,15 +24,7 @@ public:
         ValueText values;
     };
 
-    virtual ~LiveWindow() = default;
-    // The run is over: the window shows the screen as the run left it, and the input still
-    // held is recorded as held beyond the end.
-    virtual void finish() = 0;
-    // When the user closed the window, or its display went away, which ends the run.
-    virtual std::optional<device::TimeMs> closed_at() const = 0;
-    // What went away, where the window's display did: the run ended there, or at its end.
-    virtual std::optional<std::string> display_lost() const = 0;
-    virtual const std::vector<RecordedInput>& recorded() const = 0;
+    using LiveDesk::LiveDesk;
 };
 
 // Opens the window over the session's device, which must run in real time, and takes over its

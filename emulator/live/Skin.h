@@ -22,7 +22,7 @@ inline constexpr std::uint32_t kBackCode = 0x8000007D;
 // A button of the face: pressed with the mouse, held for as long as the button is.
 struct SkinButton {
     device::Rect rect;
-    std::string label;                                   // drawn when the face has no picture
+    std::string label;                                   // drawn in the middle of the button
     std::variant<std::uint32_t, const NamedKey*> action; // a keypad code, or a keyboard key
 };
 

@@ -36,6 +36,8 @@ constexpr std::array kSentences{
     Sentence{"time_limit_reached", "time limit reached: {limit_ms} ms"},
     Sentence{"window_closed", "the device's window was closed"},
     Sentence{"display_lost", "the device's window lost its display"},
+    Sentence{"monitor_quit", "the monitor's quit ended the run"},
+    Sentence{"interrupted", "the run was interrupted"},
 };
 
 void append_fact(std::string& out, const trace::Value* fact, const ValueText& values) {

@@ -21,6 +21,7 @@ void OutputStream::note_failure() {
     if (m_failed)
         return;
     m_failed = true;
+    m_errno = errno;
     m_error = errno ? std::strerror(errno) : "write error";
 }
 

@@ -4,6 +4,7 @@
 
 #include "trace/LineOutput.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -30,6 +31,9 @@ public:
     bool close();
 
     bool failed() const { return m_failed; }
+    // Standard output's reader went away (a pipe to `head`, closed): nothing more is wanted,
+    // which is not a failure to report.
+    bool reader_gone() const { return m_failed && !m_owned && m_errno == EPIPE; }
     // Why writing failed, as the system says it.
     const std::string& error() const { return m_error; }
 
@@ -40,6 +44,7 @@ private:
     std::string m_name;
     bool m_owned;
     bool m_failed = false;
+    int m_errno = 0;
     std::string m_error;
 };
 

@@ -5,12 +5,14 @@
 # the same story in virtual time, from the scenario as it was when the session began, though
 # it was edited meanwhile. A second session loses its display: the run ends with our
 # message, the summary and the recording, exit status 1.
-# Usage: session_test.sh TRELVANE_EMU X11_WINDOW SOURCE_FOLDER WORK_FOLDER
+# The monitor drives the window's session too: its state is the window's.
+# Usage: session_test.sh TRELVANE_EMU X11_WINDOW SOURCE_FOLDER WORK_FOLDER MONITOR_CLIENT
 set -eu
 emu=$1
 x11=$2
 source=$3
 work=$4
+client=$5
 rm -rf "$work"
 mkdir -p "$work"
 cd "$work"
@@ -63,11 +65,13 @@ replays() {
     }
 }
 
-# Without a display the window cannot open: a clear message and exit 1.
+# Without a display the window cannot open: our message alone, and exit 1.
 status=0
-env -u DISPLAY "$emu" --window "$source/session.toml" > /dev/null 2> no-display.err || status=$?
+env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$emu" --window "$source/session.toml" \
+    > /dev/null 2> no-display.err || status=$?
 [ "$status" -eq 1 ] || fail "without a display the exit status was $status, not 1"
-grep -q "cannot open the window" no-display.err || fail "without a display: $(cat no-display.err)"
+[ "$(cat no-display.err)" = "trelvane-emu: cannot open the window: there is no display (DISPLAY and WAYLAND_DISPLAY are not set)" ] ||
+    fail "without a display: $(cat no-display.err)"
 
 display=90
 while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do
@@ -86,7 +90,8 @@ until [ -e "/tmp/.X11-unix/X$display" ]; do
 done
 
 cp "$source/session.toml" session.toml
-"$emu" --window --scale 1 --quiet --record recorded.toml session.toml > live.out 2> live.err &
+"$emu" --window --scale 1 --quiet --record recorded.toml --monitor monitor.sock session.toml \
+    > live.out 2> live.err &
 emulator=$!
 window=$(timeout 20 xdotool search --sync --onlyvisible --name '^trelvane-emu: ' | head -n 1)
 [ -n "$window" ] || fail "no window appeared"
@@ -98,6 +103,11 @@ xdotool mousemove --window "$window" 160 530
 xdotool windowfocus --sync "$window" 2> /dev/null || true
 xdotool key F1
 wait_for "ShowWindow(dialog, SW_SHOW)"
+state=$(echo state | "$client" monitor.sock) || fail "the monitor did not answer"
+case $state in
+"ok time "*"; running; in front: dialog; shown: dialog, AerivoMain (Aerivo.exe); "*) ;;
+*) fail "the monitor's state beside the window: $state" ;;
+esac
 
 # What the file says now is not what the session runs, nor what it records.
 cat >> session.toml << 'EOF'
