@@ -107,6 +107,7 @@ void Painter::draw_text(int left, int baseline, std::u16string_view text, const 
                         int pixel_height, Color color) {
     int pen = left + m_origin.x;
     int baseline_y = baseline + m_origin.y;
+    const std::ptrdiff_t stride = m_target->width();
     for (char16_t c : text) {
         const FontFace::Glyph& glyph = face.glyph(c, pixel_height);
         Rect box{pen + glyph.left, baseline_y - glyph.top, glyph.width, glyph.height};
@@ -114,19 +115,22 @@ void Painter::draw_text(int left, int baseline, std::u16string_view text, const 
         Rect visible = box.intersected(m_clip);
         if (visible.is_empty())
             continue;
-        bool whole = visible == box;
+        if (visible == box) {
+            Color* top_left = m_target->row(box.y) + box.x;
+            for (const FontFace::Run& run : glyph.runs)
+                std::fill_n(top_left + run.row * stride + run.column, run.length, color);
+            continue;
+        }
         for (const FontFace::Run& run : glyph.runs) {
             int y = box.y + run.row;
             int start = box.x + run.column;
             int end = start + run.length;
-            if (!whole) {
-                if (y < visible.y || y >= visible.bottom())
-                    continue;
-                start = std::max(start, visible.x);
-                end = std::min(end, visible.right());
-                if (start >= end)
-                    continue;
-            }
+            if (y < visible.y || y >= visible.bottom())
+                continue;
+            start = std::max(start, visible.x);
+            end = std::min(end, visible.right());
+            if (start >= end)
+                continue;
             std::fill_n(m_target->row(y) + start, end - start, color);
         }
     }
