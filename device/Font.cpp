@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <map>
+#include <unordered_map>
 
 namespace device {
 
@@ -14,7 +15,8 @@ struct FontFace::Library {
     FT_Face face = nullptr;
     std::map<int, Metrics> metrics;
     // By pixel height and character in one number: text looks a glyph up for every character.
-    std::map<std::uint64_t, Glyph> glyphs;
+    // The glyphs stay where they are as more come, so references to them stay good.
+    std::unordered_map<std::uint64_t, Glyph> glyphs;
     int current_height = 0;
 
     void use_height(int pixel_height) {

@@ -242,7 +242,11 @@ bool Gdi::stretch_copy(std::uint32_t dc, Rect destination, std::uint32_t source_
     std::optional<Painter> paint = painter(*target);
     if (!pixels || !paint)
         return false;
-    paint->stretch_blit(pixels->pixels(), source, destination);
+    // A picture drawn again at the same size is stretched once.
+    if (const StretchedPicture* picture = pixels->stretched(source, destination.size()))
+        paint->draw_picture(*picture, {destination.x, destination.y});
+    else
+        paint->stretch_blit(pixels->pixels(), source, destination);
     return true;
 }
 

@@ -8,6 +8,12 @@ struct Point {
     bool operator==(const Point&) const = default;
 };
 
+struct Size {
+    int width = 0;
+    int height = 0;
+    bool operator==(const Size&) const = default;
+};
+
 struct Rect {
     int x = 0;
     int y = 0;
@@ -19,6 +25,7 @@ struct Rect {
     bool contains(Point point) const {
         return point.x >= x && point.x < right() && point.y >= y && point.y < bottom();
     }
+    Size size() const { return {width, height}; }
     Point centre() const { return {x + width / 2, y + height / 2}; }
     bool is_empty() const { return width <= 0 || height <= 0; }
     Rect translated(int dx, int dy) const { return {x + dx, y + dy, width, height}; }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Bitmap.h"
+#include "StretchCache.h"
 #include "Window.h"
 
 #include <cstdint>
@@ -52,7 +53,8 @@ private:
     int m_pixel_height;
 };
 
-// A bitmap object: its pixels, and the depth of the picture it was made from.
+// A bitmap object: its pixels, the depth of the picture it was made from, and the
+// stretched copies made of it.
 class BitmapObject final : public GraphicsObject {
 public:
     BitmapObject(Bitmap pixels, int bits_per_pixel)
@@ -62,11 +64,16 @@ public:
     // Drawing into a memory context changes them.
     Bitmap& pixels() { return m_pixels; }
     int bits_per_pixel() const { return m_bits_per_pixel; }
+    // The pixels stretched to a size as StretchCache keeps them; nothing when too large.
+    const StretchedPicture* stretched(Rect source_rect, Size size) {
+        return m_stretched.picture(m_pixels, source_rect, size);
+    }
     int selected_into = 0; // how many device contexts hold it
 
 private:
     Bitmap m_pixels;
     int m_bits_per_pixel;
+    StretchCache m_stretched;
 };
 
 // A device context: where drawing goes (a window, or the bitmap selected into a memory

@@ -2,6 +2,7 @@
 
 #include "Bitmap.h"
 #include "Font.h"
+#include "StretchedPicture.h"
 
 #include <string_view>
 
@@ -20,18 +21,18 @@ public:
     void fill_rect(Rect rect, Color color);
     void set_pixel(Point point, Color color);
     void invert_pixel(Point point);
-    // The whole source rectangle, stretched or shrunk to the destination, pairing the
-    // pixels as the platform does. Enlarging takes each destination pixel from one source
-    // pixel; shrinking combines the source pixels of a destination pixel with a bitwise AND
-    // (the platform's default stretch mode, BLACKONWHITE).
+    // The whole source rectangle, stretched or shrunk to the destination as
+    // stretch_picture() does it. The source may be the target: it is read before any
+    // pixel is drawn.
     void stretch_blit(const Bitmap& source, Rect source_rect, Rect destination);
+    // A stretched picture, its destination's top left corner at `corner`.
+    void draw_picture(const StretchedPicture& picture, Point corner);
     // Text on one line, its first character's origin at `left` on the baseline `baseline`.
     void draw_text(int left, int baseline, std::u16string_view text, const FontFace& face,
                    int pixel_height, Color color);
 
 private:
     bool to_target(Point point, int* x, int* y) const;
-    void shrink_blit(const Bitmap& source, Rect source_rect, Rect place, Rect area, Rect in_source);
 
     Bitmap* m_target;
     Point m_origin;

@@ -293,6 +293,86 @@ INSTANTIATE_TEST_SUITE_P(
                                         68, 71, 73, 76, 78, 80, 83, 85, 88, 90, 93, 95, 98}}),
     [](const auto& info) { return "From" + std::to_string(info.param.source); });
 
+// A picture stretched again after its bitmap changed: the copy shows the new pixels, as a
+// copy from a bitmap that was never stretched before does, whatever changed them.
+struct ChangeCase {
+    const char* name;
+    void (*change)(device::Gdi& gdi, std::uint32_t dc, std::uint32_t bitmap);
+};
+
+class GraphicsStretchAfterChange : public GraphicsTest,
+                                   public ::testing::WithParamInterface<ChangeCase> {};
+
+TEST_P(GraphicsStretchAfterChange, ShowsTheNewPixels) {
+    const Picture source_picture = {"abcd", "bcda", "cdab", "dabc"};
+    Canvas source = canvas(source_picture, kStretchColors);
+    // Enlarged unevenly, shrunk, and the first again, one after the other.
+    const Rect destinations[] = {{0, 0, 6, 5}, {0, 0, 3, 2}, {1, 1, 6, 5}};
+    auto stretched_from = [&](const Canvas& from) {
+        std::vector<device::Bitmap> copies;
+        for (Rect destination : destinations) {
+            Canvas target = canvas(8, 7);
+            EXPECT_TRUE(gdi().stretch_copy(target.dc, destination, from.dc, {0, 0, 4, 4}));
+            copies.push_back(pixels(target));
+        }
+        return copies;
+    };
+    const std::vector<device::Bitmap> before = stretched_from(source);
+
+    GetParam().change(gdi(), source.dc, source.bitmap);
+
+    Canvas fresh = canvas(4, 4);
+    gdi().bitmap(fresh.bitmap)->pixels() = pixels(source);
+    const std::vector<device::Bitmap> expected = stretched_from(fresh);
+    const std::vector<device::Bitmap> after = stretched_from(source);
+    EXPECT_NE(expected, before) << "the change shows in the copies";
+    for (std::size_t i = 0; i < after.size(); ++i)
+        EXPECT_EQ(after[i], expected[i]) << "destination " << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, GraphicsStretchAfterChange,
+    ::testing::Values(
+        ChangeCase{"Filled",
+                   [](device::Gdi& gdi, std::uint32_t dc, std::uint32_t) {
+                       gdi.fill(dc, {1, 0, 2, 4}, kRaster[3]);
+                   }},
+        ChangeCase{"EdgeDrawn",
+                   [](device::Gdi& gdi, std::uint32_t dc, std::uint32_t) {
+                       gdi.draw_edge(dc, {0, 0, 4, 4}, 5, 0x000F);
+                   }},
+        ChangeCase{"FocusRectangleInverted",
+                   [](device::Gdi& gdi, std::uint32_t dc, std::uint32_t) {
+                       gdi.draw_focus_rect(dc, {0, 0, 4, 4});
+                   }},
+        ChangeCase{"CopiedOntoFromAnother",
+                   [](device::Gdi& gdi, std::uint32_t dc, std::uint32_t) {
+                       std::uint32_t other = gdi.create_bitmap(
+                           device::DecodedDib{device::Bitmap(1, 1, kRaster[1]), 24});
+                       std::uint32_t other_dc = gdi.create_memory_dc(0);
+                       gdi.select(other_dc, other);
+                       gdi.stretch_copy(dc, {0, 1, 4, 2}, other_dc, {0, 0, 1, 1});
+                   }},
+        // The second copy of the same rectangle at the same size reads what the first wrote.
+        ChangeCase{"CopiedOntoItself",
+                   [](device::Gdi& gdi, std::uint32_t dc, std::uint32_t) {
+                       gdi.stretch_copy(dc, {0, 0, 2, 2}, dc, {0, 0, 4, 4});
+                       gdi.stretch_copy(dc, {0, 0, 2, 2}, dc, {0, 0, 4, 4});
+                   }},
+        ChangeCase{"PixelSet",
+                   [](device::Gdi& gdi, std::uint32_t, std::uint32_t bitmap) {
+                       gdi.bitmap(bitmap)->pixels().set_pixel(2, 2, kRaster[1]);
+                   }},
+        ChangeCase{"RowWritten",
+                   [](device::Gdi& gdi, std::uint32_t, std::uint32_t bitmap) {
+                       gdi.bitmap(bitmap)->pixels().row(3)[1] = kRaster[2];
+                   }},
+        ChangeCase{"Replaced",
+                   [](device::Gdi& gdi, std::uint32_t, std::uint32_t bitmap) {
+                       gdi.bitmap(bitmap)->pixels() = device::Bitmap(4, 4, kRaster[2]);
+                   }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // Fills and text.
 
 TEST_F(GraphicsTest, FillsAndOpaqueTextRectanglesPaintClippedToTheBitmap) {
