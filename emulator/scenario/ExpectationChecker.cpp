@@ -119,6 +119,17 @@ bool details_match(const EntryPattern& pattern, const trace::TraceEntry& entry,
     return !pattern.error || entry.error == pattern.error;
 }
 
+// The patterns of the entries an expectation looks for: none for one of the state or the end.
+std::vector<const EntryPattern*> entry_patterns(const Expectation& expectation) {
+    std::vector<const EntryPattern*> patterns;
+    if (const auto* expected = std::get_if<EntryExpectation>(&expectation.what))
+        patterns.push_back(&expected->pattern);
+    if (const auto* order = std::get_if<OrderExpectation>(&expectation.what))
+        for (const EntryPattern& step : order->steps)
+            patterns.push_back(&step);
+    return patterns;
+}
+
 // Keeps the few entries nearest to the expected time, the earlier first among equals.
 void keep_nearest(std::vector<std::pair<device::TimeMs, Seen>>& nearest, device::TimeMs distance,
                   Seen seen) {
@@ -178,20 +189,14 @@ ExpectationChecker::ExpectationChecker(device::Device& device,
     : m_device(device), m_expectations(expectations), m_values(std::move(values)),
       m_progress(expectations.size()) {
     for (std::size_t i = 0; i < expectations.size(); ++i) {
-        std::vector<const EntryPattern*> patterns;
-        if (const auto* expected = std::get_if<EntryExpectation>(&expectations[i].what))
-            patterns.push_back(&expected->pattern);
-        if (const auto* order = std::get_if<OrderExpectation>(&expectations[i].what)) {
+        if (const auto* order = std::get_if<OrderExpectation>(&expectations[i].what))
             m_progress[i].steps.resize(order->steps.size());
-            for (const EntryPattern& step : order->steps)
-                patterns.push_back(&step);
-        }
         if (const auto* state = std::get_if<StateExpectation>(&expectations[i].what)) {
             // Time stops there, so that the state is read when it is due and not later.
             device.clock().schedule_at(state->at, [] {});
             m_states_by_time.push_back(i);
         }
-        index_by_name(i, patterns);
+        index_by_name(i, entry_patterns(expectations[i]));
     }
     std::stable_sort(m_states_by_time.begin(), m_states_by_time.end(),
                      [&](std::size_t a, std::size_t b) {
@@ -214,10 +219,18 @@ void ExpectationChecker::index_by_name(std::size_t index,
     });
     if (!literal) {
         m_by_any_name.push_back(index);
+        auto looks_for = [&patterns](trace::TraceKind kind) {
+            return std::any_of(patterns.begin(), patterns.end(),
+                               [kind](const EntryPattern* p) { return p->kind == kind; });
+        };
+        if (looks_for(trace::TraceKind::Output))
+            m_by_output.push_back(index);
+        if (looks_for(trace::TraceKind::World))
+            m_by_world.push_back(index);
         return;
     }
     for (const EntryPattern* pattern : patterns) {
-        std::vector<std::size_t>& named = m_by_name[pattern->name];
+        std::vector<std::size_t>& named = m_by_name[pattern->name].exactly;
         if (named.empty() || named.back() != index)
             named.push_back(index);
     }
@@ -233,12 +246,40 @@ std::string ExpectationChecker::entry_line(const trace::TraceEntry& entry) const
 }
 
 void ExpectationChecker::finished(const trace::TraceEntry& entry) {
-    if (auto named = m_by_name.find(entry.name); named != m_by_name.end()) {
-        for (std::size_t index : named->second)
+    bool is_call = entry.kind == trace::TraceKind::Call || entry.kind == trace::TraceKind::Message;
+    auto known = m_by_name.find(entry.name);
+    if (known == m_by_name.end() && is_call && !m_by_any_name.empty())
+        known = m_by_name.emplace(std::string(entry.name), ByName{}).first;
+    if (known != m_by_name.end()) {
+        for (std::size_t index : known->second.exactly)
             offer(index, entry);
     }
-    for (std::size_t index : m_by_any_name)
+    if (m_by_any_name.empty())
+        return;
+    const std::vector<std::size_t>& others =
+        is_call ? by_glob(known->second, entry.kind, entry.name)
+                : (entry.kind == trace::TraceKind::Output ? m_by_output : m_by_world);
+    for (std::size_t index : others)
         offer(index, entry);
+}
+
+// The expectations with a wildcard that may count an entry of this kind and name: those with
+// a pattern of that kind that matches the name, in the order they stand.
+const std::vector<std::size_t>& ExpectationChecker::by_glob(ByName& known, trace::TraceKind kind,
+                                                            std::string_view name) {
+    std::optional<std::vector<std::size_t>>& matching =
+        known.by_glob[kind == trace::TraceKind::Call ? 0 : 1];
+    if (matching)
+        return *matching;
+    matching.emplace();
+    for (std::size_t index : m_by_any_name) {
+        std::vector<const EntryPattern*> patterns = entry_patterns(m_expectations[index]);
+        if (std::any_of(patterns.begin(), patterns.end(), [&](const EntryPattern* p) {
+                return p->kind == kind && glob_matches(p->name, name);
+            }))
+            matching->push_back(index);
+    }
+    return *matching;
 }
 
 void ExpectationChecker::offer(std::size_t i, const trace::TraceEntry& entry) {

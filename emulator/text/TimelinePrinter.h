@@ -28,7 +28,7 @@ private:
     void append_head(std::string& line, trace::TimeMs time, std::size_t depth) const;
 
     OutputStream& m_out;
-    TraceFilter m_filter;
+    NameVerdicts m_filter;
     ValueText m_values;
     bool m_live;
     // The shown entries still open, outermost first: whatever comes now happens inside

@@ -61,31 +61,58 @@ bool glob_matches(std::string_view pattern, std::string_view text) {
 }
 
 bool tells_the_story(const trace::TraceEntry& entry) {
-    switch (entry.kind) {
+    return tells_the_story(entry.kind, entry.name);
+}
+
+bool tells_the_story(trace::TraceKind kind, std::string_view name) {
+    switch (kind) {
     case trace::TraceKind::World:
     case trace::TraceKind::Output:
         return true;
     case trace::TraceKind::Call:
-        return listed(kStoryCalls, entry.name);
+        return listed(kStoryCalls, name);
     case trace::TraceKind::Message:
-        return listed(kStoryMessages, entry.name);
+        return listed(kStoryMessages, name);
     }
     return false;
 }
 
 bool TraceFilter::shows(const trace::TraceEntry& entry) const {
-    if (quiet && !tells_the_story(entry))
+    return shows_name(entry.kind, entry.name) && shows_time(entry.time);
+}
+
+bool TraceFilter::shows_name(trace::TraceKind kind, std::string_view name) const {
+    if (quiet && !tells_the_story(kind, name))
         return false;
-    if (!kinds.empty() && std::find(kinds.begin(), kinds.end(), entry.kind) == kinds.end())
+    if (!kinds.empty() && std::find(kinds.begin(), kinds.end(), kind) == kinds.end())
         return false;
-    bool is_call = entry.kind == trace::TraceKind::Call || entry.kind == trace::TraceKind::Message;
-    if (is_call && !calls.empty() && !any_matches(calls, entry.name))
+    bool is_call = kind == trace::TraceKind::Call || kind == trace::TraceKind::Message;
+    if (is_call && !calls.empty() && !any_matches(calls, name))
         return false;
-    if (!excluded.empty() && any_matches(excluded, entry.name))
+    return excluded.empty() || !any_matches(excluded, name);
+}
+
+bool TraceFilter::shows_time(trace::TimeMs time) const {
+    if (from && time < *from)
         return false;
-    if (from && entry.time < *from)
-        return false;
-    return !to || entry.time <= *to;
+    return !to || time <= *to;
+}
+
+bool TraceFilter::looks_at_names() const {
+    return quiet || !kinds.empty() || !calls.empty() || !excluded.empty();
+}
+
+NameVerdicts::NameVerdicts(TraceFilter filter)
+    : m_filter(std::move(filter)), m_by_name(m_filter.looks_at_names()) {}
+
+bool NameVerdicts::shows_name(trace::TraceKind kind, std::string_view name) {
+    auto known = m_verdicts.find(name);
+    if (known == m_verdicts.end())
+        known = m_verdicts.emplace(std::string(name), std::array<Verdict, 4>{}).first;
+    Verdict& verdict = known->second[static_cast<std::size_t>(kind)];
+    if (verdict == Verdict::Unknown)
+        verdict = m_filter.shows_name(kind, name) ? Verdict::Shown : Verdict::Hidden;
+    return verdict == Verdict::Shown;
 }
 
 } // namespace emulator

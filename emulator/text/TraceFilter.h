@@ -1,8 +1,12 @@
 // Which entries the timeline shows: by kind, by name and by time, as tracing tools filter.
 #pragma once
 
+#include "NameMap.h"
+
 #include "trace/Trace.h"
 
+#include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,6 +22,33 @@ struct TraceFilter {
     std::optional<trace::TimeMs> to;
 
     bool shows(const trace::TraceEntry& entry) const;
+    // What the entry's kind and name decide, and what its time decides; an entry is shown
+    // when both say so.
+    bool shows_name(trace::TraceKind kind, std::string_view name) const;
+    bool shows_time(trace::TimeMs time) const;
+    // Whether the names matter at all: without it every name is shown.
+    bool looks_at_names() const;
+};
+
+// The filter with its verdict on each name kept, so that the patterns and the story's lists
+// are searched once a name, not once an entry.
+class NameVerdicts {
+public:
+    explicit NameVerdicts(TraceFilter filter);
+
+    bool shows(const trace::TraceEntry& entry) {
+        return (!m_by_name || shows_name(entry.kind, entry.name)) &&
+               m_filter.shows_time(entry.time);
+    }
+
+private:
+    bool shows_name(trace::TraceKind kind, std::string_view name);
+
+    TraceFilter m_filter;
+    bool m_by_name;
+    // By kind: not decided yet, hidden, shown.
+    enum class Verdict : std::uint8_t { Unknown, Hidden, Shown };
+    NameMap<std::array<Verdict, 4>> m_verdicts;
 };
 
 // '*' stands for any run of characters, '?' for one.
@@ -27,5 +58,6 @@ bool glob_matches(std::string_view pattern, std::string_view text);
 // printed, and the calls and messages that change something, without the message loop's
 // plumbing, the painting and the lookups.
 bool tells_the_story(const trace::TraceEntry& entry);
+bool tells_the_story(trace::TraceKind kind, std::string_view name);
 
 } // namespace emulator
