@@ -106,10 +106,8 @@ NameVerdicts::NameVerdicts(TraceFilter filter)
     : m_filter(std::move(filter)), m_by_name(m_filter.looks_at_names()) {}
 
 bool NameVerdicts::shows_name(trace::TraceKind kind, std::string_view name) {
-    auto known = m_verdicts.find(name);
-    if (known == m_verdicts.end())
-        known = m_verdicts.emplace(std::string(name), std::array<Verdict, 4>{}).first;
-    Verdict& verdict = known->second[static_cast<std::size_t>(kind)];
+    Verdict& verdict = m_verdicts.find_or_add(
+        name, [] { return std::array<Verdict, 4>{}; })[static_cast<std::size_t>(kind)];
     if (verdict == Verdict::Unknown)
         verdict = m_filter.shows_name(kind, name) ? Verdict::Shown : Verdict::Hidden;
     return verdict == Verdict::Shown;

@@ -48,7 +48,7 @@ private:
     bool m_by_name;
     // By kind: not decided yet, hidden, shown.
     enum class Verdict : std::uint8_t { Unknown, Hidden, Shown };
-    NameMap<std::array<Verdict, 4>> m_verdicts;
+    NameTable<std::array<Verdict, 4>> m_verdicts;
 };
 
 // '*' stands for any run of characters, '?' for one.
