@@ -219,6 +219,10 @@ void ExpectationChecker::index_by_name(std::size_t index,
     });
     if (!literal) {
         m_by_any_name.push_back(index);
+        for (const EntryPattern* pattern : patterns)
+            if (pattern->kind == trace::TraceKind::Call ||
+                pattern->kind == trace::TraceKind::Message)
+                m_call_patterns.emplace_back(index, pattern);
         auto looks_for = [&patterns](trace::TraceKind kind) {
             return std::any_of(patterns.begin(), patterns.end(),
                                [kind](const EntryPattern* p) { return p->kind == kind; });
@@ -230,7 +234,7 @@ void ExpectationChecker::index_by_name(std::size_t index,
         return;
     }
     for (const EntryPattern* pattern : patterns) {
-        std::vector<std::size_t>& named = m_by_name[pattern->name].exactly;
+        std::vector<std::size_t>& named = m_by_name.map()[pattern->name].exactly;
         if (named.empty() || named.back() != index)
             named.push_back(index);
     }
@@ -247,20 +251,16 @@ std::string ExpectationChecker::entry_line(const trace::TraceEntry& entry) const
 
 void ExpectationChecker::finished(const trace::TraceEntry& entry) {
     bool is_call = entry.kind == trace::TraceKind::Call || entry.kind == trace::TraceKind::Message;
-    auto known = m_by_name.find(entry.name);
-    if (known == m_by_name.end() && is_call && !m_by_any_name.empty())
-        known = m_by_name.emplace(std::string(entry.name), ByName{}).first;
-    if (known != m_by_name.end()) {
-        for (std::size_t index : known->second.exactly)
-            offer(index, entry);
-    }
+    ByName& known = m_by_name.find_or_add(entry.name, [] { return ByName{}; });
+    for (std::size_t index : known.exactly)
+        offer(index, entry);
     if (m_by_any_name.empty())
         return;
     const std::vector<std::size_t>& others =
-        is_call ? by_glob(known->second, entry.kind, entry.name)
+        is_call ? by_glob(known, entry.kind, entry.name)
                 : (entry.kind == trace::TraceKind::Output ? m_by_output : m_by_world);
     for (std::size_t index : others)
-        offer(index, entry);
+        offer(index, entry, is_call);
 }
 
 // The expectations with a wildcard that may count an entry of this kind and name: those with
@@ -272,20 +272,18 @@ const std::vector<std::size_t>& ExpectationChecker::by_glob(ByName& known, trace
     if (matching)
         return *matching;
     matching.emplace();
-    for (std::size_t index : m_by_any_name) {
-        std::vector<const EntryPattern*> patterns = entry_patterns(m_expectations[index]);
-        if (std::any_of(patterns.begin(), patterns.end(), [&](const EntryPattern* p) {
-                return p->kind == kind && glob_matches(p->name, name);
-            }))
+    for (const auto& [index, pattern] : m_call_patterns) {
+        bool listed = !matching->empty() && matching->back() == index;
+        if (!listed && pattern->kind == kind && glob_matches(pattern->name, name))
             matching->push_back(index);
     }
     return *matching;
 }
 
-void ExpectationChecker::offer(std::size_t i, const trace::TraceEntry& entry) {
+void ExpectationChecker::offer(std::size_t i, const trace::TraceEntry& entry, bool name_matched) {
     Progress& progress = m_progress[i];
     if (const auto* expected = std::get_if<EntryExpectation>(&m_expectations[i].what)) {
-        if (!name_matches(expected->pattern, entry, m_values))
+        if (!name_matched && !name_matches(expected->pattern, entry, m_values))
             return;
         if (expected->window.contains(entry.time) &&
             details_match(expected->pattern, entry, m_values)) {

@@ -49,7 +49,9 @@ private:
     struct ByName;
 
     void index_by_name(std::size_t index, const std::vector<const EntryPattern*>& patterns);
-    void offer(std::size_t index, const trace::TraceEntry& entry);
+    // `name_matched`: the entry's kind and name are known to match the expectation's single
+    // pattern.
+    void offer(std::size_t index, const trace::TraceEntry& entry, bool name_matched = false);
     const std::vector<std::size_t>& by_glob(ByName& known, trace::TraceKind kind,
                                             std::string_view name);
     void read_state_due();
@@ -68,8 +70,10 @@ private:
         std::vector<std::size_t> exactly;
         std::array<std::optional<std::vector<std::size_t>>, 2> by_glob; // calls, messages
     };
-    NameMap<ByName> m_by_name;
+    NameTable<ByName> m_by_name;
     std::vector<std::size_t> m_by_any_name;
+    // Their patterns of calls and messages, with the expectation each belongs to, in order.
+    std::vector<std::pair<std::size_t, const EntryPattern*>> m_call_patterns;
     // The ones with a pattern of an output line or a world event, whose words the entry's
     // facts decide, by the kind they look for.
     std::vector<std::size_t> m_by_output;
