@@ -6,11 +6,13 @@
 #include "ScenarioParser.h"
 #include "Session.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace bench {
 
@@ -71,6 +73,25 @@ inline double timed_run(const emulator::Scenario& scenario, device::TimeMs time_
     double start = cpu_ms();
     session.run();
     return cpu_ms() - start;
+}
+
+// The fastest, the middle and the slowest of a few rounds of one figure.
+struct Spread {
+    double min = 0;
+    double median = 0;
+    double max = 0;
+};
+
+inline Spread spread_of(std::vector<double> rounds) {
+    if (rounds.empty())
+        return {};
+    std::sort(rounds.begin(), rounds.end());
+    return {rounds.front(), rounds[rounds.size() / 2], rounds.back()};
+}
+
+inline void print_spread(const char* what, const Spread& figure, const char* unit) {
+    std::printf("  %-34s %8.2f / %8.2f / %8.2f %s\n", what, figure.min, figure.median, figure.max,
+                unit);
 }
 
 } // namespace bench

@@ -3,8 +3,8 @@
 #include "KernelObject.h"
 
 #include <cstdint>
-#include <map>
 #include <memory>
+#include <unordered_map>
 
 namespace device {
 
@@ -30,7 +30,7 @@ public:
     std::size_t open_count(ObjectType type) const;
 
 private:
-    std::map<Handle, std::shared_ptr<KernelObject>> m_entries;
+    std::unordered_map<Handle, std::shared_ptr<KernelObject>> m_entries;
     Handle m_next = 0x00000104;
 };
 

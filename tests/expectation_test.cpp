@@ -185,6 +185,21 @@ TEST_P(Expectations, AreMetOrSayWhatHappened) {
 INSTANTIATE_TEST_SUITE_P(Forms, Expectations, ::testing::ValuesIn(expectation_cases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Wildcard expectations side by side: each counts the entries of its own kind whose names
+// match, however many others look at the same names.
+TEST(Expectations, WildcardsCountTheirOwnKindAndNames) {
+    auto failures = check(kBackKey + "[[expect]]\ncall = \"keybd_*\"\ncount = 2\n"
+                                     "[[expect]]\nmessage = \"keybd_*\"\ncount = 0\n"
+                                     "[[expect]]\ncall = \"End*\"\ncount = 1\n"
+                                     "[[expect]]\ncall = \"*_event\"\ncount = 3\n"
+                                     "[[expect]]\nworld = \"keypad_*\"\ncount = 4\n"
+                                     "[[expect]]\nin_order = [{ call = \"Create?rocess*\" }, "
+                                     "{ message = \"WM_INIT*\" }, { call = \"End*\" }]\n");
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_EQ(failures[0].line, 24); // call = "*_event", count = 3
+    EXPECT_NE(failures[0].found.find("found 2 matches"), std::string::npos) << failures[0].found;
+}
+
 TEST(Expectations, ARegionChecksumReportedIsTheOneThatPasses) {
     auto failures = check(kBackKey + "[[expect]]\nat_ms = 7000\nregion = [21, 16, 239, 45]\n"
                                      "checksum = \"0x00000000\"\n");

@@ -464,6 +464,42 @@ std::optional<std::uint64_t> exact_nanoseconds(const std::string& text) {
 }
 
 TEST(ChromeTrace, CompleteMetadataExactTimesAndTheNestingIntact) {
+
+// The timeline keeps each name's verdict: it must be the filter's for every entry, whatever
+// kind it is and however its name came (a text of the entry's own, reused with another name).
+TEST(TimelineFilter, KeptVerdictsAreTheFiltersForEveryKindAndName) {
+    emulator::TraceFilter filter;
+    filter.quiet = true;
+    filter.kinds = {TraceKind::Call, TraceKind::Message, TraceKind::World};
+    filter.excluded = {"Create*"};
+    filter.from = 100;
+    emulator::NameVerdicts verdicts(filter);
+    struct Case {
+        TraceKind kind;
+        const char* name;
+        trace::TimeMs time;
+    };
+    const Case cases[] = {
+        {TraceKind::Call, "ShowWindow", 200},     {TraceKind::Call, "ShowWindow", 50},
+        {TraceKind::Message, "ShowWindow", 200},  {TraceKind::World, "ShowWindow", 200},
+        {TraceKind::Message, "WM_COMMAND", 200},  {TraceKind::Call, "WM_COMMAND", 200},
+        {TraceKind::Call, "CreateProcessW", 200}, {TraceKind::World, "process_started", 200},
+        {TraceKind::Output, "stdout", 200},       {TraceKind::Message, "0x0401", 200},
+        {TraceKind::Call, "GetMessageW", 200},    {TraceKind::Call, "SetTimer", 200},
+    };
+    TraceEntry entry;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const Case& c : cases) {
+            entry.kind = c.kind;
+            entry.time = c.time;
+            entry.own_name(c.name);
+            EXPECT_EQ(verdicts.shows(entry), filter.shows(entry))
+                << trace::trace_kind_name(c.kind) << " " << c.name << " at " << c.time;
+        }
+    }
+}
+
+TEST(ChromeTrace, ReadsBackWithEveryCallClosedAndTheNestingIntact) {
     std::string path = temp_path("chrome-trace.json");
     std::map<std::uint64_t, TraceEntry> entries;
     {

@@ -299,10 +299,59 @@ constexpr MessageParameters kMessageParameters[] = {
     {MessageId::SetIcon, {{{"fType", Part::WParam, icon_type}, {"hIcon", Part::LParam, icon}}}},
 };
 
+// What is known of each message below WM_USER and of the few above it, found by its id
+// without a search: every message the system sees passes here several times.
+class MessageFacts {
+public:
+    MessageFacts() {
+        for (const Named& named : kMessageNames)
+            if (named.value < kIndexed && !m_names[named.value])
+                m_names[named.value] = named.name;
+        for (const LParamReading& reading : kLParamKinds)
+            if (reading.id < kIndexed && !m_lparam_known[reading.id]) {
+                m_lparam_known[reading.id] = true;
+                m_lparam[reading.id] = reading.kind;
+            }
+        for (const MessageParameters& entry : kMessageParameters)
+            if (entry.id < kIndexed && !m_parameters[entry.id])
+                m_parameters[entry.id] = &entry.parameters;
+    }
+
+    const char* name(std::uint32_t id) const {
+        return id < kIndexed ? m_names[id] : name_of(kMessageNames, id);
+    }
+    LParamKind lparam(std::uint32_t id) const {
+        if (id < kIndexed)
+            return m_lparam_known[id] ? m_lparam[id] : LParamKind::Value;
+        auto found = std::find_if(std::begin(kLParamKinds), std::end(kLParamKinds),
+                                  [id](const LParamReading& entry) { return entry.id == id; });
+        return found == std::end(kLParamKinds) ? LParamKind::Value : found->kind;
+    }
+    const Parameters* parameters(std::uint32_t id) const {
+        if (id < kIndexed)
+            return m_parameters[id];
+        auto found = std::find_if(std::begin(kMessageParameters), std::end(kMessageParameters),
+                                  [id](const MessageParameters& entry) { return entry.id == id; });
+        return found == std::end(kMessageParameters) ? nullptr : &found->parameters;
+    }
+
+private:
+    static constexpr std::uint32_t kIndexed = 0x401; // through WM_USER
+    std::array<const char*, kIndexed> m_names{};
+    std::array<LParamKind, kIndexed> m_lparam{};
+    std::array<bool, kIndexed> m_lparam_known{};
+    std::array<const Parameters*, kIndexed> m_parameters{};
+};
+
+const MessageFacts& message_facts() {
+    static const MessageFacts facts;
+    return facts;
+}
+
 } // namespace
 
 const char* known_message_name(std::uint32_t id) {
-    return name_of(kMessageNames, id);
+    return message_facts().name(id);
 }
 
 std::string message_name(std::uint32_t id) {
@@ -316,12 +365,10 @@ std::string message_name(std::uint32_t id) {
 
 void decode_message(const MessageBits& message, std::vector<Field>& into, bool follow_pointers) {
     into.push_back({"hWnd", *window(message.window, follow_pointers)});
-    auto found =
-        std::find_if(std::begin(kMessageParameters), std::end(kMessageParameters),
-                     [&](const MessageParameters& entry) { return entry.id == message.id; });
-    if (found == std::end(kMessageParameters))
+    const Parameters* parameters = message_facts().parameters(message.id);
+    if (!parameters)
         return;
-    for (const Parameter& parameter : found->parameters) {
+    for (const Parameter& parameter : *parameters) {
         if (!parameter.name)
             break;
         if (auto value = parameter.read(bits_of(message, parameter.part), follow_pointers))
@@ -330,9 +377,7 @@ void decode_message(const MessageBits& message, std::vector<Field>& into, bool f
 }
 
 LParamKind lparam_kind(std::uint32_t id) {
-    auto found = std::find_if(std::begin(kLParamKinds), std::end(kLParamKinds),
-                              [id](const LParamReading& entry) { return entry.id == id; });
-    return found == std::end(kLParamKinds) ? LParamKind::Value : found->kind;
+    return message_facts().lparam(id);
 }
 
 std::vector<Field> message_fields(const MessageBits& message) {

@@ -121,6 +121,17 @@ bool details_match(const EntryPattern& pattern, const trace::TraceEntry& entry,
     return !pattern.error || entry.error == pattern.error;
 }
 
+// The patterns of the entries an expectation looks for: none for one of the state or the end.
+std::vector<const EntryPattern*> entry_patterns(const Expectation& expectation) {
+    std::vector<const EntryPattern*> patterns;
+    if (const auto* expected = std::get_if<EntryExpectation>(&expectation.what))
+        patterns.push_back(&expected->pattern);
+    if (const auto* order = std::get_if<OrderExpectation>(&expectation.what))
+        for (const EntryPattern& step : order->steps)
+            patterns.push_back(&step);
+    return patterns;
+}
+
 // Keeps the few entries nearest to the expected time, the earlier first among equals.
 void keep_nearest(std::vector<std::pair<device::TimeMs, Seen>>& nearest, device::TimeMs distance,
                   Seen seen) {
@@ -205,20 +216,14 @@ ExpectationChecker::ExpectationChecker(device::Device& device,
     : m_device(device), m_expectations(expectations), m_values(std::move(values)),
       m_progress(expectations.size()) {
     for (std::size_t i = 0; i < expectations.size(); ++i) {
-        std::vector<const EntryPattern*> patterns;
-        if (const auto* expected = std::get_if<EntryExpectation>(&expectations[i].what))
-            patterns.push_back(&expected->pattern);
-        if (const auto* order = std::get_if<OrderExpectation>(&expectations[i].what)) {
+        if (const auto* order = std::get_if<OrderExpectation>(&expectations[i].what))
             m_progress[i].steps.resize(order->steps.size());
-            for (const EntryPattern& step : order->steps)
-                patterns.push_back(&step);
-        }
         if (const auto* state = std::get_if<StateExpectation>(&expectations[i].what)) {
             // Time stops there, so that the state is read when it is due and not later.
             device.clock().schedule_at(state->at, [] {});
             m_states_by_time.push_back(i);
         }
-        index_by_name(i, patterns);
+        index_by_name(i, entry_patterns(expectations[i]));
     }
     std::stable_sort(m_states_by_time.begin(), m_states_by_time.end(),
                      [&](std::size_t a, std::size_t b) {
@@ -241,10 +246,22 @@ void ExpectationChecker::index_by_name(std::size_t index,
     });
     if (!literal) {
         m_by_any_name.push_back(index);
+        for (const EntryPattern* pattern : patterns)
+            if (pattern->kind == trace::TraceKind::Call ||
+                pattern->kind == trace::TraceKind::Message)
+                m_call_patterns.emplace_back(index, pattern);
+        auto looks_for = [&patterns](trace::TraceKind kind) {
+            return std::any_of(patterns.begin(), patterns.end(),
+                               [kind](const EntryPattern* p) { return p->kind == kind; });
+        };
+        if (looks_for(trace::TraceKind::Output))
+            m_by_output.push_back(index);
+        if (looks_for(trace::TraceKind::World))
+            m_by_world.push_back(index);
         return;
     }
     for (const EntryPattern* pattern : patterns) {
-        std::vector<std::size_t>& named = m_by_name[pattern->name];
+        std::vector<std::size_t>& named = m_by_name.map()[pattern->name].exactly;
         if (named.empty() || named.back() != index)
             named.push_back(index);
     }
@@ -260,23 +277,42 @@ std::string ExpectationChecker::entry_line(const trace::TraceEntry& entry) const
 }
 
 void ExpectationChecker::finished(const trace::TraceEntry& entry) {
-    if (auto slot = names_seen_slot(entry.kind)) {
-        auto& seen = m_names_seen[*slot];
-        if (seen.find(entry.name) == seen.end())
-            seen.emplace(entry.name);
-    }
-    if (auto named = m_by_name.find(entry.name); named != m_by_name.end()) {
-        for (std::size_t index : named->second)
-            offer(index, entry);
-    }
-    for (std::size_t index : m_by_any_name)
+    bool is_call = entry.kind == trace::TraceKind::Call || entry.kind == trace::TraceKind::Message;
+    ByName& known = m_by_name.find_or_add(entry.name, [] { return ByName{}; });
+    if (auto slot = names_seen_slot(entry.kind))
+        known.seen[*slot] = true;
+    for (std::size_t index : known.exactly)
         offer(index, entry);
+    if (m_by_any_name.empty())
+        return;
+    const std::vector<std::size_t>& others =
+        is_call ? by_glob(known, entry.kind, entry.name)
+                : (entry.kind == trace::TraceKind::Output ? m_by_output : m_by_world);
+    for (std::size_t index : others)
+        offer(index, entry, is_call);
 }
 
-void ExpectationChecker::offer(std::size_t i, const trace::TraceEntry& entry) {
+// The expectations with a wildcard that may count an entry of this kind and name: those with
+// a pattern of that kind that matches the name, in the order they stand.
+const std::vector<std::size_t>& ExpectationChecker::by_glob(ByName& known, trace::TraceKind kind,
+                                                            std::string_view name) {
+    std::optional<std::vector<std::size_t>>& matching =
+        known.by_glob[kind == trace::TraceKind::Call ? 0 : 1];
+    if (matching)
+        return *matching;
+    matching.emplace();
+    for (const auto& [index, pattern] : m_call_patterns) {
+        bool listed = !matching->empty() && matching->back() == index;
+        if (!listed && pattern->kind == kind && glob_matches(pattern->name, name))
+            matching->push_back(index);
+    }
+    return *matching;
+}
+
+void ExpectationChecker::offer(std::size_t i, const trace::TraceEntry& entry, bool name_matched) {
     Progress& progress = m_progress[i];
     if (const auto* expected = std::get_if<EntryExpectation>(&m_expectations[i].what)) {
-        if (!name_matches(expected->pattern, entry, m_values))
+        if (!name_matched && !name_matches(expected->pattern, entry, m_values))
             return;
         if (expected->window.contains(entry.time) &&
             details_match(expected->pattern, entry, m_values)) {
@@ -407,7 +443,11 @@ std::string ExpectationChecker::nearest_name(const EntryPattern& pattern) const 
     if (!slot || pattern.name.find_first_of("*?") != std::string::npos)
         return "";
     NearestName nearest(pattern.name);
-    std::vector<std::string_view> seen(m_names_seen[*slot].begin(), m_names_seen[*slot].end());
+    std::vector<std::string_view> seen;
+    for (const auto& [name, known] : m_by_name.map()) {
+        if (known.seen[*slot])
+            seen.push_back(name);
+    }
     std::sort(seen.begin(), seen.end());
     nearest.offer_all(seen);
     if (pattern.kind == trace::TraceKind::Message)

@@ -3,16 +3,16 @@
 #pragma once
 
 #include "Expectation.h"
+#include "NameMap.h"
 #include "ValueText.h"
 
 #include "device/Bitmap.h"
 #include "device/Device.h"
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 namespace emulator {
@@ -46,9 +46,14 @@ public:
 
 private:
     struct Progress;
+    struct ByName;
 
     void index_by_name(std::size_t index, const std::vector<const EntryPattern*>& patterns);
-    void offer(std::size_t index, const trace::TraceEntry& entry);
+    // `name_matched`: the entry's kind and name are known to match the expectation's single
+    // pattern.
+    void offer(std::size_t index, const trace::TraceEntry& entry, bool name_matched = false);
+    const std::vector<std::size_t>& by_glob(ByName& known, trace::TraceKind kind,
+                                            std::string_view name);
     void read_state_due();
     void read_state(const StateExpectation& expected, Progress& progress);
     std::string entry_line(const trace::TraceEntry& entry) const;
@@ -58,19 +63,25 @@ private:
     const std::vector<Expectation>& m_expectations;
     ValueText m_values;
     std::vector<Progress> m_progress;
-    // The expectations of entries by the exact name they look for, and those that look
-    // for more than one name.
-    struct NameHash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view name) const {
-            return std::hash<std::string_view>{}(name);
-        }
+    // The expectations of entries by the names of calls and messages: those that look for
+    // exactly that name, and, found when the name first comes, of those that look for more
+    // than one name, the ones with a pattern of that kind that matches it. Each name is
+    // matched against the wildcards once.
+    struct ByName {
+        std::vector<std::size_t> exactly;
+        std::array<std::optional<std::vector<std::size_t>>, 2> by_glob; // calls, messages
+        // Whether it happened as a call, a message, a world event: for the "did you mean" of an
+        // expectation whose name never did.
+        std::array<bool, 3> seen{};
     };
-    std::unordered_map<std::string, std::vector<std::size_t>, NameHash, std::equal_to<>> m_by_name;
+    NameTable<ByName> m_by_name;
     std::vector<std::size_t> m_by_any_name;
-    // The names of the calls, messages and world events that happened, for the "did you mean"
-    // of an expectation whose name never did.
-    std::unordered_set<std::string, NameHash, std::equal_to<>> m_names_seen[3];
+    // Their patterns of calls and messages, with the expectation each belongs to, in order.
+    std::vector<std::pair<std::size_t, const EntryPattern*>> m_call_patterns;
+    // The ones with a pattern of an output line or a world event, whose words the entry's
+    // facts decide, by the kind they look for.
+    std::vector<std::size_t> m_by_output;
+    std::vector<std::size_t> m_by_world;
     // The expectations of the state, by their time, and how many of them have been read.
     std::vector<std::size_t> m_states_by_time;
     std::size_t m_states_read = 0;

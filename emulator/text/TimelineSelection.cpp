@@ -5,7 +5,7 @@ namespace emulator {
 TimelineSelection::TimelineSelection(TraceFilter filter) : m_filter(std::move(filter)) {}
 
 TimelineSelection::Place TimelineSelection::place_of(const trace::TraceEntry& entry) const {
-    if (m_filter.names_enclosing(entry))
+    if (m_filter.filter().names_enclosing(entry))
         return Place::Enclosing;
     // What an entry began inside is the innermost entry open then, announced by that time.
     bool in_one = !m_open.empty() && m_open.back().id == entry.parent &&
@@ -13,14 +13,14 @@ TimelineSelection::Place TimelineSelection::place_of(const trace::TraceEntry& en
     return in_one ? Place::Inside : Place::Outside;
 }
 
-bool TimelineSelection::shows(const trace::TraceEntry& entry, Place place) const {
+bool TimelineSelection::shows(const trace::TraceEntry& entry, Place place) {
     switch (place) {
     case Place::Outside:
         return false;
     case Place::Enclosing:
         // Shown as the heading of what happened inside it, whatever the other filters
         // say of its kind and name.
-        return m_filter.within_time(entry);
+        return m_filter.filter().shows_time(entry.time);
     case Place::Inside:
         return m_filter.shows(entry);
     }
@@ -28,7 +28,7 @@ bool TimelineSelection::shows(const trace::TraceEntry& entry, Place place) const
 }
 
 bool TimelineSelection::shows_begun(const trace::TraceEntry& entry) {
-    if (m_filter.inside.empty())
+    if (m_filter.filter().inside.empty())
         return m_filter.shows(entry);
     Place place = place_of(entry);
     m_open.push_back({entry.id, place});
@@ -36,7 +36,7 @@ bool TimelineSelection::shows_begun(const trace::TraceEntry& entry) {
 }
 
 bool TimelineSelection::shows_finished(const trace::TraceEntry& entry) {
-    if (m_filter.inside.empty())
+    if (m_filter.filter().inside.empty())
         return m_filter.shows(entry);
     if (entry.announced && !m_open.empty() && m_open.back().id == entry.id) {
         Place place = m_open.back().place;

@@ -33,9 +33,9 @@ private:
     };
 
     Place place_of(const trace::TraceEntry& entry) const;
-    bool shows(const trace::TraceEntry& entry, Place place) const;
+    bool shows(const trace::TraceEntry& entry, Place place);
 
-    TraceFilter m_filter;
+    NameVerdicts m_filter;
     // The announced entries still open, outermost first; followed only for `inside`.
     std::vector<Open> m_open;
 };

@@ -61,40 +61,61 @@ bool glob_matches(std::string_view pattern, std::string_view text) {
 }
 
 bool tells_the_story(const trace::TraceEntry& entry) {
-    switch (entry.kind) {
+    return tells_the_story(entry.kind, entry.name);
+}
+
+bool tells_the_story(trace::TraceKind kind, std::string_view name) {
+    switch (kind) {
     case trace::TraceKind::World:
     case trace::TraceKind::Output:
         return true;
     case trace::TraceKind::Call:
-        return listed(kStoryCalls, entry.name);
+        return listed(kStoryCalls, name);
     case trace::TraceKind::Message:
-        return listed(kStoryMessages, entry.name);
+        return listed(kStoryMessages, name);
     }
     return false;
 }
 
 bool TraceFilter::shows(const trace::TraceEntry& entry) const {
-    if (quiet && !tells_the_story(entry))
-        return false;
-    if (!kinds.empty() && std::find(kinds.begin(), kinds.end(), entry.kind) == kinds.end())
-        return false;
-    bool is_call = entry.kind == trace::TraceKind::Call || entry.kind == trace::TraceKind::Message;
-    if (is_call && !calls.empty() && !any_matches(calls, entry.name))
-        return false;
-    if (!excluded.empty() && any_matches(excluded, entry.name))
-        return false;
-    return within_time(entry);
+    return shows_name(entry.kind, entry.name) && shows_time(entry.time);
 }
 
-bool TraceFilter::within_time(const trace::TraceEntry& entry) const {
-    if (from && entry.time < *from)
+bool TraceFilter::shows_name(trace::TraceKind kind, std::string_view name) const {
+    if (quiet && !tells_the_story(kind, name))
         return false;
-    return !to || entry.time <= *to;
+    if (!kinds.empty() && std::find(kinds.begin(), kinds.end(), kind) == kinds.end())
+        return false;
+    bool is_call = kind == trace::TraceKind::Call || kind == trace::TraceKind::Message;
+    if (is_call && !calls.empty() && !any_matches(calls, name))
+        return false;
+    return excluded.empty() || !any_matches(excluded, name);
+}
+
+bool TraceFilter::shows_time(trace::TimeMs time) const {
+    if (from && time < *from)
+        return false;
+    return !to || time <= *to;
+}
+
+bool TraceFilter::looks_at_names() const {
+    return quiet || !kinds.empty() || !calls.empty() || !excluded.empty();
 }
 
 bool TraceFilter::names_enclosing(const trace::TraceEntry& entry) const {
     bool is_call = entry.kind == trace::TraceKind::Call || entry.kind == trace::TraceKind::Message;
     return is_call && any_matches(inside, entry.name);
+}
+
+NameVerdicts::NameVerdicts(TraceFilter filter)
+    : m_filter(std::move(filter)), m_by_name(m_filter.looks_at_names()) {}
+
+bool NameVerdicts::shows_name(trace::TraceKind kind, std::string_view name) {
+    Verdict& verdict = m_verdicts.find_or_add(
+        name, [] { return std::array<Verdict, 4>{}; })[static_cast<std::size_t>(kind)];
+    if (verdict == Verdict::Unknown)
+        verdict = m_filter.shows_name(kind, name) ? Verdict::Shown : Verdict::Hidden;
+    return verdict == Verdict::Shown;
 }
 
 } // namespace emulator

@@ -2,8 +2,12 @@
 // tracing tools filter.
 #pragma once
 
+#include "NameMap.h"
+
 #include "trace/Trace.h"
 
+#include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,9 +28,36 @@ struct TraceFilter {
 
     // Whether an entry passes the filters that judge it on its own: all but `inside`.
     bool shows(const trace::TraceEntry& entry) const;
-    bool within_time(const trace::TraceEntry& entry) const;
+    // What the entry's kind and name decide, and what its time decides; an entry is shown
+    // when both say so.
+    bool shows_name(trace::TraceKind kind, std::string_view name) const;
+    bool shows_time(trace::TimeMs time) const;
+    // Whether the names matter at all: without it every name is shown.
+    bool looks_at_names() const;
     // Whether `inside` names the entry.
     bool names_enclosing(const trace::TraceEntry& entry) const;
+};
+
+// The filter with its verdict on each name kept, so that the patterns and the story's lists
+// are searched once a name, not once an entry.
+class NameVerdicts {
+public:
+    explicit NameVerdicts(TraceFilter filter);
+
+    bool shows(const trace::TraceEntry& entry) {
+        return (!m_by_name || shows_name(entry.kind, entry.name)) &&
+               m_filter.shows_time(entry.time);
+    }
+    const TraceFilter& filter() const { return m_filter; }
+
+private:
+    bool shows_name(trace::TraceKind kind, std::string_view name);
+
+    TraceFilter m_filter;
+    bool m_by_name;
+    // By kind: not decided yet, hidden, shown.
+    enum class Verdict : std::uint8_t { Unknown, Hidden, Shown };
+    NameTable<std::array<Verdict, 4>> m_verdicts;
 };
 
 // '*' stands for any run of characters, '?' for one.
@@ -36,5 +67,6 @@ bool glob_matches(std::string_view pattern, std::string_view text);
 // printed, and the calls and messages that change something, without the message loop's
 // plumbing, the painting and the lookups.
 bool tells_the_story(const trace::TraceEntry& entry);
+bool tells_the_story(trace::TraceKind kind, std::string_view name);
 
 } // namespace emulator

@@ -9,9 +9,9 @@
 
 namespace platform {
 
-TracedCall::TracedCall(std::string_view name, trace::Trace::Arguments args) {
-    m_entry = &program_trace().open(trace::TraceKind::Call, program_time(), name, args);
-}
+TracedCall::TracedCall(std::string_view name, trace::Trace::Arguments args)
+    : m_trace(program_trace()),
+      m_entry(&m_trace.open(trace::TraceKind::Call, program_time(), name, args)) {}
 
 // A call that does not return normally was cut short by the end of the run.
 TracedCall::~TracedCall() {
@@ -29,7 +29,7 @@ void TracedCall::finish(Value&& result, bool with_error) {
     m_entry->result = std::move(result);
     if (with_error)
         m_entry->error = last_error();
-    program_trace().finish(*m_entry, program_time());
+    m_trace.finish(*m_entry, program_time());
     m_entry = nullptr;
 }
 

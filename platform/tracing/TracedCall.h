@@ -50,6 +50,7 @@ public:
 private:
     void finish(Value&& result, bool with_error);
 
+    trace::Trace& m_trace;
     trace::TraceEntry* m_entry;
 };
 
