@@ -446,25 +446,6 @@ INSTANTIATE_TEST_SUITE_P(
                       InsideCase{"WithQuiet", inside({"WM_COMMAND"}, quiet()), "WM_COMMAND", 3}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// A time of the Chrome file, written as the exact decimal of whole nanoseconds in
-// microseconds ("6000000.001", "3000000"), in nanoseconds; nullopt for anything else, among
-// it the noise of binary floating point ("0.0010000000000000009").
-std::optional<std::uint64_t> exact_nanoseconds(const std::string& text) {
-    std::size_t point = text.find('.');
-    std::string whole = text.substr(0, point);
-    std::string fraction = point == std::string::npos ? "" : text.substr(point + 1);
-    auto digits = [](const std::string& part) {
-        return std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
-    };
-    if (whole.empty() || !digits(whole) || !digits(fraction) || fraction.size() > 3 ||
-        (point != std::string::npos && (fraction.empty() || fraction.back() == '0')))
-        return std::nullopt;
-    fraction.resize(3, '0');
-    return std::stoull(whole) * 1000 + std::stoull(fraction);
-}
-
-TEST(ChromeTrace, CompleteMetadataExactTimesAndTheNestingIntact) {
-
 // The timeline keeps each name's verdict: it must be the filter's for every entry, whatever
 // kind it is and however its name came (a text of the entry's own, reused with another name).
 TEST(TimelineFilter, KeptVerdictsAreTheFiltersForEveryKindAndName) {
@@ -499,7 +480,25 @@ TEST(TimelineFilter, KeptVerdictsAreTheFiltersForEveryKindAndName) {
     }
 }
 
-TEST(ChromeTrace, ReadsBackWithEveryCallClosedAndTheNestingIntact) {
+
+// A time of the Chrome file, written as the exact decimal of whole nanoseconds in
+// microseconds ("6000000.001", "3000000"), in nanoseconds; nullopt for anything else, among
+// it the noise of binary floating point ("0.0010000000000000009").
+std::optional<std::uint64_t> exact_nanoseconds(const std::string& text) {
+    std::size_t point = text.find('.');
+    std::string whole = text.substr(0, point);
+    std::string fraction = point == std::string::npos ? "" : text.substr(point + 1);
+    auto digits = [](const std::string& part) {
+        return std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (whole.empty() || !digits(whole) || !digits(fraction) || fraction.size() > 3 ||
+        (point != std::string::npos && (fraction.empty() || fraction.back() == '0')))
+        return std::nullopt;
+    fraction.resize(3, '0');
+    return std::stoull(whole) * 1000 + std::stoull(fraction);
+}
+
+TEST(ChromeTrace, CompleteMetadataExactTimesAndTheNestingIntact) {
     std::string path = temp_path("chrome-trace.json");
     std::map<std::uint64_t, TraceEntry> entries;
     {
