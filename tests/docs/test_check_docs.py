@@ -128,6 +128,8 @@ TABLE_CASES = [
 | `PATH...` | scenarios |
 | `-j`, `--jobs N` | at a time |
 | `--junit FILE` | the report |
+| `--filter GLOB` | by name |
+| `--list` | the names |
 | `--shard K/N` | a share |
 | `-h`, `--help` | usage |
 """, None),
@@ -137,6 +139,8 @@ TABLE_CASES = [
 |---|---|
 | `-j`, `--jobs N` | at a time |
 | `--junit FILE` | the report |
+| `--filter GLOB` | by name |
+| `--list` | the names |
 | `-h`, `--help` | usage |
 """, "--shard is in `trelvane-emu test --help` but not in this table"),
     ("an option the program does not have", """
@@ -145,6 +149,8 @@ TABLE_CASES = [
 |---|---|
 | `-j`, `--jobs N` | at a time |
 | `--junit FILE` | the report |
+| `--filter GLOB` | by name |
+| `--list` | the names |
 | `--shard K/N` | a share |
 | `--fast` | sooner |
 | `-h`, `--help` | usage |
