@@ -64,7 +64,7 @@ want_run() {
 want_host() {
     want_run
     want "the format check" clang-format
-    want "the unit tests and the benchmarks" libgtest-dev libbenchmark-dev
+    want "the unit tests" libgtest-dev
     want "the live window's test (a virtual X display and its input)" xvfb xdotool
     want "the documentation's check and its examples" python3 jq
     # The Chrome trace's test loads the trace with a trace-event library from the npm
@@ -78,7 +78,7 @@ for preset in $presets; do
     arm)
         want_host
         want "the 32-bit ARM build and qemu to run its tests" g++-arm-linux-gnueabihf qemu-user \
-            libgtest-dev:armhf libbenchmark-dev:armhf libtomlplusplus-dev:armhf \
+            libgtest-dev:armhf libtomlplusplus-dev:armhf \
             libfreetype-dev:armhf libpng-dev:armhf
         ;;
     asan)

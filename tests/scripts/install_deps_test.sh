@@ -28,10 +28,10 @@ chmod +x "$work/bin/dpkg-query" "$work/bin/dpkg"
 run_list="dpkg:amd64 cmake:amd64 ninja-build:amd64 g++:amd64 binutils-mingw-w64-x86-64:amd64
     libtomlplusplus-dev:amd64 rapidjson-dev:all libcli11-dev:all libfreetype-dev:amd64
     libpng-dev:amd64 libsdl2-dev:amd64 libx11-dev:amd64 fonts-liberation2:all"
-host_list="$run_list clang-format:amd64 libgtest-dev:amd64 libbenchmark-dev:amd64 xvfb:amd64
+host_list="$run_list clang-format:amd64 libgtest-dev:amd64 xvfb:amd64
     xdotool:amd64 python3:amd64 jq:amd64"
 arm_list="$host_list g++-arm-linux-gnueabihf:amd64 qemu-user:amd64 libgtest-dev:armhf
-    libbenchmark-dev:armhf libtomlplusplus-dev:armhf libfreetype-dev:armhf"
+    libtomlplusplus-dev:armhf libfreetype-dev:armhf"
 win32_list="$host_list g++-mingw-w64-x86-64-posix:amd64 wine64:amd64"
 
 failures=0
