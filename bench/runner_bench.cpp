@@ -45,8 +45,8 @@ double children_cpu_s() {
     return seconds_of(usage.ru_utime) + seconds_of(usage.ru_stime);
 }
 
-// Runs the command with its output in /dev/null, on the one core given; its CPU seconds,
-// the runner's and its workers' together.
+// Runs the command with its output and its messages in /dev/null (its status tells), on the
+// one core given; its CPU seconds, the runner's and its workers' together.
 double cpu_of_run(const std::vector<std::string>& args, int core, int* status) {
     std::fflush(stdout);
     double before = children_cpu_s();
@@ -56,7 +56,9 @@ double cpu_of_run(const std::vector<std::string>& args, int core, int* status) {
         CPU_ZERO(&one);
         CPU_SET(core, &one);
         sched_setaffinity(0, sizeof one, &one);
+        // Standard error too: a one-millisecond scenario is warned of as looking like seconds.
         std::FILE* null = std::freopen("/dev/null", "w", stdout);
+        null = std::freopen("/dev/null", "w", stderr);
         (void)null;
         std::vector<char*> argv;
         for (const std::string& arg : args)
