@@ -480,7 +480,6 @@ TEST(TimelineFilter, KeptVerdictsAreTheFiltersForEveryKindAndName) {
     }
 }
 
-
 // A time of the Chrome file, written as the exact decimal of whole nanoseconds in
 // microseconds ("6000000.001", "3000000"), in nanoseconds; nullopt for anything else, among
 // it the noise of binary floating point ("0.0010000000000000009").
