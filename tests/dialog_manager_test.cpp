@@ -455,7 +455,7 @@ TEST_F(DialogManagerTest, OnlyTheNotifyingButtonReportsFocusChanges) {
         EXPECT_EQ(command.lparam, static_cast<std::int64_t>(item(1000))) << "the button's handle";
 }
 
-struct DoubleTapCase {
+struct DialogDoubleTapCase {
     const char* name;
     std::uint32_t id;
     device::TimeMs gap;
@@ -463,10 +463,10 @@ struct DoubleTapCase {
 };
 
 class DialogManagerDoubleTap : public DialogManagerTest,
-                               public ::testing::WithParamInterface<DoubleTapCase> {};
+                               public ::testing::WithParamInterface<DialogDoubleTapCase> {};
 
 TEST_P(DialogManagerDoubleTap, TwoQuickTapsOnAButtonGiveADoubleClick) {
-    const DoubleTapCase& c = GetParam();
+    const DialogDoubleTapCase& c = GetParam();
     procedure_got.clear();
 
     tap_at(1000, c.id);
@@ -474,23 +474,25 @@ TEST_P(DialogManagerDoubleTap, TwoQuickTapsOnAButtonGiveADoubleClick) {
     EXPECT_EQ(commands(), c.commands);
 }
 
-constexpr std::uint32_t kClicked = ButtonNotification::Clicked;
-constexpr std::uint32_t kDoubleClicked = ButtonNotification::DoubleClicked;
+constexpr std::uint32_t kCommandClicked = ButtonNotification::Clicked;
+constexpr std::uint32_t kCommandDoubleClicked = ButtonNotification::DoubleClicked;
 constexpr std::uint32_t kKillFocus = ButtonNotification::KillFocus;
 
 INSTANTIATE_TEST_SUITE_P(
     Buttons, DialogManagerDoubleTap,
-    ::testing::Values(DoubleTapCase{"OwnerDrawn",
-                                    1001,
-                                    200,
-                                    {{1000, kKillFocus}, {1001, kClicked}, {1001, kDoubleClicked}}},
-                      DoubleTapCase{"OwnerDrawnTooSlow",
-                                    1001,
-                                    600,
-                                    {{1000, kKillFocus}, {1001, kClicked}, {1001, kClicked}}},
-                      DoubleTapCase{
-                          "Notifying", 1000, 200, {{1000, kClicked}, {1000, kDoubleClicked}}},
-                      DoubleTapCase{"Disabled", 1002, 200, {}}),
+    ::testing::Values(
+        DialogDoubleTapCase{
+            "OwnerDrawn",
+            1001,
+            200,
+            {{1000, kKillFocus}, {1001, kCommandClicked}, {1001, kCommandDoubleClicked}}},
+        DialogDoubleTapCase{"OwnerDrawnTooSlow",
+                            1001,
+                            600,
+                            {{1000, kKillFocus}, {1001, kCommandClicked}, {1001, kCommandClicked}}},
+        DialogDoubleTapCase{
+            "Notifying", 1000, 200, {{1000, kCommandClicked}, {1000, kCommandDoubleClicked}}},
+        DialogDoubleTapCase{"Disabled", 1002, 200, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A tap on the dialog itself, on its background or on a disabled control, reaches the

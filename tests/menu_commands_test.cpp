@@ -13,7 +13,7 @@ using testing_support::Expected;
 
 namespace {
 
-const std::string& kPrimary = testing_support::kPrograms;
+const std::string& kMenuPrograms = testing_support::kPrograms;
 
 const std::string kMenuAt6000 = R"(
 [keypad]
@@ -21,7 +21,7 @@ press = [{ at_ms = 6000, data = 0x800000C6, hold_ms = 50 }]
 )";
 
 std::string menu_scenario(const std::string& top, const std::string& tables = "",
-                          const std::string& programs = kPrimary) {
+                          const std::string& programs = kMenuPrograms) {
     return top + programs + kMenuAt6000 + tables;
 }
 
@@ -61,7 +61,7 @@ std::vector<CommandCase> command_cases() {
          {absent("SetForegroundWindow"), hide(7100)},
          Ends::AtTheTimeLimit},
         {"LockTwice: disabled and enabled, text and picture following",
-         "time_limit_ms = 12000\n" + kPrimary +
+         "time_limit_ms = 12000\n" + kMenuPrograms +
              "[keypad]\npress = [{ at_ms = 6000, data = 0x800000C6, hold_ms = 50 },\n"
              "         { at_ms = 9000, data = 0x800000C6, hold_ms = 50 }]\n" +
              lock_tap + tap(10000, "control = 1003"),

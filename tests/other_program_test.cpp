@@ -12,7 +12,7 @@ using testing_support::Expected;
 
 namespace {
 
-const std::string kMenu = R"(
+const std::string kMenuByKeypad = R"(
 time_limit_ms = 8000
 [[program]]
 path = '\ResidentFlash\Pelorin\program\Pelorin.exe'
@@ -20,7 +20,7 @@ path = '\ResidentFlash\Pelorin\program\Pelorin.exe'
 press = [{ at_ms = 6000, data = 0x800000C6, hold_ms = 50 }]
 )";
 
-const std::string kPrimary = R"(
+const std::string kPrimaryAlone = R"(
 [[program]]
 path = '\SDMMC\AerivoData\Aerivo.exe'
 window = { class = "AerivoMain", after_ms = 500 }
@@ -44,14 +44,15 @@ struct OtherCase {
 std::vector<OtherCase> other_cases() {
     return {
         {"BluetoothCommand: only the menu hidden",
-         kMenu + kPrimary + send("class = \"Dialog\"\nmessage = \"WM_COMMAND\"\nwparam = 1002"),
+         kMenuByKeypad + kPrimaryAlone +
+             send("class = \"Dialog\"\nmessage = \"WM_COMMAND\"\nwparam = 1002"),
          {{"WM_COMMAND", "*, 1002, BN_CLICKED, *", std::nullopt, 7000},
           {"ShowWindow", "*, SW_HIDE", std::nullopt, 7000},
           {"WM_COMMAND", "*, 1000, BN_KILLFOCUS, *", std::nullopt, 7000},
           absent("EnableWindow"),
           absent("SetForegroundWindow")}},
         {"LockWithoutPrimaryWindow: ignored",
-         kMenu + kPrimaryWithoutWindow +
+         kMenuByKeypad + kPrimaryWithoutWindow +
              send("class = \"Dialog\"\nmessage = \"WM_COMMAND\"\nwparam = 1003"),
          {{"WM_COMMAND", "*, 1003, BN_CLICKED, *", std::nullopt, 7000},
           absent("EnableWindow"),
@@ -59,7 +60,8 @@ std::vector<OtherCase> other_cases() {
           absent("LoadBitmapW"),
           absent("ShowWindow")}},
         {"ActivatedWhileShown: hidden 100 ms later",
-         kMenu + kPrimary + send("class = \"Dialog\"\nmessage = \"WM_ACTIVATE\"\nwparam = 1"),
+         kMenuByKeypad + kPrimaryAlone +
+             send("class = \"Dialog\"\nmessage = \"WM_ACTIVATE\"\nwparam = 1"),
          {{"WM_ACTIVATE", "*, WA_ACTIVE*", std::nullopt, 7000},
           {"SetTimer", "*, 2, 100, NULL", std::nullopt, 7000},
           // The hide tick waits 20 ms on the program first.
@@ -67,7 +69,7 @@ std::vector<OtherCase> other_cases() {
           {"ShowWindow", "*, SW_HIDE", std::nullopt, 7120},
           {"WM_ACTIVATE", "*, WA_INACTIVE*", std::nullopt, 7120}}},
         {"PrimaryActivated: the menu loses the activation",
-         kMenu + kPrimary + "[[activate]]\nat_ms = 7000\nclass = \"AerivoMain\"\n",
+         kMenuByKeypad + kPrimaryAlone + "[[activate]]\nat_ms = 7000\nclass = \"AerivoMain\"\n",
          {{"window activated by another program", std::nullopt, std::nullopt, 7000},
           {"WM_ACTIVATE", "*, WA_INACTIVE*", std::nullopt, 7000}}},
     };
@@ -101,11 +103,13 @@ struct EndCase {
 std::vector<EndCase> end_cases() {
     return {
         {"OkBeforeThePrimaryEnds: no navigator",
-         kMenu + kPrimary + send("class = \"Dialog\"\nmessage = \"WM_COMMAND\"\nwparam = 1") +
+         kMenuByKeypad + kPrimaryAlone +
+             send("class = \"Dialog\"\nmessage = \"WM_COMMAND\"\nwparam = 1") +
              "[[exit]]\nat_ms = 7010\npath = '\\SDMMC\\AerivoData\\Aerivo.exe'\n",
          1},
         {"CancelWithoutTimers: DoModal returns",
-         kMenu + kPrimary + send("class = \"Dialog\"\nmessage = \"WM_COMMAND\"\nwparam = 2") +
+         kMenuByKeypad + kPrimaryAlone +
+             send("class = \"Dialog\"\nmessage = \"WM_COMMAND\"\nwparam = 2") +
              "[[faults.call]]\ncall = \"SetTimer\"\n",
          2},
     };

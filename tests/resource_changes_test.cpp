@@ -14,7 +14,7 @@
 
 namespace {
 
-const std::string kMenuShown = R"(
+const std::string kChangedMenuShown = R"(
 time_limit_ms = 6500
 [[program]]
 path = '\SDMMC\AerivoData\Aerivo.exe'
@@ -23,7 +23,7 @@ window = { class = "AerivoMain", after_ms = 500 }
 press = [{ at_ms = 6000, data = 0x800000C6, hold_ms = 50 }]
 )";
 
-constexpr device::Color kFace{200, 200, 200};
+constexpr device::Color kChangedFace{200, 200, 200};
 constexpr device::Color kRed{255, 0, 0};
 constexpr device::Color kBlue{0, 0, 255};
 
@@ -39,8 +39,8 @@ TEST(ChangedResources, APictureThatIsNotSquareFillsTheSameSquare) {
     std::string path = testing_support::write_temporary_file(
         "wide.bmp",
         testing_support::bmp_file(64, 16, [](int x, int) { return x < 32 ? kRed : kBlue; }));
-    auto run =
-        testing_support::run_scenario(kMenuShown + "[resources]\nbitmap.141 = \"" + path + "\"\n");
+    auto run = testing_support::run_scenario(kChangedMenuShown + "[resources]\nbitmap.141 = \"" +
+                                             path + "\"\n");
     device::Rect button = testing_support::control_rect(run.device(), 1000);
     device::Rect square = picture_square(button);
     std::string side = std::to_string(square.width);
@@ -61,15 +61,15 @@ TEST(ChangedResources, APictureThatIsNotSquareFillsTheSameSquare) {
     EXPECT_EQ(screen.pixel(square.x + quarter, square.bottom() - quarter), kRed);
     EXPECT_EQ(screen.pixel(square.right() - quarter, square.y + quarter), kBlue);
     EXPECT_EQ(screen.pixel(square.right() - quarter, square.bottom() - quarter), kBlue);
-    EXPECT_EQ(screen.pixel(square.right() + 1, square.y + square.height / 2), kFace)
+    EXPECT_EQ(screen.pixel(square.right() + 1, square.y + square.height / 2), kChangedFace)
         << "the picture stays within its square";
 }
 
 // Without its picture the switch-off button shows its face where the picture would stand;
 // the other buttons get theirs, and the menu works as before.
 TEST(ChangedResources, AButtonWithoutItsPictureShowsItsFaceThere) {
-    auto run =
-        testing_support::run_scenario(kMenuShown + "[resources]\nremove = [\"bitmap.140\"]\n");
+    auto run = testing_support::run_scenario(kChangedMenuShown +
+                                             "[resources]\nremove = [\"bitmap.140\"]\n");
     EXPECT_TRUE(testing_support::matches_sequence(
         run.trace(), {{"LoadBitmapW", "*, 144", "0x", std::nullopt},
                       {"LoadBitmapW", "*, 141", "0x", std::nullopt},
@@ -84,7 +84,7 @@ TEST(ChangedResources, AButtonWithoutItsPictureShowsItsFaceThere) {
     int other = 0;
     for (int y = square.y; y < square.bottom(); ++y) {
         for (int x = square.x; x < square.right(); ++x)
-            other += screen.pixel(x, y) != kFace;
+            other += screen.pixel(x, y) != kChangedFace;
     }
     EXPECT_EQ(other, 0) << "pixels other than the face where the picture would stand";
     device::Rect lock = picture_square(testing_support::control_rect(run.device(), 1003));
@@ -95,7 +95,8 @@ TEST(ChangedResources, AButtonWithoutItsPictureShowsItsFaceThere) {
 // Without the icon the dialog is given none, and goes on. No icon group is left then, so the
 // load fails for the type, not the name.
 TEST(ChangedResources, WithoutTheIconTheDialogIsGivenNone) {
-    auto run = testing_support::run_scenario(kMenuShown + "[resources]\nremove = [\"icon.128\"]\n");
+    auto run =
+        testing_support::run_scenario(kChangedMenuShown + "[resources]\nremove = [\"icon.128\"]\n");
     EXPECT_TRUE(testing_support::matches_sequence(
         run.trace(),
         {{"LoadIconW", "*, 128", "NULL (error 1813)", 0},
@@ -109,8 +110,9 @@ TEST(ChangedResources, WithoutTheIconTheDialogIsGivenNone) {
 // type's error, and the menu shows its buttons without pictures.
 TEST(ChangedResources, WithoutAnyBitmapEachLoadFailsForTheType) {
     auto run = testing_support::run_scenario(
-        kMenuShown + "[resources]\nremove = [\"bitmap.140\", \"bitmap.141\", \"bitmap.142\", "
-                     "\"bitmap.143\", \"bitmap.144\", \"bitmap.145\"]\n");
+        kChangedMenuShown +
+        "[resources]\nremove = [\"bitmap.140\", \"bitmap.141\", \"bitmap.142\", "
+        "\"bitmap.143\", \"bitmap.144\", \"bitmap.145\"]\n");
     EXPECT_TRUE(testing_support::matches_sequence(
         run.trace(), {{"LoadBitmapW", "*, 144", "NULL (error 1813)", std::nullopt},
                       {"LoadBitmapW", "*, 141", "NULL (error 1813)", std::nullopt},

@@ -15,7 +15,7 @@ using testing_support::Expected;
 
 namespace {
 
-const std::string kPrograms =
+const std::string kWatchedPrograms =
     testing_support::kProgramsWithShell + testing_support::kNavigatorWindow;
 
 // Another program whose small window comes to the front at 7000 ms.
@@ -30,7 +30,7 @@ path = '\Windows\notes.exe'
 const std::string kNavigatorLaunch = "\"\\ResidentFlash\\Pelorin\\program\\Pelorin.exe\"*";
 
 std::string with(const std::string& top, const std::string& tables = "") {
-    return top + kPrograms + tables;
+    return top + kWatchedPrograms + tables;
 }
 
 std::string replaced(std::string text, const std::string& what, const std::string& by) {
@@ -83,7 +83,7 @@ Expected end_dialog(device::TimeMs at) {
     return {"EndDialog", "*, 2", "TRUE", at};
 }
 
-enum class Ends { ByItself, AtTheTimeLimit };
+enum class WatchEnds { ByItself, AtTheTimeLimit };
 
 struct WatchCase {
     const char* name;
@@ -91,7 +91,7 @@ struct WatchCase {
     device::TimeMs from;
     device::TimeMs to;
     std::vector<Expected> sequence;
-    Ends ends;
+    WatchEnds ends;
     // The navigator's process handle is left open: the supervisor exits right after.
     std::size_t open_handles = 0;
 };
@@ -107,7 +107,7 @@ std::vector<WatchCase> watch_cases() {
           wait20("WAIT_TIMEOUT", 4100), kill_hide(4120), set_timer("1", "100", 4120),
           show("SW_HIDE", 4120), activate("WA_INACTIVE", 4120), tick("1", 4220),
           wait20("WAIT_TIMEOUT", 4220), wait20("WAIT_TIMEOUT", 4240)},
-         Ends::AtTheTimeLimit},
+         WatchEnds::AtTheTimeLimit},
         {"MenuCode: the window shown in front, hidden again 10000 ms later",
          with("time_limit_ms = 17000\n", keypad(menu_at(6000))),
          6000,
@@ -122,7 +122,7 @@ std::vector<WatchCase> watch_cases() {
           set_timer("1", "100", 16080),
           show("SW_HIDE", 16080),
           {"screen", "in front: AerivoMain*", std::nullopt, 16080}},
-         Ends::AtTheTimeLimit},
+         WatchEnds::AtTheTimeLimit},
         {"SecondMenuCode: restarts the 10000 ms",
          with("time_limit_ms = 20000\n", keypad(menu_at(6000) + ", " + menu_at(9000))),
          8000,
@@ -133,7 +133,7 @@ std::vector<WatchCase> watch_cases() {
           kill_hide(19080),
           set_timer("1", "100", 19080),
           show("SW_HIDE", 19080)},
-         Ends::AtTheTimeLimit},
+         WatchEnds::AtTheTimeLimit},
         {"EarlyKeypadCode: not looked at before the first poll tick",
          with("time_limit_ms = 5000\n", keypad(menu_at(4050, "hold_ms = 300"))),
          4000,
@@ -141,7 +141,7 @@ std::vector<WatchCase> watch_cases() {
          {show("SW_HIDE", 4120),
           {"GetEventData", std::nullopt, "0x800000C6", 4240},
           show("SW_SHOW", 4240)},
-         Ends::AtTheTimeLimit},
+         WatchEnds::AtTheTimeLimit},
         {"BackCode: Escape pressed, 10 ms, released, for the window in front",
          with("time_limit_ms = 7000\n", keypad(back_at(6000))),
          6000,
@@ -152,7 +152,7 @@ std::vector<WatchCase> watch_cases() {
           {"keybd_event", "0x1B, 0x81, KEYEVENTF_KEYUP, 0", std::nullopt, 6050},
           {"window got WM_KEYUP", "AerivoMain (Aerivo.exe), VK_ESCAPE, 0x81", std::nullopt, 6050},
           absent("EndDialog")},
-         Ends::AtTheTimeLimit},
+         WatchEnds::AtTheTimeLimit},
         {"BackCodeOnTheMenu: the dialog ends with IDCANCEL, the navigator is not started",
          with("", keypad(menu_at(6000) + ", " + back_at(8000))),
          8040,
@@ -164,7 +164,7 @@ std::vector<WatchCase> watch_cases() {
           end_dialog(8050),
           {"WM_COMMAND", "*, 1000, BN_KILLFOCUS, *", std::nullopt, 8050},
           absent("CreateProcessW")},
-         Ends::ByItself},
+         WatchEnds::ByItself},
         {"ProgramEndsWithinTheFirst100ms: the navigator started, the window never hidden",
          with_program_line("", "", kPrimaryLine, "exits_after_ms = 1050"),
          4000,
@@ -175,7 +175,7 @@ std::vector<WatchCase> watch_cases() {
           {"CreateProcessW", kNavigatorLaunch, "TRUE", 4100},
           end_dialog(4100),
           absent("ShowWindow")},
-         Ends::ByItself,
+         WatchEnds::ByItself,
          1},
         {"ProgramEndsWhileTheMenuIsShown: the next tick ends the dialog",
          with_program_line("", keypad(menu_at(6000)), kPrimaryLine, "exits_after_ms = 4500"),
@@ -185,7 +185,7 @@ std::vector<WatchCase> watch_cases() {
           end_dialog(7520),
           absent("ShowWindow"),
           absent("KillTimer")},
-         Ends::ByItself,
+         WatchEnds::ByItself,
          1},
         {"NoLaunchedProgram: the exit wait fails at once, the keypad still works",
          with_program_line("time_limit_ms = 8000\n", keypad(menu_at(6050, "hold_ms = 100")),
@@ -197,7 +197,7 @@ std::vector<WatchCase> watch_cases() {
           {"GetEventData", std::nullopt, "0x800000C6", 6100},
           show("SW_SHOW", 6100),
           absent("EndDialog")},
-         Ends::AtTheTimeLimit},
+         WatchEnds::AtTheTimeLimit},
         {"KeypadEventNeverOpened: no keypad code is acted on",
          with("time_limit_ms = 3000\n[faults]\nkeypad_event_fails = true\n",
               keypad(menu_at(1000, "hold_ms = 1000"))),
@@ -206,14 +206,14 @@ std::vector<WatchCase> watch_cases() {
          {{"WaitForSingleObject", "0x*, 20", "WAIT_TIMEOUT", 220},
           {"WaitForSingleObject", "NULL, 20", "WAIT_FAILED", 240},
           absent("GetEventData")},
-         Ends::AtTheTimeLimit},
+         WatchEnds::AtTheTimeLimit},
         {"NavigatorCannotStart: the dialog ends all the same",
          replaced(with_program_line("", "", kPrimaryLine, "exits_after_ms = 3000"), kNavigatorLine,
                   kNavigatorLine + "\nfails_to_start = true"),
          6000,
          60000,
          {{"CreateProcessW", kNavigatorLaunch, "FALSE", 6020}, end_dialog(6020)},
-         Ends::ByItself},
+         WatchEnds::ByItself},
         {"TapActivation: WA_CLICKACTIVE leaves the hide timer alone",
          with("time_limit_ms = 17000\n",
               keypad(menu_at(6000)) + kNotes + "[[tap]]\nat_ms = 8000\nx = 140\ny = 10\n"),
@@ -221,7 +221,7 @@ std::vector<WatchCase> watch_cases() {
          16100,
          {activate("WA_CLICKACTIVE", 8000), kill_hide(16080), set_timer("1", "100", 16080),
           activate("WA_INACTIVE", 16080)},
-         Ends::AtTheTimeLimit},
+         WatchEnds::AtTheTimeLimit},
         {"ActivationOnTheMenu: WA_ACTIVE hides it 100 ms later",
          with("time_limit_ms = 8000\n",
               keypad(menu_at(6000)) + kNotes +
@@ -230,7 +230,7 @@ std::vector<WatchCase> watch_cases() {
          7700,
          {activate("WA_ACTIVE", 7500), set_timer("2", "100", 7500), kill_hide(7620),
           set_timer("1", "100", 7620), show("SW_HIDE", 7620), activate("WA_INACTIVE", 7620)},
-         Ends::AtTheTimeLimit},
+         WatchEnds::AtTheTimeLimit},
     };
 }
 
@@ -244,8 +244,9 @@ TEST_P(SupervisorWatch, ProducesTheExpectedSequence) {
     const WatchCase& test = GetParam();
     auto run = testing_support::run_scenario(test.scenario);
     EXPECT_TRUE(testing_support::matches_stretch(run.trace(), test.from, test.to, test.sequence));
-    EXPECT_EQ(run.result.outcome, test.ends == Ends::ByItself ? platform::RunOutcome::Exited
-                                                              : platform::RunOutcome::TimeLimit);
+    EXPECT_EQ(run.result.outcome, test.ends == WatchEnds::ByItself
+                                      ? platform::RunOutcome::Exited
+                                      : platform::RunOutcome::TimeLimit);
     EXPECT_EQ(run.device().handles().open_count(), test.open_handles);
 }
 

@@ -616,14 +616,14 @@ TEST_F(WindowSystemButton, ADisabledButtonIsSkippedAndItsParentGetsTheTap) {
                                           {parent, MessageId::LButtonUp, 0, at}}));
 }
 
-struct DoubleTapCase {
+struct ButtonDoubleTapCase {
     const char* name;
     std::uint32_t style;
     std::vector<std::uint32_t> notifications;
 };
 
 class WindowSystemButtonDoubleTap : public WindowSystemButton,
-                                    public ::testing::WithParamInterface<DoubleTapCase> {
+                                    public ::testing::WithParamInterface<ButtonDoubleTapCase> {
 protected:
     void SetUp() override {
         button_style = GetParam().style;
@@ -644,10 +644,11 @@ constexpr std::uint32_t kSetFocus = device::ButtonNotification::SetFocus;
 
 INSTANTIATE_TEST_SUITE_P(
     Styles, WindowSystemButtonDoubleTap,
-    ::testing::Values(
-        DoubleTapCase{"PushButton", 0, {kClicked, kClicked}},
-        DoubleTapCase{"Notifying", Style::ButtonNotify, {kSetFocus, kClicked, kDoubleClicked}},
-        DoubleTapCase{"OwnerDrawn", Style::ButtonOwnerDraw, {kClicked, kDoubleClicked}}),
+    ::testing::Values(ButtonDoubleTapCase{"PushButton", 0, {kClicked, kClicked}},
+                      ButtonDoubleTapCase{
+                          "Notifying", Style::ButtonNotify, {kSetFocus, kClicked, kDoubleClicked}},
+                      ButtonDoubleTapCase{
+                          "OwnerDrawn", Style::ButtonOwnerDraw, {kClicked, kDoubleClicked}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // What an owner-drawn button shows changes as it happens while it is on the screen, and at

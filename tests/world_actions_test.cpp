@@ -13,7 +13,7 @@ using testing_support::Expected;
 
 namespace {
 
-const std::string kWorld = R"(
+const std::string kActionWorld = R"(
 [[program]]
 path = '\SDMMC\AerivoData\Aerivo.exe'
 window = { class = "AerivoMain", after_ms = 500 }
@@ -21,7 +21,7 @@ window = { class = "AerivoMain", after_ms = 500 }
 path = '\ResidentFlash\Pelorin\program\Pelorin.exe'
 )";
 
-const std::string kMenu = "[[keypad.press]]\nat_ms = 6000\ndata = 0x800000C6\nhold_ms = 50\n";
+const std::string kMenuPress = "[[keypad.press]]\nat_ms = 6000\ndata = 0x800000C6\nhold_ms = 50\n";
 
 std::string keypad(const std::string& entry, trace::TimeMs at, const std::string& data,
                    const std::string& more = "") {
@@ -103,7 +103,7 @@ std::vector<ActionCase> action_cases() {
                  {{"GetEventData", std::nullopt, "0x800000C6", 5140},
                   {"ShowWindow", "*, SW_SHOW", std::nullopt, 5140}}})},
         {"CaptionOkOnTheMenu: the dialog ends with IDOK, no navigator",
-         "time_limit_ms = 8000\n" + kMenu + "[[caption_ok]]\nat_ms = 7000\n",
+         "time_limit_ms = 8000\n" + kMenuPress + "[[caption_ok]]\nat_ms = 7000\n",
          7000,
          8000,
          {{"caption OK button pressed", std::nullopt, std::nullopt, 7000},
@@ -129,7 +129,7 @@ std::vector<ActionCase> action_cases() {
         // not the buttons', and Enter then ends the dialog with IDOK, whichever button has
         // the focus.
         {"ArrowsThenEnterOnTheMenu: the focus moves, Enter is IDOK",
-         "time_limit_ms = 8000\n" + kMenu + key(7000, "down") + key(7100, "down") +
+         "time_limit_ms = 8000\n" + kMenuPress + key(7000, "down") + key(7100, "down") +
              key(7200, "enter"),
          7000,
          7200,
@@ -151,7 +151,7 @@ void PrintTo(const ActionCase& test, std::ostream* out) {
 class WorldAction : public ::testing::TestWithParam<ActionCase> {};
 
 TEST_P(WorldAction, IsHandledAsTheSupervisorHandlesIt) {
-    auto run = testing_support::run_scenario(GetParam().scenario + kWorld);
+    auto run = testing_support::run_scenario(GetParam().scenario + kActionWorld);
     EXPECT_TRUE(testing_support::matches_stretch(run.trace(), GetParam().from, GetParam().to,
                                                  GetParam().sequence));
 }
@@ -164,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, WorldAction, ::testing::ValuesIn(action_cases())
 
 TEST(WorldActionCaptionOk, WithNoWindowInFrontThatHasOneIsWarnedOf) {
     auto run = testing_support::run_scenario(
-        "time_limit_ms = 5500\n[[caption_ok]]\nat_ms = 5000\n" + kWorld);
+        "time_limit_ms = 5500\n[[caption_ok]]\nat_ms = 5000\n" + kActionWorld);
     EXPECT_EQ(run.session->world().warnings(),
               (std::vector<std::string>{
                   "the caption OK button at 5000 ms found no window in front with one"}));
@@ -191,9 +191,9 @@ TEST(WorldActionTap, OnAControlNotShownNamesThoseThatAre) {
          "a text was shown then"},
     };
     for (const Miss& miss : misses) {
-        auto run = testing_support::run_scenario("time_limit_ms = 7500\n" + kMenu +
+        auto run = testing_support::run_scenario("time_limit_ms = 7500\n" + kMenuPress +
                                                  "[[tap]]\nat_ms = " + std::to_string(miss.at) +
-                                                 "\n" + miss.target + "\n" + kWorld);
+                                                 "\n" + miss.target + "\n" + kActionWorld);
         EXPECT_EQ(run.session->world().warnings(), std::vector<std::string>{miss.warning});
     }
 }
@@ -212,7 +212,7 @@ TEST(WorldActionArrows, MoveTheMenusFocusInTemplateOrder) {
         {{"left", "left", "left"}, 1001},
     };
     for (const Walk& walk : walks) {
-        std::string scenario = "time_limit_ms = 7900\n" + kMenu + kWorld;
+        std::string scenario = "time_limit_ms = 7900\n" + kMenuPress + kActionWorld;
         trace::TimeMs at = 7000;
         for (const std::string& name : walk.keys) {
             scenario += key(at, name);

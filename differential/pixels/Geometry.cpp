@@ -9,11 +9,6 @@ Box relative_to(const Box& box, const Box& client) {
             box.bottom - client.top};
 }
 
-std::string box_text(const Box& box) {
-    return "[" + std::to_string(box.left) + "," + std::to_string(box.top) + "," +
-           std::to_string(box.right) + "," + std::to_string(box.bottom) + "]";
-}
-
 std::string size_text(const Box& box) {
     return std::to_string(box.width()) + "x" + std::to_string(box.height());
 }

@@ -89,6 +89,11 @@ private:
 
 } // namespace
 
+std::string box_text(const Box& box) {
+    return "[" + std::to_string(box.left) + "," + std::to_string(box.top) + "," +
+           std::to_string(box.right) + "," + std::to_string(box.bottom) + "]";
+}
+
 std::vector<TopLevelLayout> parse_layout(std::string_view json, const std::string& source) {
     rapidjson::Document document;
     document.Parse(json.data(), json.size());

@@ -15,6 +15,9 @@ struct Box {
     bool operator==(const Box&) const = default;
 };
 
+// "[left,top,right,bottom]", as the reports show a box.
+std::string box_text(const Box& box);
+
 struct LayoutWindow {
     std::string class_name;
     std::string text;

@@ -12,11 +12,6 @@ std::string region_label(const RegionTally& tally) {
     return label;
 }
 
-std::string box_text(const Box& box) {
-    return "[" + std::to_string(box.left) + "," + std::to_string(box.top) + "," +
-           std::to_string(box.right) + "," + std::to_string(box.bottom) + "]";
-}
-
 void write_region(std::ostream& out, const RegionTally& tally) {
     out << region_label(tally) << ": ";
     if (tally.key.part == Part::Geometry) {
