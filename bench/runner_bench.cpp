@@ -4,14 +4,11 @@
 // in this process one after another, each on a fresh device, without any isolation; and what a
 // process of its own costs one of them, `trelvane-emu --quiet` run on it.
 #include "BenchRun.h"
+#include "ChildRun.h"
 
 #include <sched.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -32,45 +29,6 @@ std::string tiny_scenario(int number) {
            "time_limit_ms = 1\n\n"
            "[[expect]]\n"
            "world = \"process started: Trelvane.exe*\"\n";
-}
-
-double seconds_of(const timeval& time) {
-    return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) / 1e6;
-}
-
-// The CPU seconds of the waited-for children so far.
-double children_cpu_s() {
-    rusage usage{};
-    getrusage(RUSAGE_CHILDREN, &usage);
-    return seconds_of(usage.ru_utime) + seconds_of(usage.ru_stime);
-}
-
-// Runs the command with its output and its messages in /dev/null (its status tells), on the
-// one core given; its CPU seconds, the runner's and its workers' together.
-double cpu_of_run(const std::vector<std::string>& args, int core, int* status) {
-    std::fflush(stdout);
-    double before = children_cpu_s();
-    pid_t child = fork();
-    if (child == 0) {
-        cpu_set_t one;
-        CPU_ZERO(&one);
-        CPU_SET(core, &one);
-        sched_setaffinity(0, sizeof one, &one);
-        // Standard error too: a one-millisecond scenario is warned of as looking like seconds.
-        std::FILE* null = std::freopen("/dev/null", "w", stdout);
-        null = std::freopen("/dev/null", "w", stderr);
-        (void)null;
-        std::vector<char*> argv;
-        for (const std::string& arg : args)
-            argv.push_back(const_cast<char*>(arg.c_str()));
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    int wait_status = 0;
-    waitpid(child, &wait_status, 0);
-    *status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : -1;
-    return children_cpu_s() - before;
 }
 
 // The floor: every scenario read from its file and run on a fresh device in this process.
@@ -127,19 +85,20 @@ int main(int argc, char** argv) {
 
     std::vector<double> runner_ms, floor_ms, alone_ms;
     for (int round = 0; round < kRounds; ++round) {
-        int status = 0;
-        double cpu_s =
-            cpu_of_run({TRELVANE_EMU_PATH, "test", "--jobs", "1", folder.string()}, core, &status);
-        if (status != 0) {
+        // Standard error too: a one-millisecond scenario is warned of as looking like seconds.
+        bench::ChildPlace place{core, true};
+        bench::ChildRun run =
+            bench::run_child({TRELVANE_EMU_PATH, "test", "--jobs", "1", folder.string()}, place);
+        if (run.status != 0) {
             std::fprintf(stderr, "trelvane-bench-runner: the runner ended with status %d\n",
-                         status);
+                         run.status);
             std::filesystem::remove_all(folder);
             return 1;
         }
-        runner_ms.push_back(cpu_s * 1000.0 / count);
+        runner_ms.push_back(run.cpu_s * 1000.0 / count);
         floor_ms.push_back(cpu_in_process_ms(files) / count);
         alone_ms.push_back(
-            cpu_of_run({TRELVANE_EMU_PATH, "--quiet", files.front()}, core, &status) * 1000.0);
+            bench::run_child({TRELVANE_EMU_PATH, "--quiet", files.front()}, place).cpu_s * 1000.0);
     }
     std::filesystem::remove_all(folder);
 

@@ -6,14 +6,10 @@
 // same scenario in this process, the kernel handles and graphics objects the system's
 // process holds at the end of each device hour.
 #include "BenchRun.h"
+#include "ChildRun.h"
 #include "SystemResources.h"
 
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -50,40 +46,6 @@ std::string soak_scenario() {
                 "\"\n";
     }
     return text;
-}
-
-struct Usage {
-    double wall_s = 0;
-    double cpu_s = 0;
-    long peak_kib = 0;
-    int status = -1;
-};
-
-Usage run(const std::vector<std::string>& args) {
-    std::fflush(stdout);
-    auto started = std::chrono::steady_clock::now();
-    pid_t child = fork();
-    if (child == 0) {
-        std::FILE* null = std::freopen("/dev/null", "w", stdout);
-        (void)null;
-        std::vector<char*> argv;
-        for (const std::string& arg : args)
-            argv.push_back(const_cast<char*>(arg.c_str()));
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    rusage usage{};
-    wait4(child, &status, 0, &usage);
-    Usage result;
-    result.wall_s =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    result.cpu_s = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-                   static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-    result.peak_kib = usage.ru_maxrss;
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
 }
 
 // What the system's process holds at the end of every device hour of the soak.
@@ -126,7 +88,7 @@ int main(int argc, char** argv) {
     std::printf("Twenty-four device hours (%ld menu codes, taps and back codes)\n", kMinutes);
     int failures = 0;
     for (const Variant& variant : variants) {
-        Usage usage = run(variant.args);
+        bench::ChildRun usage = bench::run_child(variant.args);
         std::printf("  %-26s wall %6.2f s, CPU %6.2f s, peak resident memory %6.1f MiB%s\n",
                     variant.name, usage.wall_s, usage.cpu_s,
                     static_cast<double>(usage.peak_kib) / 1024.0,

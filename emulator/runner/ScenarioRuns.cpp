@@ -98,16 +98,26 @@ int run_into(const std::string& path, int out, int err, FontShelf& fonts) {
     return status;
 }
 
+// One scenario's path, with the run's two output descriptors carried beside it.
+struct RunMessage {
+    iovec data;
+    alignas(cmsghdr) char control[CMSG_SPACE(2 * sizeof(int))] = {};
+    msghdr header{};
+
+    RunMessage(char* text, std::size_t size) : data{text, size} {
+        header.msg_iov = &data;
+        header.msg_iovlen = 1;
+        header.msg_control = control;
+        header.msg_controllen = sizeof control;
+    }
+    RunMessage(const RunMessage&) = delete;
+    RunMessage& operator=(const RunMessage&) = delete;
+};
+
 // A scenario's path and the files for its output, handed to a worker.
 bool send_run(int socket, const std::string& path, int out, int err) {
-    iovec data{const_cast<char*>(path.data()), path.size()};
-    alignas(cmsghdr) char control[CMSG_SPACE(2 * sizeof(int))] = {};
-    msghdr message{};
-    message.msg_iov = &data;
-    message.msg_iovlen = 1;
-    message.msg_control = control;
-    message.msg_controllen = sizeof control;
-    cmsghdr* fds = CMSG_FIRSTHDR(&message);
+    RunMessage message(const_cast<char*>(path.data()), path.size());
+    cmsghdr* fds = CMSG_FIRSTHDR(&message.header);
     fds->cmsg_level = SOL_SOCKET;
     fds->cmsg_type = SCM_RIGHTS;
     fds->cmsg_len = CMSG_LEN(2 * sizeof(int));
@@ -115,7 +125,7 @@ bool send_run(int socket, const std::string& path, int out, int err) {
     std::memcpy(CMSG_DATA(fds), both, sizeof both);
     ssize_t sent;
     do
-        sent = sendmsg(socket, &message, MSG_NOSIGNAL);
+        sent = sendmsg(socket, &message.header, MSG_NOSIGNAL);
     while (sent < 0 && errno == EINTR);
     return sent == static_cast<ssize_t>(path.size());
 }
@@ -123,18 +133,12 @@ bool send_run(int socket, const std::string& path, int out, int err) {
 // What the runner sent: false when it has no more (it closed its end, or went away).
 bool receive_run(int socket, std::string* path, int* out, int* err) {
     path->resize(kLongestPath);
-    iovec data{path->data(), path->size()};
-    alignas(cmsghdr) char control[CMSG_SPACE(2 * sizeof(int))] = {};
-    msghdr message{};
-    message.msg_iov = &data;
-    message.msg_iovlen = 1;
-    message.msg_control = control;
-    message.msg_controllen = sizeof control;
+    RunMessage message(path->data(), path->size());
     ssize_t got;
     do
-        got = recvmsg(socket, &message, 0);
+        got = recvmsg(socket, &message.header, 0);
     while (got < 0 && errno == EINTR);
-    cmsghdr* fds = got > 0 ? CMSG_FIRSTHDR(&message) : nullptr;
+    cmsghdr* fds = got > 0 ? CMSG_FIRSTHDR(&message.header) : nullptr;
     if (!fds || fds->cmsg_type != SCM_RIGHTS || fds->cmsg_len != CMSG_LEN(2 * sizeof(int)))
         return false;
     int both[2];
