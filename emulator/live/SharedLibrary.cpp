@@ -2,6 +2,8 @@
 
 #include <dlfcn.h>
 
+#include <utility>
+
 namespace emulator {
 
 SharedLibrary::SharedLibrary(std::string soname, std::string package, std::string version)
