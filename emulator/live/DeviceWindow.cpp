@@ -1,15 +1,15 @@
 #include "DeviceWindow.h"
 
 #include "DisplayWatch.h"
+#include "SdlLibrary.h"
 #include "WorldEventText.h"
 
 #include "device/Text.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cinttypes>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <thread>
 
@@ -67,22 +67,28 @@ DeviceWindow::DeviceWindow(Session& session, Settings settings)
 bool DeviceWindow::create(std::string* error) {
     // Without a display there is nothing to try: the video drivers would only say so on
     // standard error in their own words.
-    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
-    if (!asked && !SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY")) {
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (!asked && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
         *error = "cannot open the window: there is no display (DISPLAY and WAYLAND_DISPLAY are "
                  "not set)";
         return false;
     }
-    // SDL's own messages stay off standard error; what went wrong is said in ours.
-    SDL_LogSetOutputFunction([](void*, int, SDL_LogPriority, const char*) {}, nullptr);
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        *error = std::string("cannot open the window: ") + SDL_GetError();
+    std::string load_error;
+    m_sdl = load_sdl_library(&load_error);
+    if (!m_sdl) {
+        *error = "cannot open the window: " + load_error;
         return false;
     }
-    m_wake_event = SDL_RegisterEvents(1);
+    // SDL's own messages stay off standard error; what went wrong is said in ours.
+    m_sdl->LogSetOutputFunction([](void*, int, SDL_LogPriority, const char*) {}, nullptr);
+    m_sdl->SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+    if (m_sdl->Init(SDL_INIT_VIDEO) != 0) {
+        *error = std::string("cannot open the window: ") + m_sdl->GetError();
+        return false;
+    }
+    m_wake_event = m_sdl->RegisterEvents(1);
     // Without a display SDL falls back to drawing nowhere; that is only wanted when asked for.
-    std::string_view driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    std::string_view driver = m_sdl->GetCurrentVideoDriver() ? m_sdl->GetCurrentVideoDriver() : "";
     if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) {
         *error = "cannot open the window: there is no display (DISPLAY and WAYLAND_DISPLAY are "
                  "not set)";
@@ -92,22 +98,26 @@ bool DeviceWindow::create(std::string* error) {
     m_scale = m_settings.scale;
     if (m_scale == 0) {
         SDL_DisplayMode mode;
-        bool fits = SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.w >= skin.width * 2 &&
+        bool fits = m_sdl->GetDesktopDisplayMode(0, &mode) == 0 && mode.w >= skin.width * 2 &&
                     mode.h >= skin.height * 2 + 64;
         m_scale = fits ? 2 : 1;
     }
-    m_window = SDL_CreateWindow("trelvane-emu", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                                skin.width * m_scale, skin.height * m_scale, SDL_WINDOW_SHOWN);
+    m_window = m_sdl->CreateWindow("trelvane-emu", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                                   skin.width * m_scale, skin.height * m_scale, SDL_WINDOW_SHOWN);
     if (m_window)
-        m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
+        m_renderer = m_sdl->CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
     if (m_renderer)
-        m_texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGB24,
-                                      SDL_TEXTUREACCESS_STREAMING, skin.width, skin.height);
+        m_texture = m_sdl->CreateTexture(m_renderer, SDL_PIXELFORMAT_RGB24,
+                                         SDL_TEXTUREACCESS_STREAMING, skin.width, skin.height);
     if (!m_texture) {
-        *error = std::string("cannot open the window: ") + SDL_GetError();
+        *error = std::string("cannot open the window: ") + m_sdl->GetError();
         return false;
     }
-    watch_display(m_window);
+    std::string watch_error;
+    if (!watch_display(*m_sdl, m_window, &watch_error)) {
+        *error = "cannot open the window: " + watch_error;
+        return false;
+    }
     m_title_due = Steady::now();
     refresh(true);
     return true;
@@ -115,15 +125,15 @@ bool DeviceWindow::create(std::string* error) {
 
 DeviceWindow::~DeviceWindow() {
     // A connection that is lost takes nothing more; the process ends soon after.
-    if (display_lost())
+    if (!m_sdl || display_lost())
         return;
     if (m_texture)
-        SDL_DestroyTexture(m_texture);
+        m_sdl->DestroyTexture(m_texture);
     if (m_renderer)
-        SDL_DestroyRenderer(m_renderer);
+        m_sdl->DestroyRenderer(m_renderer);
     if (m_window)
-        SDL_DestroyWindow(m_window);
-    SDL_Quit();
+        m_sdl->DestroyWindow(m_window);
+    m_sdl->Quit();
 }
 
 void DeviceWindow::finished(const trace::TraceEntry& entry) {
@@ -169,9 +179,9 @@ void DeviceWindow::wait(device::TimeMs when) {
             until = std::min(until, clock.wall_time_of(when));
         auto timeout = std::chrono::duration_cast<std::chrono::milliseconds>(until - now).count();
         SDL_Event event;
-        if (SDL_WaitEventTimeout(&event, static_cast<int>(std::max<std::int64_t>(timeout, 1)))) {
+        if (m_sdl->WaitEventTimeout(&event, static_cast<int>(std::max<std::int64_t>(timeout, 1)))) {
             handle(event);
-            while (SDL_PollEvent(&event))
+            while (m_sdl->PollEvent(&event))
                 handle(event);
         }
     }
@@ -336,10 +346,10 @@ void DeviceWindow::refresh(bool force) {
 void DeviceWindow::present() {
     if (m_face.width() == 0 || display_lost())
         return;
-    SDL_UpdateTexture(m_texture, nullptr, m_face.row(0), m_face.width() * 3);
-    SDL_RenderClear(m_renderer);
-    SDL_RenderCopy(m_renderer, m_texture, nullptr, nullptr);
-    SDL_RenderPresent(m_renderer);
+    m_sdl->UpdateTexture(m_texture, nullptr, m_face.row(0), m_face.width() * 3);
+    m_sdl->RenderClear(m_renderer);
+    m_sdl->RenderCopy(m_renderer, m_texture, nullptr, nullptr);
+    m_sdl->RenderPresent(m_renderer);
 }
 
 void DeviceWindow::update_title() {
@@ -354,7 +364,7 @@ void DeviceWindow::update_title() {
     title += front ? " - in front: " + device::to_utf8(front->class_name) : " - nothing in front";
     if (paused())
         title += " - paused (F5)";
-    SDL_SetWindowTitle(m_window, title.c_str());
+    m_sdl->SetWindowTitle(m_window, title.c_str());
     m_title_due = Steady::now() + kTitleEvery;
 }
 
@@ -369,7 +379,7 @@ void DeviceWindow::wake() {
         return;
     SDL_Event event{};
     event.type = m_wake_event;
-    SDL_PushEvent(&event);
+    m_sdl->PushEvent(&event);
 }
 
 std::optional<std::string> DeviceWindow::display_lost() const {

@@ -14,6 +14,8 @@ union SDL_Event;
 
 namespace emulator {
 
+struct SdlLibrary;
+
 class DeviceWindow final : public LiveWindow, public trace::TraceSink {
 public:
     DeviceWindow(Session& session, Settings settings);
@@ -45,7 +47,8 @@ private:
     Session& m_session;
     Settings m_settings;
     LiveInput& m_input;
-    std::uint32_t m_wake_event = 0; // the event that makes a wait take outside input
+    const SdlLibrary* m_sdl = nullptr; // once the window is created
+    std::uint32_t m_wake_event = 0;    // the event that makes a wait take outside input
     SDL_Window* m_window = nullptr;
     SDL_Renderer* m_renderer = nullptr;
     SDL_Texture* m_texture = nullptr;

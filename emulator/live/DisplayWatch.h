@@ -11,8 +11,11 @@ struct SDL_Window;
 
 namespace emulator {
 
-// Watches the window's display where SDL shows the window through X11.
-void watch_display(SDL_Window* window);
+struct SdlLibrary;
+
+// Watches the window's display where SDL shows the window through X11; false, with the
+// reason, where the watch cannot be set.
+bool watch_display(const SdlLibrary& sdl, SDL_Window* window, std::string* error);
 // What went away, once the display has.
 std::optional<std::string> display_lost();
 

@@ -4,7 +4,9 @@
 
 namespace emulator {
 
-void watch_display(SDL_Window*) {}
+bool watch_display(const SdlLibrary&, SDL_Window*, std::string*) {
+    return true;
+}
 
 std::optional<std::string> display_lost() {
     return std::nullopt;

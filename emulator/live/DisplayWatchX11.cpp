@@ -1,7 +1,8 @@
 #include "DisplayWatch.h"
 
-#include <SDL.h>
-#include <SDL_syswm.h>
+#include "SdlLibrary.h"
+#include "SharedLibrary.h"
+
 #include <X11/Xlib.h>
 
 namespace emulator {
@@ -31,15 +32,24 @@ void stay(Display*, void*) {}
 
 } // namespace
 
-void watch_display(SDL_Window* window) {
+// libX11 is the one SDL draws through, loaded already: opened by its soname, its handlers
+// are the ones SDL's connection hears.
+bool watch_display(const SdlLibrary& sdl, SDL_Window* window, std::string* error) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
-        return;
+    if (!sdl.GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+        return true;
+    SharedLibrary x11(TRELVANE_X11_SONAME, "libx11-6", "libX11 1.7");
+    decltype(&XSetIOErrorHandler) set_error_handler = nullptr;
+    decltype(&XSetIOErrorExitHandler) set_exit_handler = nullptr;
+    if (!x11.open(error) || !x11.resolve("XSetIOErrorHandler", set_error_handler, error) ||
+        !x11.resolve("XSetIOErrorExitHandler", set_exit_handler, error))
+        return false;
     watched.display = info.info.x11.display;
     watched.name = DisplayString(watched.display);
-    watched.earlier = XSetIOErrorHandler(connection_lost);
-    XSetIOErrorExitHandler(watched.display, stay, nullptr);
+    watched.earlier = set_error_handler(connection_lost);
+    set_exit_handler(watched.display, stay, nullptr);
+    return true;
 }
 
 std::optional<std::string> display_lost() {
