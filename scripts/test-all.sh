@@ -38,6 +38,10 @@ for preset in $presets; do
     build "$preset"
     [ "$preset" = host ] && built_host=yes
     echo "== $preset: tests"
-    ctest --preset "$preset" -j2
+    # The comparisons with Wine spend most of their time on stories in real time: four at once
+    # keep two cores busy.
+    jobs=2
+    [ "$preset" != win32 ] || jobs=4
+    ctest --preset "$preset" -j$jobs
 done
 echo "== every test passed: $presets"
