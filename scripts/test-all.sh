@@ -22,12 +22,12 @@ scripts/check-format.sh
 built_host=no
 build() {
     echo "== $1: configure and build"
-    # The tests are what this is for: a configure without their libraries stops here. A
-    # build from nothing is quicker as one unit per target (each header read once, not once
-    # a source); the Windows program is small enough as it is.
-    options="-DTRELVANE_TESTS=ON -DCMAKE_UNITY_BUILD=ON"
+    # The tests are what this is for: a configure without their libraries stops here (the
+    # Windows build has its own). A build from nothing is quicker as a few large units per
+    # target, each header read once a unit instead of once a source.
+    options="-DTRELVANE_TESTS=ON"
     [ "$1" != win32 ] || options=""
-    cmake --preset "$1" -DTRELVANE_WERROR=ON $options >/dev/null
+    cmake --preset "$1" -DTRELVANE_WERROR=ON -DCMAKE_UNITY_BUILD=ON $options >/dev/null
     cmake --build --preset "$1"
 }
 for preset in $presets; do

@@ -10,11 +10,11 @@ namespace platform::backend {
 
 namespace {
 
-win32native::Rect to_native(const RECT& rect) {
+win32native::Rect native_rect(const RECT& rect) {
     return {rect.left, rect.top, rect.right, rect.bottom};
 }
 
-RECT from_native(const win32native::Rect& rect) {
+RECT rect_of(const win32native::Rect& rect) {
     return RECT{rect.left, rect.top, rect.right, rect.bottom};
 }
 
@@ -73,32 +73,32 @@ bool ext_text_out(HDC dc, int x, int y, UINT options, const RECT* rect, LPCWSTR 
                   const int* dx) {
     win32native::Rect given{};
     if (rect)
-        given = to_native(*rect);
+        given = native_rect(*rect);
     return win32native::ext_text_out(dc, x, y, options, rect ? &given : nullptr, text, count, dx);
 }
 
 bool draw_edge(HDC dc, RECT* rect, UINT edge, UINT flags) {
     if (!rect)
         return fails_with(ERROR_INVALID_PARAMETER);
-    win32native::Rect edges = to_native(*rect);
+    win32native::Rect edges = native_rect(*rect);
     if (!win32native::draw_edge(dc, &edges, edge, flags))
         return false;
-    *rect = from_native(edges);
+    *rect = rect_of(edges);
     return true;
 }
 
 bool draw_focus_rect(HDC dc, const RECT* rect) {
     if (!rect)
         return fails_with(ERROR_INVALID_PARAMETER);
-    return win32native::draw_focus_rect(dc, to_native(*rect));
+    return win32native::draw_focus_rect(dc, native_rect(*rect));
 }
 
 int draw_text(HDC dc, LPCWSTR text, int count, RECT& rect, UINT format) {
     if (!text)
         return 0;
-    win32native::Rect edges = to_native(rect);
+    win32native::Rect edges = native_rect(rect);
     int height = win32native::draw_text(dc, text, count, &edges, format);
-    rect = from_native(edges);
+    rect = rect_of(edges);
     return height;
 }
 

@@ -32,7 +32,7 @@ void append_rect(std::string& json, const RECT& rect) {
             std::to_string(rect.right) + ',' + std::to_string(rect.bottom) + ']';
 }
 
-std::string class_of(HWND window) {
+std::string class_name_of(HWND window) {
     wchar_t name[256];
     int length = GetClassNameW(window, name, static_cast<int>(std::size(name)));
     return narrow(std::wstring(name, static_cast<std::size_t>(length > 0 ? length : 0)));
@@ -59,7 +59,7 @@ void append_window(std::string& json, HWND window, HWND focus) {
     RECT rect{};
     GetWindowRect(window, &rect);
     json += "{\"class\":";
-    append_string(json, class_of(window));
+    append_string(json, class_name_of(window));
     json += ",\"text\":";
     append_string(json, text_of(window));
     json += ",\"id\":" + std::to_string(static_cast<unsigned>(GetDlgCtrlID(window)));

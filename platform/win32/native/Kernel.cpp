@@ -1,5 +1,7 @@
 #include "Kernel.h"
 
+#include "WideText.h"
+
 #include <windows.h>
 
 #include <tlhelp32.h>
@@ -10,10 +12,6 @@
 namespace win32native {
 
 namespace {
-
-LPCWSTR wide(const char16_t* text) {
-    return reinterpret_cast<LPCWSTR>(text);
-}
 
 SECURITY_ATTRIBUTES* to_native(const SecurityAttributes* attributes, SECURITY_ATTRIBUTES& out) {
     if (!attributes)

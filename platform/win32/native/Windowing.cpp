@@ -2,6 +2,8 @@
 
 #include "WindowWatch.h"
 
+#include "WideText.h"
+
 #include <windows.h>
 
 #include <cstddef>
@@ -10,10 +12,6 @@
 namespace win32native {
 
 namespace {
-
-LPCWSTR wide(const char16_t* text) {
-    return reinterpret_cast<LPCWSTR>(text);
-}
 
 HWND window_of(void* window) {
     return static_cast<HWND>(window);
