@@ -47,6 +47,17 @@ void fill_pixels(Color* span, int count, Color color) {
     }
 }
 
+// A line one pixel wide, a pixel a row: the lines of edges.
+void fill_column(Color* top, std::ptrdiff_t stride, int height, Color color) {
+    auto* bytes = reinterpret_cast<std::uint8_t*>(top);
+    const std::ptrdiff_t step = stride * static_cast<std::ptrdiff_t>(sizeof(Color));
+    for (int y = 0; y < height; ++y, bytes += step) {
+        bytes[0] = color.r;
+        bytes[1] = color.g;
+        bytes[2] = color.b;
+    }
+}
+
 } // namespace
 
 Painter::Painter(Bitmap& target, Point origin, Rect clip)
@@ -74,6 +85,10 @@ void Painter::fill_rect(Rect rect, Color color) {
         return;
     const std::ptrdiff_t stride = m_target->width();
     Color* first = m_target->row(area.y) + area.x;
+    if (area.width == 1) {
+        fill_column(first, stride, area.height, color);
+        return;
+    }
     if (area.width < ColorBlock::kPixels) {
         for (int y = 0; y < area.height; ++y)
             fill_pixels(first + y * stride, area.width, color);
