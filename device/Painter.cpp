@@ -152,16 +152,33 @@ void Painter::invert_dots(Point from, int count, bool along_row) {
     }
 }
 
-// Only the part of the destination inside the clip is worked out.
+// Only the part of the destination inside the clip is worked out. A copy at the same size
+// from another bitmap (a window's surface onto the screen) is drawn from the source's rows.
 void Painter::stretch_blit(const Bitmap& source, Rect source_rect, Rect destination) {
     if (destination.is_empty() || source_rect.is_empty())
         return;
     Rect place = destination.translated(m_origin.x, m_origin.y);
+    if (destination.size() == source_rect.size() && &source != m_target) {
+        copy_rows(source, source_rect, place);
+        return;
+    }
     Rect wanted = place.intersected(m_clip).translated(-place.x, -place.y);
     if (wanted.is_empty())
         return;
     draw_picture(stretch_picture(source, source_rect, destination.size(), wanted),
                  {destination.x, destination.y});
+}
+
+// Each pixel of the place in the clip takes the source pixel at the same offset, where
+// that lies in the source bitmap.
+void Painter::copy_rows(const Bitmap& source, Rect source_rect, Rect place) {
+    const int dx = place.x - source_rect.x;
+    const int dy = place.y - source_rect.y;
+    Rect area = place.intersected(m_clip).intersected(source.rect().translated(dx, dy));
+    if (area.is_empty())
+        return;
+    for (int y = area.y; y < area.bottom(); ++y)
+        std::copy_n(source.row(y - dy) + (area.x - dx), area.width, m_target->row(y) + area.x);
 }
 
 void Painter::draw_picture(const StretchedPicture& picture, Point corner) {

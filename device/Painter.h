@@ -38,6 +38,8 @@ private:
     // The pixels of a line `count` long from `from`, along a row or down a column, whose
     // coordinates add up to an even number, inverted.
     void invert_dots(Point from, int count, bool along_row);
+    // The source rectangle drawn unscaled at `place`, in the target's pixels.
+    void copy_rows(const Bitmap& source, Rect source_rect, Rect place);
 
     Bitmap* m_target;
     Point m_origin;
