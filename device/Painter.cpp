@@ -75,10 +75,11 @@ bool Painter::to_target(Point point, int* x, int* y) const {
     return m_clip.contains({*x, *y});
 }
 
-// Rows narrower than a block (the lines of edges) are written pixel by pixel: a call would
-// cost more than their few bytes. Wider rows of a grey are set byte by byte, and rows as
-// wide as the bitmap follow each other in memory as one span. Other colours are written
-// into the first row in blocks, and that row is copied into the others.
+// Lines one pixel wide (those of edges) go down their column, and other rows narrower than
+// a block pixel by pixel: a call would cost more than their few bytes. Wider rows of a grey
+// are set byte by byte, and rows as wide as the bitmap follow each other in memory as one
+// span. Other colours are written into the first row in blocks, and that row is copied
+// into the others.
 void Painter::fill_rect(Rect rect, Color color) {
     Rect area = rect.translated(m_origin.x, m_origin.y).intersected(m_clip);
     if (area.is_empty())
