@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -49,9 +50,12 @@ public:
     }
     const Color* row(int y) const { return &m_pixels[index(0, y)]; }
 
-    // The same size and the same pixels, whatever their generations.
+    // The same size and the same pixels, whatever their generations. A pixel is its three
+    // bytes, without padding, so the pixels compare as bytes.
     bool operator==(const Bitmap& other) const {
-        return m_width == other.m_width && m_height == other.m_height && m_pixels == other.m_pixels;
+        return m_width == other.m_width && m_height == other.m_height &&
+               (m_pixels.empty() || std::memcmp(m_pixels.data(), other.m_pixels.data(),
+                                                m_pixels.size() * sizeof(Color)) == 0);
     }
 
 private:

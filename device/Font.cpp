@@ -4,6 +4,7 @@
 #include FT_FREETYPE_H
 #include FT_TRUETYPE_TABLES_H
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <unordered_map>
@@ -17,6 +18,10 @@ struct FontFace::Library {
     // By pixel height and character in one number: text looks a glyph up for every character.
     // The glyphs stay where they are as more come, so references to them stay good.
     std::unordered_map<std::uint64_t, Glyph> glyphs;
+    // The glyphs of the first 256 characters at the height last asked for, found without
+    // hashing: the system's texts are drawn at one height.
+    int latin_height = 0;
+    std::array<const Glyph*, 256> latin{};
     int current_height = 0;
 
     void use_height(int pixel_height) {
@@ -96,6 +101,22 @@ FontFace::Metrics FontFace::metrics(int pixel_height) const {
 }
 
 const FontFace::Glyph& FontFace::glyph(char16_t character, int pixel_height) const {
+    Library& library = *m_library;
+    const bool latin = character < library.latin.size();
+    if (latin && pixel_height == library.latin_height && library.latin[character])
+        return *library.latin[character];
+    const Glyph& found = find_glyph(character, pixel_height);
+    if (latin) {
+        if (library.latin_height != pixel_height) {
+            library.latin.fill(nullptr);
+            library.latin_height = pixel_height;
+        }
+        library.latin[character] = &found;
+    }
+    return found;
+}
+
+const FontFace::Glyph& FontFace::find_glyph(char16_t character, int pixel_height) const {
     auto key = std::uint64_t{static_cast<std::uint32_t>(pixel_height)} << 16 | character;
     auto cached = m_library->glyphs.find(key);
     if (cached != m_library->glyphs.end())

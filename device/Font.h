@@ -55,6 +55,9 @@ public:
     FontFace& operator=(const FontFace&) = delete;
 
 private:
+    // From the table of all glyphs made, made first when missing.
+    const Glyph& find_glyph(char16_t character, int pixel_height) const;
+
     std::unique_ptr<Library> m_library;
 };
 

@@ -214,22 +214,7 @@ bool Gdi::draw_focus_rect(std::uint32_t dc, Rect rect) {
     std::optional<Painter> paint = painter_of(target);
     if (!paint)
         return false;
-    if (rect.is_empty())
-        return true;
-    auto dot = [&](int x, int y) {
-        if (((x + y) & 1) == 0)
-            paint->invert_pixel({x, y});
-    };
-    for (int x = rect.x; x < rect.right(); ++x) {
-        dot(x, rect.y);
-        if (rect.height > 1)
-            dot(x, rect.bottom() - 1);
-    }
-    for (int y = rect.y + 1; y < rect.bottom() - 1; ++y) {
-        dot(rect.x, y);
-        if (rect.width > 1)
-            dot(rect.right() - 1, y);
-    }
+    paint->invert_dotted_outline(rect);
     return true;
 }
 

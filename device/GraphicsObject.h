@@ -5,10 +5,10 @@
 #include "Window.h"
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <span>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace device {
@@ -105,7 +105,8 @@ public:
     std::size_t live_count(GraphicsKind kind) const;
 
 private:
-    std::map<std::uint32_t, std::unique_ptr<GraphicsObject>> m_objects;
+    // Looked up by every drawing call.
+    std::unordered_map<std::uint32_t, std::unique_ptr<GraphicsObject>> m_objects;
     std::uint32_t m_next = 0x21050010;
 };
 

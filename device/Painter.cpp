@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 namespace device {
@@ -27,6 +28,36 @@ private:
     Color m_pixels[kPixels];
 };
 
+// A grey's three channels are the same byte, so its pixels are that byte repeated.
+bool is_grey(Color color) {
+    return color.r == color.g && color.g == color.b;
+}
+
+// A few pixels, channel by channel: assigning the three-byte struct itself makes the
+// compiler put it together on the stack for every pixel.
+void fill_pixels(Color* span, int count, Color color) {
+    auto* bytes = reinterpret_cast<std::uint8_t*>(span);
+    const std::uint8_t r = color.r;
+    const std::uint8_t g = color.g;
+    const std::uint8_t b = color.b;
+    for (int i = 0; i < count; ++i, bytes += sizeof(Color)) {
+        bytes[0] = r;
+        bytes[1] = g;
+        bytes[2] = b;
+    }
+}
+
+// A line one pixel wide, a pixel a row: the lines of edges.
+void fill_column(Color* top, std::ptrdiff_t stride, int height, Color color) {
+    auto* bytes = reinterpret_cast<std::uint8_t*>(top);
+    const std::ptrdiff_t step = stride * static_cast<std::ptrdiff_t>(sizeof(Color));
+    for (int y = 0; y < height; ++y, bytes += step) {
+        bytes[0] = color.r;
+        bytes[1] = color.g;
+        bytes[2] = color.b;
+    }
+}
+
 } // namespace
 
 Painter::Painter(Bitmap& target, Point origin, Rect clip)
@@ -44,26 +75,39 @@ bool Painter::to_target(Point point, int* x, int* y) const {
     return m_clip.contains({*x, *y});
 }
 
-// Rows as wide as the bitmap follow each other in memory and are filled as one span; rows
-// narrower than a block (the lines of edges) pixel by pixel.
+// Lines one pixel wide (those of edges) go down their column, and other rows narrower than
+// a block pixel by pixel: a call would cost more than their few bytes. Wider rows of a grey
+// are set byte by byte, and rows as wide as the bitmap follow each other in memory as one
+// span. Other colours are written into the first row in blocks, and that row is copied
+// into the others.
 void Painter::fill_rect(Rect rect, Color color) {
     Rect area = rect.translated(m_origin.x, m_origin.y).intersected(m_clip);
     if (area.is_empty())
         return;
     const std::ptrdiff_t stride = m_target->width();
-    Color* row = m_target->row(area.y) + area.x;
+    Color* first = m_target->row(area.y) + area.x;
+    if (area.width == 1) {
+        fill_column(first, stride, area.height, color);
+        return;
+    }
     if (area.width < ColorBlock::kPixels) {
-        for (int y = 0; y < area.height; ++y, row += stride)
-            std::fill_n(row, area.width, color);
+        for (int y = 0; y < area.height; ++y)
+            fill_pixels(first + y * stride, area.width, color);
         return;
     }
-    const ColorBlock block(color);
-    if (area.width == stride) {
-        block.fill(row, area.width * area.height);
+    const std::size_t row_bytes = static_cast<std::size_t>(area.width) * sizeof(Color);
+    if (is_grey(color)) {
+        if (area.width == stride) {
+            std::memset(static_cast<void*>(first), color.r, row_bytes * area.height);
+            return;
+        }
+        for (int y = 0; y < area.height; ++y)
+            std::memset(static_cast<void*>(first + y * stride), color.r, row_bytes);
         return;
     }
-    for (int y = 0; y < area.height; ++y, row += stride)
-        block.fill(row, area.width);
+    ColorBlock(color).fill(first, area.width);
+    for (int y = 1; y < area.height; ++y)
+        std::memcpy(static_cast<void*>(first + y * stride), first, row_bytes);
 }
 
 void Painter::set_pixel(Point point, Color color) {
@@ -73,23 +117,69 @@ void Painter::set_pixel(Point point, Color color) {
         m_target->set_pixel(x, y, color);
 }
 
-void Painter::invert_pixel(Point point) {
-    int x = 0;
-    int y = 0;
-    if (to_target(point, &x, &y))
-        m_target->set_pixel(x, y, m_target->pixel(x, y).inverted());
+void Painter::invert_dotted_outline(Rect rect) {
+    if (rect.is_empty())
+        return;
+    invert_dots({rect.x, rect.y}, rect.width, true);
+    if (rect.height > 1)
+        invert_dots({rect.x, rect.bottom() - 1}, rect.width, true);
+    invert_dots({rect.x, rect.y + 1}, rect.height - 2, false);
+    if (rect.width > 1)
+        invert_dots({rect.right() - 1, rect.y + 1}, rect.height - 2, false);
 }
 
-// Only the part of the destination inside the clip is worked out.
+// The line is clipped as a whole first; the dots keep the parity of the painter's own
+// coordinates, whatever the origin.
+void Painter::invert_dots(Point from, int count, bool along_row) {
+    if (count <= 0)
+        return;
+    Rect line = along_row ? Rect{from.x, from.y, count, 1} : Rect{from.x, from.y, 1, count};
+    Rect area = line.translated(m_origin.x, m_origin.y).intersected(m_clip);
+    if (area.is_empty())
+        return;
+    // The first dot: the first pixel of the clipped line, or the one after it.
+    int first_x = area.x - m_origin.x;
+    int first_y = area.y - m_origin.y;
+    int skip = (first_x + first_y) & 1;
+    // Channel by channel, for the reason fill_pixels() gives; 255 - v is ~v.
+    auto* bytes = reinterpret_cast<std::uint8_t*>(m_target->row(area.y) + area.x);
+    const int length = along_row ? area.width : area.height;
+    const std::ptrdiff_t step = (along_row ? 1 : m_target->width()) * std::ptrdiff_t(sizeof(Color));
+    for (int i = skip; i < length; i += 2) {
+        std::uint8_t* pixel = bytes + i * step;
+        pixel[0] = static_cast<std::uint8_t>(~pixel[0]);
+        pixel[1] = static_cast<std::uint8_t>(~pixel[1]);
+        pixel[2] = static_cast<std::uint8_t>(~pixel[2]);
+    }
+}
+
+// Only the part of the destination inside the clip is worked out. A copy at the same size
+// from another bitmap (a window's surface onto the screen) is drawn from the source's rows.
 void Painter::stretch_blit(const Bitmap& source, Rect source_rect, Rect destination) {
     if (destination.is_empty() || source_rect.is_empty())
         return;
     Rect place = destination.translated(m_origin.x, m_origin.y);
+    if (destination.size() == source_rect.size() && &source != m_target) {
+        copy_rows(source, source_rect, place);
+        return;
+    }
     Rect wanted = place.intersected(m_clip).translated(-place.x, -place.y);
     if (wanted.is_empty())
         return;
     draw_picture(stretch_picture(source, source_rect, destination.size(), wanted),
                  {destination.x, destination.y});
+}
+
+// Each pixel of the place in the clip takes the source pixel at the same offset, where
+// that lies in the source bitmap.
+void Painter::copy_rows(const Bitmap& source, Rect source_rect, Rect place) {
+    const int dx = place.x - source_rect.x;
+    const int dy = place.y - source_rect.y;
+    Rect area = place.intersected(m_clip).intersected(source.rect().translated(dx, dy));
+    if (area.is_empty())
+        return;
+    for (int y = area.y; y < area.bottom(); ++y)
+        std::copy_n(source.row(y - dy) + (area.x - dx), area.width, m_target->row(y) + area.x);
 }
 
 void Painter::draw_picture(const StretchedPicture& picture, Point corner) {
@@ -118,7 +208,7 @@ void Painter::draw_text(int left, int baseline, std::u16string_view text, const 
         if (visible == box) {
             Color* top_left = m_target->row(box.y) + box.x;
             for (const FontFace::Run& run : glyph.runs)
-                std::fill_n(top_left + run.row * stride + run.column, run.length, color);
+                fill_pixels(top_left + run.row * stride + run.column, run.length, color);
             continue;
         }
         for (const FontFace::Run& run : glyph.runs) {
@@ -131,7 +221,7 @@ void Painter::draw_text(int left, int baseline, std::u16string_view text, const 
             end = std::min(end, visible.right());
             if (start >= end)
                 continue;
-            std::fill_n(m_target->row(y) + start, end - start, color);
+            fill_pixels(m_target->row(y) + start, end - start, color);
         }
     }
 }

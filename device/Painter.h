@@ -20,7 +20,9 @@ public:
 
     void fill_rect(Rect rect, Color color);
     void set_pixel(Point point, Color color);
-    void invert_pixel(Point point);
+    // The pixels of the rectangle's outline whose coordinates add up to an even number,
+    // inverted: drawn twice, the dots are gone again.
+    void invert_dotted_outline(Rect rect);
     // The whole source rectangle, stretched or shrunk to the destination as
     // stretch_picture() does it. The source may be the target: it is read before any
     // pixel is drawn.
@@ -33,6 +35,11 @@ public:
 
 private:
     bool to_target(Point point, int* x, int* y) const;
+    // The pixels of a line `count` long from `from`, along a row or down a column, whose
+    // coordinates add up to an even number, inverted.
+    void invert_dots(Point from, int count, bool along_row);
+    // The source rectangle drawn unscaled at `place`, in the target's pixels.
+    void copy_rows(const Bitmap& source, Rect source_rect, Rect place);
 
     Bitmap* m_target;
     Point m_origin;

@@ -139,6 +139,9 @@ StretchedPicture enlarged(const Bitmap& source, Rect source_rect, Size size, Rec
     const int width = static_cast<int>(columns.sources.size());
     const int height = static_cast<int>(rows.sources.size());
     StretchedPicture picture{{columns.first, rows.first, width, height}, Bitmap(width, height)};
+    // The sources of a row never go back, so that when the last lies as far from the first
+    // as the row is wide they follow each other: the row is a copy of the source's.
+    const bool same_width = columns.sources.back() - columns.sources.front() == width - 1;
     for (int i = 0; i < height; ++i) {
         Color* to = picture.pixels.row(i);
         if (i > 0 && rows.sources[i] == rows.sources[i - 1]) {
@@ -147,6 +150,10 @@ StretchedPicture enlarged(const Bitmap& source, Rect source_rect, Size size, Rec
             continue;
         }
         const Color* from = source.row(rows.sources[i]);
+        if (same_width) {
+            std::copy_n(from + columns.sources.front(), width, to);
+            continue;
+        }
         for (int j = 0; j < width; ++j)
             to[j] = from[columns.sources[j]];
     }

@@ -45,6 +45,13 @@ char16_t fold(char16_t c) {
 } // namespace
 
 std::string to_utf8(std::u16string_view text) {
+    // Most text the trace records is ASCII, a byte a character.
+    if (std::all_of(text.begin(), text.end(), [](char16_t c) { return c < 0x80; })) {
+        std::string ascii(text.size(), '\0');
+        std::transform(text.begin(), text.end(), ascii.begin(),
+                       [](char16_t c) { return static_cast<char>(c); });
+        return ascii;
+    }
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {

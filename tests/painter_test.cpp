@@ -1,0 +1,236 @@
+// The painter's fills, dotted outlines and unscaled copies, and pictures stretched without
+// shrinking, against the same pixels worked out one at a
+// time: greys and other colours, every width up to 40, odd origins and clips that cut the
+// shape anywhere.
+#include "device/Painter.h"
+#include "device/StretchedPicture.h"
+#include "support/Printers.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+namespace {
+
+using device::Bitmap;
+using device::Color;
+using device::Painter;
+using device::Point;
+using device::Rect;
+
+constexpr int kCanvasWidth = 53; // neither a multiple of the fill's blocks nor of a word
+constexpr int kCanvasHeight = 9;
+
+// A canvas whose pixels all differ, so that a pixel written twice or in the wrong place
+// shows.
+Bitmap canvas() {
+    Bitmap bitmap(kCanvasWidth, kCanvasHeight);
+    for (int y = 0; y < kCanvasHeight; ++y) {
+        for (int x = 0; x < kCanvasWidth; ++x)
+            bitmap.set_pixel(x, y,
+                             {std::uint8_t(x * 4), std::uint8_t(y * 25), std::uint8_t(x + y)});
+    }
+    return bitmap;
+}
+
+// Where two canvases first differ, or nothing when they are the same.
+std::string first_difference(const Bitmap& drawn, const Bitmap& expected) {
+    for (int y = 0; y < kCanvasHeight; ++y) {
+        for (int x = 0; x < kCanvasWidth; ++x) {
+            Color a = drawn.pixel(x, y);
+            Color b = expected.pixel(x, y);
+            if (a == b)
+                continue;
+            std::ostringstream out;
+            out << "at " << x << "," << y << ": RGB(" << int(a.r) << ", " << int(a.g) << ", "
+                << int(a.b) << ") instead of RGB(" << int(b.r) << ", " << int(b.g) << ", "
+                << int(b.b) << ")";
+            return out.str();
+        }
+    }
+    return "";
+}
+
+// Where a painter draws: its origin and clip on the canvas.
+struct Placement {
+    const char* name;
+    Point origin;
+    Rect clip;
+};
+
+const Placement kPlacements[] = {
+    {"whole canvas", {0, 0}, {0, 0, kCanvasWidth, kCanvasHeight}},
+    {"odd origin", {3, 1}, {0, 0, kCanvasWidth, kCanvasHeight}},
+    {"odd clip", {1, 0}, {5, 2, 31, 5}},
+    {"clip of one column", {0, 0}, {17, 0, 1, kCanvasHeight}},
+};
+
+bool on_canvas(const Placement& placement, int x, int y) {
+    return placement.clip.intersected({0, 0, kCanvasWidth, kCanvasHeight}).contains({x, y});
+}
+
+// The rectangle's pixels one at a time, as far as the clip lets them.
+Bitmap filled_pixel_by_pixel(const Placement& placement, Rect rect, Color color) {
+    Bitmap expected = canvas();
+    for (int y = rect.y; y < rect.bottom(); ++y) {
+        for (int x = rect.x; x < rect.right(); ++x) {
+            int cx = x + placement.origin.x;
+            int cy = y + placement.origin.y;
+            if (on_canvas(placement, cx, cy))
+                expected.set_pixel(cx, cy, color);
+        }
+    }
+    return expected;
+}
+
+TEST(PainterFill, WritesTheSamePixelsAsOneAtATime) {
+    const Color colors[] = {{192, 192, 192}, {0, 0, 0}, {200, 200, 201}, {1, 2, 3}};
+    // Full rows of the canvas (one span in memory), rows starting at odd columns, and
+    // rectangles running out of the canvas on either side.
+    const int lefts[] = {-5, 0, 1, 7};
+    for (const Placement& placement : kPlacements) {
+        for (Color color : colors) {
+            for (int left : lefts) {
+                for (int width = 1; width <= 40; ++width) {
+                    for (Rect rect : {Rect{left, 1, width, 3}, Rect{left, -2, width, 20},
+                                      Rect{0, 0, kCanvasWidth, kCanvasHeight}}) {
+                        Bitmap drawn = canvas();
+                        Painter(drawn, placement.origin, placement.clip).fill_rect(rect, color);
+                        ASSERT_EQ(
+                            first_difference(drawn, filled_pixel_by_pixel(placement, rect, color)),
+                            "")
+                            << placement.name << ", colour " << int(color.r) << "," << int(color.g)
+                            << "," << int(color.b) << ", rect " << rect.x << "," << rect.y << " "
+                            << rect.width << "x" << rect.height;
+                    }
+                }
+            }
+        }
+    }
+}
+
+// The outline's pixels whose painter coordinates add up to an even number, inverted.
+Bitmap dotted_pixel_by_pixel(const Placement& placement, Rect rect) {
+    Bitmap expected = canvas();
+    for (int y = rect.y; y < rect.bottom(); ++y) {
+        for (int x = rect.x; x < rect.right(); ++x) {
+            bool outline =
+                y == rect.y || y == rect.bottom() - 1 || x == rect.x || x == rect.right() - 1;
+            int cx = x + placement.origin.x;
+            int cy = y + placement.origin.y;
+            if (outline && ((x + y) & 1) == 0 && on_canvas(placement, cx, cy))
+                expected.set_pixel(cx, cy, expected.pixel(cx, cy).inverted());
+        }
+    }
+    return expected;
+}
+
+TEST(PainterDottedOutline, InvertsTheSamePixelsAsOneAtATime) {
+    const Rect rects[] = {{2, 1, 30, 6}, {3, 2, 1, 1},     {3, 2, 1, 5},    {3, 2, 9, 1},
+                          {1, 1, 2, 2},  {-3, -1, 60, 12}, {10, -4, 7, 20}, {5, 3, 0, 4}};
+    for (const Placement& placement : kPlacements) {
+        for (Rect rect : rects) {
+            Bitmap drawn = canvas();
+            Painter painter(drawn, placement.origin, placement.clip);
+            painter.invert_dotted_outline(rect);
+            ASSERT_EQ(first_difference(drawn, dotted_pixel_by_pixel(placement, rect)), "")
+                << placement.name << ", rect " << rect.x << "," << rect.y << " " << rect.width
+                << "x" << rect.height;
+            painter.invert_dotted_outline(rect);
+            EXPECT_EQ(first_difference(drawn, canvas()), "") << placement.name << ", drawn twice";
+        }
+    }
+}
+
+// A source of its own size whose pixels differ from each other and from the canvas's.
+Bitmap source_picture() {
+    Bitmap bitmap(11, 6);
+    for (int y = 0; y < bitmap.height(); ++y) {
+        for (int x = 0; x < bitmap.width(); ++x)
+            bitmap.set_pixel(x, y, {std::uint8_t(200 + x), std::uint8_t(3 + y), 77});
+    }
+    return bitmap;
+}
+
+// Source rectangles inside the source, running out of it on any side, and destinations
+// inside the canvas and running out of it.
+struct CopyCase {
+    Rect source;
+    Point corner;
+};
+
+const CopyCase kCopies[] = {
+    {{0, 0, 11, 6}, {0, 0}}, {{2, 1, 5, 3}, {7, 2}},    {{-3, -2, 9, 5}, {4, 1}},
+    {{6, 3, 9, 7}, {40, 4}}, {{0, 0, 11, 6}, {-4, -3}}, {{1, 1, 1, 1}, {30, 8}},
+    {{20, 0, 3, 3}, {1, 1}},
+};
+
+TEST(PainterUnscaledCopy, TakesTheSourcePixelAtTheSameOffsetWhereThereIsOne) {
+    const Bitmap source = source_picture();
+    for (const Placement& placement : kPlacements) {
+        for (const CopyCase& copy : kCopies) {
+            Rect destination{copy.corner.x, copy.corner.y, copy.source.width, copy.source.height};
+            Bitmap drawn = canvas();
+            Painter(drawn, placement.origin, placement.clip)
+                .stretch_blit(source, copy.source, destination);
+            Bitmap expected = canvas();
+            for (int y = 0; y < destination.height; ++y) {
+                for (int x = 0; x < destination.width; ++x) {
+                    int sx = copy.source.x + x;
+                    int sy = copy.source.y + y;
+                    int cx = destination.x + x + placement.origin.x;
+                    int cy = destination.y + y + placement.origin.y;
+                    if (source.rect().contains({sx, sy}) && on_canvas(placement, cx, cy))
+                        expected.set_pixel(cx, cy, source.pixel(sx, sy));
+                }
+            }
+            ASSERT_EQ(first_difference(drawn, expected), "")
+                << placement.name << ", source " << copy.source.x << "," << copy.source.y << " "
+                << copy.source.width << "x" << copy.source.height << " to " << copy.corner.x << ","
+                << copy.corner.y;
+        }
+    }
+}
+
+// Along one axis of a copy that does not shrink, the source pixel of destination pixel `k`.
+int nearest_source(int k, int source_start, int source_size, int destination_size) {
+    return source_start + (k * source_size + (source_size - 1) / 2) / destination_size;
+}
+
+TEST(StretchPicture, AWidthKeptOrEnlargedTakesTheNearestSourcePixels) {
+    const Bitmap source = source_picture();
+    struct Case {
+        Rect source;
+        device::Size size;
+        Rect wanted;
+    };
+    // The same width with the height kept or doubled (each row a copy of the source's),
+    // a wider picture, sources running out of the bitmap, and a part of the destination.
+    const Case cases[] = {
+        {{0, 0, 11, 6}, {11, 6}, {0, 0, 11, 6}}, {{0, 0, 11, 6}, {11, 12}, {0, 0, 11, 12}},
+        {{2, 1, 7, 3}, {7, 9}, {0, 0, 7, 9}},    {{0, 0, 11, 6}, {23, 6}, {0, 0, 23, 6}},
+        {{-3, -1, 9, 4}, {9, 8}, {0, 0, 9, 8}},  {{5, 2, 9, 5}, {9, 5}, {0, 0, 9, 5}},
+        {{0, 0, 11, 6}, {11, 6}, {3, 2, 5, 3}},  {{1, 0, 4, 6}, {13, 13}, {2, 5, 9, 4}},
+    };
+    for (const Case& c : cases) {
+        device::StretchedPicture picture =
+            device::stretch_picture(source, c.source, c.size, c.wanted);
+        for (int y = c.wanted.y; y < c.wanted.bottom(); ++y) {
+            for (int x = c.wanted.x; x < c.wanted.right(); ++x) {
+                int sx = nearest_source(x, c.source.x, c.source.width, c.size.width);
+                int sy = nearest_source(y, c.source.y, c.source.height, c.size.height);
+                bool readable = c.source.intersected(source.rect()).contains({sx, sy});
+                ASSERT_EQ(picture.drawn.contains({x, y}), readable)
+                    << "at " << x << "," << y << " of " << c.size.width << "x" << c.size.height;
+                if (!readable)
+                    continue;
+                ASSERT_EQ(picture.pixels.pixel(x - picture.drawn.x, y - picture.drawn.y),
+                          source.pixel(sx, sy))
+                    << "at " << x << "," << y << " of " << c.size.width << "x" << c.size.height;
+            }
+        }
+    }
+}
+
+} // namespace
