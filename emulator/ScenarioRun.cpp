@@ -23,6 +23,7 @@
 
 #include "platform/host/SystemHost.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -246,12 +247,20 @@ int run_scenario(const Options& options, FontShelf& fonts) {
     StopWhenOutputFails stop(device, std::move(outputs));
     session.add_sink(&stop);
 
+    // A run that cannot begin leaves no trace file: it would hold the writer's first lines.
+    // (What the writers still write as they close goes to the removed file.)
+    auto cannot_begin = [&](int status) {
+        if (trace_file)
+            std::remove(options.trace_path->c_str());
+        return status;
+    };
+
     std::optional<FrameRecorder> frames;
     if (options.frames_path) {
         frames.emplace(device, *options.frames_path);
         if (frames->error()) {
             std::cerr << "trelvane-emu: " << *frames->error() << "\n";
-            return kOutputFailed;
+            return cannot_begin(kOutputFailed);
         }
     }
 
@@ -263,14 +272,14 @@ int run_scenario(const Options& options, FontShelf& fonts) {
                                   &window_error);
         if (!window) {
             std::cerr << "trelvane-emu: " << window_error << "\n";
-            return kCannotRun;
+            return cannot_begin(kCannotRun);
         }
     } else if (options.monitor_path) {
         std::string desk_error;
         window = open_real_time_desk(session, &desk_error);
         if (!window) {
             std::cerr << "trelvane-emu: " << desk_error << "\n";
-            return kCannotRun;
+            return cannot_begin(kCannotRun);
         }
     }
     // Answers to standard input's commands go to standard output, with the timeline, on
@@ -284,7 +293,7 @@ int run_scenario(const Options& options, FontShelf& fonts) {
         std::string monitor_error;
         if (!monitor->start(&monitor_error)) {
             std::cerr << "trelvane-emu: " << monitor_error << "\n";
-            return kOutputFailed;
+            return cannot_begin(kOutputFailed);
         }
     }
 

@@ -1,7 +1,7 @@
 #!/bin/sh
 # Where SDL2 cannot be loaded, or has not every function the window calls, --window ends the
 # run before the device starts, with one line that names the library, the loader's reason and
-# the package to install, exit status 1, and nothing recorded; a run without --window does not
+# the package to install, exit status 1, and nothing recorded or traced; a run without --window does not
 # load SDL2 at all. The loader finds the test's own libraries under SDL2's soname first, on its
 # library path.
 # Usage: missing_sdl_test.sh TRELVANE_EMU SDL2_SONAME LIBRARY_WITHOUT_FUNCTIONS SCENARIO WORK_FOLDER
@@ -22,7 +22,7 @@ failed=0
 while IFS='|' read -r folder expected; do
   status=0
   DISPLAY=:0 LD_LIBRARY_PATH="$work/$folder" "$emu" --quiet --window --record recorded.toml \
-    "$scenario" > /dev/null 2> "$folder.err" || status=$?
+    --trace trace.jsonl "$scenario" > /dev/null 2> "$folder.err" || status=$?
   message=$(cat "$folder.err")
   if [ "$status" -ne 1 ]; then
     echo "FAIL $folder: exit status $status, not 1: $message"
@@ -36,10 +36,12 @@ while IFS='|' read -r folder expected; do
     failed=1
     ;;
   esac
-  if [ -e recorded.toml ]; then
-    echo "FAIL $folder: the recording was written"
-    failed=1
-  fi
+  for written in recorded.toml trace.jsonl; do
+    if [ -e "$written" ]; then
+      echo "FAIL $folder: $written was written"
+      failed=1
+    fi
+  done
 done <<ROWS
 unloadable|trelvane-emu: cannot open the window: cannot load $soname: $work/unloadable/$soname: * (install libsdl2-2.0-0)
 incomplete|trelvane-emu: cannot open the window: $soname has no SDL_CreateRenderer: *undefined symbol: SDL_CreateRenderer (install libsdl2-2.0-0, SDL2 * or later)
