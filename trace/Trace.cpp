@@ -87,7 +87,7 @@ void Trace::announce_pending() {
     for (; m_announced < m_depth; ++m_announced) {
         TraceEntry& entry = *m_open[m_announced];
         entry.announced = true;
-        for (TraceSink* sink : m_sinks)
+        for (TraceSink* sink : m_begun_sinks)
             sink->begun(entry);
     }
 }

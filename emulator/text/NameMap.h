@@ -24,15 +24,16 @@ using NameMap = std::unordered_map<std::string, Known, NameHash, std::equal_to<>
 
 // A name map for what every trace entry looks up. The names of entries are mostly the same
 // few literals, so the places the names last seen stand at are kept in front of the map: a
-// name found there at the same place, with the same text, is found without hashing it. The
-// text is compared all the same, since a place may hold another name since (an entry's own
-// copy of a name, reused).
+// name found there at the same place, of the same length, is found without hashing it. The
+// text is compared as well unless the name is a literal, since the place of an entry's own
+// copy of a name may hold another name since; a literal's place holds the same text for good.
 template <typename Known> class NameTable {
 public:
     // What is known of the name; `make` makes it when the name first comes.
-    template <typename Make> Known& find_or_add(std::string_view name, Make&& make) {
+    template <typename Make> Known& find_or_add(std::string_view name, bool literal, Make&& make) {
         Slot& slot = m_front[slot_of(name.data())];
-        if (slot.place == name.data() && slot.entry && slot.entry->first == name) [[likely]]
+        if (slot.place == name.data() && slot.entry && slot.entry->first.size() == name.size() &&
+            (literal || slot.entry->first == name)) [[likely]]
             return slot.entry->second;
         auto found = m_map.find(name);
         if (found == m_map.end())

@@ -45,13 +45,13 @@ public:
     explicit NameVerdicts(TraceFilter filter);
 
     bool shows(const trace::TraceEntry& entry) {
-        return (!m_by_name || shows_name(entry.kind, entry.name)) &&
+        return (!m_by_name || shows_name(entry.kind, entry.name, !entry.has_own_name())) &&
                m_filter.shows_time(entry.time);
     }
     const TraceFilter& filter() const { return m_filter; }
 
 private:
-    bool shows_name(trace::TraceKind kind, std::string_view name);
+    bool shows_name(trace::TraceKind kind, std::string_view name, bool literal);
 
     TraceFilter m_filter;
     bool m_by_name;
