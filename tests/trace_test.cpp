@@ -491,14 +491,26 @@ TEST(TimelineFilter, KeptVerdictsAreTheFiltersForEveryKindAndName) {
         {TraceKind::Call, "GetMessageW", 200},    {TraceKind::Call, "SetTimer", 200},
     };
     TraceEntry entry;
-    for (int pass = 0; pass < 2; ++pass) {
+    // Passes with the names as texts of the entry's own, then as the literals, then both.
+    for (int pass = 0; pass < 4; ++pass) {
         for (const Case& c : cases) {
             entry.kind = c.kind;
             entry.time = c.time;
-            entry.own_name(c.name);
+            if (pass == 1 || (pass == 3 && c.time == 200))
+                entry.name = c.name;
+            else
+                entry.own_name(c.name);
             EXPECT_EQ(verdicts.shows(entry), filter.shows(entry))
                 << trace::trace_kind_name(c.kind) << " " << c.name << " at " << c.time;
         }
+    }
+    // A shorter name at the same place is another name.
+    const char* const show_window = "ShowWindow";
+    entry.kind = TraceKind::Call;
+    entry.time = 200;
+    for (std::size_t length : {10, 4, 10, 4}) {
+        entry.name = std::string_view(show_window, length);
+        EXPECT_EQ(verdicts.shows(entry), length == 10) << entry.name;
     }
 }
 
