@@ -140,6 +140,12 @@ struct Field {
 };
 
 struct Value::Members {
+    Members() = default;
+    Members(const Members&) = default;
+    // Out of line, so that freeing the members stays small enough to be inlined where a value
+    // ends, which is mostly a test that there are none.
+    ~Members();
+
     std::string text;
     std::vector<Field> fields;
     std::vector<Value> items;
