@@ -85,7 +85,8 @@ public:
     // Back to none, in place: cheaper than assigning a fresh value.
     void reset() {
         m_s.type = ValueType::None;
-        m_members.reset();
+        if (m_members) [[unlikely]]
+            m_members.reset();
     }
 
     ValueType type() const { return m_s.type; }
