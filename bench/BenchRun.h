@@ -32,6 +32,7 @@ public:
     explicit CountingSink(std::function<void(const trace::TraceEntry&)> count)
         : m_count(std::move(count)) {}
     void begun(const trace::TraceEntry&) override {}
+    bool hears_begun() const override { return false; }
     void finished(const trace::TraceEntry& entry) override { m_count(entry); }
 
 private:

@@ -5,6 +5,7 @@
 // to /dev/null, as the emulator prints it. Reports the CPU time of each per device hour
 // (fastest, median and slowest of the rounds), the ratios of the medians, and the resident
 // memory at the first and the last device minute and at its peak.
+//   trelvane-bench-watch [--rounds N]   (5 rounds unless told; 1 for callgrind)
 #include "BenchRun.h"
 #include "HandleLabels.h"
 #include "OutputStream.h"
@@ -14,6 +15,7 @@
 #include "support/WorldPrograms.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -24,7 +26,6 @@ constexpr device::TimeMs kWatchStart = 4120; // the hide tick has hidden the win
 constexpr device::TimeMs kHour = 60 * 60 * 1000;
 constexpr device::TimeMs kMinute = 60 * 1000;
 constexpr long kTicksAnHour = 36000;
-constexpr int kRounds = 5;
 
 const char* const kScenario = testing_support::kPrograms.c_str();
 
@@ -94,13 +95,33 @@ double run_one_quiet_hour(const emulator::Scenario& scenario) {
     return bench::cpu_ms() - start;
 }
 
+int rounds_from(int argc, char** argv) {
+    constexpr int kRounds = 5;
+    if (argc == 1)
+        return kRounds;
+    if (argc == 3 && std::string(argv[1]) == "--rounds") {
+        char* end = nullptr;
+        long rounds = std::strtol(argv[2], &end, 10);
+        if (*argv[2] && !*end && rounds >= 1 && rounds <= 1000)
+            return static_cast<int>(rounds);
+        std::fprintf(stderr,
+                     "trelvane-bench-watch: --rounds takes a number from 1 to 1000, not '%s'\n",
+                     argv[2]);
+        std::exit(2);
+    }
+    std::fprintf(stderr, "usage: trelvane-bench-watch [--rounds N]   (N from 1 to 1000, "
+                         "5 unless told)\n");
+    std::exit(2);
+}
+
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    const int round_count = rounds_from(argc, argv);
     emulator::Scenario scenario = bench::scenario_or_exit(kScenario, "watch benchmark");
     std::vector<double> model, watch, quiet;
     std::vector<HourRun> runs;
-    for (int i = 0; i < kRounds; ++i) {
+    for (int i = 0; i < round_count; ++i) {
         model.push_back(bench::tick_model_cpu_ms(kTicksAnHour));
         runs.push_back(run_one_hour(scenario));
         watch.push_back(runs.back().cpu_ms);
@@ -117,7 +138,7 @@ int main() {
     const HourRun& last = runs.back();
 
     std::printf("One device hour of watching (%ld poll ticks), CPU time, %d rounds\n", kTicksAnHour,
-                kRounds);
+                round_count);
     std::printf("  %-34s %8s / %8s / %8s\n", "", "min", "median", "max");
     bench::print_spread("lean tick model, no trace (floor)", floor, "ms");
     bench::print_spread("every entry made, sink keeps none", traced, "ms");

@@ -102,19 +102,21 @@ std::int64_t DialogManager::dialog_default(DialogState& state, WindowHandle dial
                                            const Message& message) {
     const WindowManager& windows = m_windows.windows();
     WindowHandle saved = state.saved_focus;
-    const Window* saved_window = windows.find(saved);
-    bool saved_usable =
-        saved_window && saved_window->is_enabled() && windows.is_descendant(saved, dialog);
+    // Looked at only by the messages that give the focus back.
+    auto saved_usable = [&] {
+        const Window* saved_window = windows.find(saved);
+        return saved_window && saved_window->is_enabled() && windows.is_descendant(saved, dialog);
+    };
     switch (message.id) {
     case MessageId::Activate:
         // An activation gives back the focus the dialog had; it does not choose one.
-        if (low_word(message.wparam) != ActivateState::Inactive && saved_usable)
+        if (low_word(message.wparam) != ActivateState::Inactive && saved_usable())
             m_windows.set_focus(saved);
         return 0;
     case MessageId::SetFocus: {
         if (state.ended)
             return 0;
-        WindowHandle target = saved_usable ? saved : next_tab_stop(windows, dialog, 0, false);
+        WindowHandle target = saved_usable() ? saved : next_tab_stop(windows, dialog, 0, false);
         m_windows.set_focus(target ? target : dialog);
         return 0;
     }

@@ -2,7 +2,7 @@
 
 namespace device {
 
-bool Faults::call_fails(std::string_view call, std::int64_t argument) {
+bool Faults::any_call_fails(std::string_view call, std::int64_t argument) {
     bool fails = false;
     for (CallFault& fault : calls) {
         if (fault.call != call || (fault.argument && *fault.argument != argument))

@@ -32,8 +32,13 @@ struct Faults {
     std::set<std::u16string> events_that_fail;
     std::vector<CallFault> calls;
 
-    // Whether this call fails; counts it for the faults it matches.
-    bool call_fails(std::string_view call, std::int64_t argument);
+    // Whether this call fails; counts it for the faults it matches. Most runs have none.
+    bool call_fails(std::string_view call, std::int64_t argument) {
+        return !calls.empty() && any_call_fails(call, argument);
+    }
+
+private:
+    bool any_call_fails(std::string_view call, std::int64_t argument);
 };
 
 } // namespace device

@@ -11,9 +11,13 @@ Handle HandleTable::open(std::shared_ptr<KernelObject> object) {
     return handle;
 }
 
-KernelObject* HandleTable::get(Handle handle) const {
+KernelObject* HandleTable::look_up(Handle handle) const {
     auto it = m_entries.find(handle);
-    return it == m_entries.end() ? nullptr : it->second.get();
+    if (it == m_entries.end())
+        return nullptr;
+    m_last = handle;
+    m_last_object = it->second.get();
+    return m_last_object;
 }
 
 std::shared_ptr<KernelObject> HandleTable::share(Handle handle) const {
@@ -22,6 +26,8 @@ std::shared_ptr<KernelObject> HandleTable::share(Handle handle) const {
 }
 
 bool HandleTable::close(Handle handle) {
+    if (handle == m_last)
+        m_last_object = nullptr;
     return m_entries.erase(handle) == 1;
 }
 

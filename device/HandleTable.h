@@ -19,7 +19,13 @@ inline constexpr Handle kInvalidHandle = 0xFFFFFFFF;
 class HandleTable {
 public:
     Handle open(std::shared_ptr<KernelObject> object);
-    KernelObject* get(Handle handle) const;
+    // A call looks up the same handle a few times in a row (to show it, to check it, to use
+    // it): the last one found is kept in front of the table.
+    KernelObject* get(Handle handle) const {
+        if (handle == m_last && m_last_object) [[likely]]
+            return m_last_object;
+        return look_up(handle);
+    }
     std::shared_ptr<KernelObject> share(Handle handle) const;
     template <typename T> T* get_as(Handle handle, ObjectType type) const {
         KernelObject* object = get(handle);
@@ -30,7 +36,11 @@ public:
     std::size_t open_count(ObjectType type) const;
 
 private:
+    KernelObject* look_up(Handle handle) const;
+
     std::unordered_map<Handle, std::shared_ptr<KernelObject>> m_entries;
+    mutable Handle m_last = kNullHandle;
+    mutable KernelObject* m_last_object = nullptr;
     Handle m_next = 0x00000104;
 };
 

@@ -190,6 +190,7 @@ TEST(Handles, AreThirtyTwoBitValuesThatCloseOnce) {
         table.open(std::make_shared<device::Event>(u"", device::ResetMode::Manual, false));
     EXPECT_NE(handle, device::kNullHandle);
     EXPECT_NE(handle, device::kInvalidHandle);
+    EXPECT_NE(table.get(handle), nullptr); // looked up just before it is closed
     EXPECT_TRUE(table.close(handle));
     EXPECT_FALSE(table.close(handle));
     EXPECT_EQ(table.get(handle), nullptr);

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <set>
@@ -222,14 +223,35 @@ public:
     std::vector<std::string> events;
 };
 
+// A sink that does not hear beginnings: it is told every end all the same, as announced or
+// not, as the sinks that hear them are.
+class EndsRecorder final : public trace::TraceSink {
+public:
+    void begun(const TraceEntry& e) override {
+        events.push_back("told begin " + std::string(e.name));
+    }
+    void finished(const TraceEntry& e) override {
+        events.push_back((e.announced ? "end " : "") + std::string(e.name) + "@" +
+                         std::to_string(e.time));
+    }
+    bool hears_begun() const override { return false; }
+    std::vector<std::string> events;
+};
+
 std::vector<std::string> stream_of(const std::string& toml, device::ClockMode mode) {
     emulator::ScenarioError error;
     auto scenario = emulator::parse_scenario(toml, "test", &error);
     EXPECT_TRUE(scenario) << error.message;
     emulator::Session session(*scenario, mode, &testing_support::stand_in_font());
+    EndsRecorder ends;
     StreamRecorder recorder;
+    session.add_sink(&ends);
     session.add_sink(&recorder);
     session.run();
+    std::vector<std::string> recorded_ends;
+    std::copy_if(recorder.events.begin(), recorder.events.end(), std::back_inserter(recorded_ends),
+                 [](const std::string& event) { return event.rfind("begin ", 0) != 0; });
+    EXPECT_EQ(ends.events, recorded_ends);
     return recorder.events;
 }
 
@@ -469,14 +491,26 @@ TEST(TimelineFilter, KeptVerdictsAreTheFiltersForEveryKindAndName) {
         {TraceKind::Call, "GetMessageW", 200},    {TraceKind::Call, "SetTimer", 200},
     };
     TraceEntry entry;
-    for (int pass = 0; pass < 2; ++pass) {
+    // Passes with the names as texts of the entry's own, then as the literals, then both.
+    for (int pass = 0; pass < 4; ++pass) {
         for (const Case& c : cases) {
             entry.kind = c.kind;
             entry.time = c.time;
-            entry.own_name(c.name);
+            if (pass == 1 || (pass == 3 && c.time == 200))
+                entry.name = c.name;
+            else
+                entry.own_name(c.name);
             EXPECT_EQ(verdicts.shows(entry), filter.shows(entry))
                 << trace::trace_kind_name(c.kind) << " " << c.name << " at " << c.time;
         }
+    }
+    // A shorter name at the same place is another name.
+    const char* const show_window = "ShowWindow";
+    entry.kind = TraceKind::Call;
+    entry.time = 200;
+    for (std::size_t length : {10, 4, 10, 4}) {
+        entry.name = std::string_view(show_window, length);
+        EXPECT_EQ(verdicts.shows(entry), length == 10) << entry.name;
     }
 }
 

@@ -303,7 +303,8 @@ constexpr MessageParameters kMessageParameters[] = {
 // without a search: every message the system sees passes here several times.
 class MessageFacts {
 public:
-    MessageFacts() {
+    // Made once; kept out of message_facts() so that the look-up stays small.
+    [[gnu::noinline]] MessageFacts() {
         for (const Named& named : kMessageNames)
             if (named.value < kIndexed && !m_names[named.value])
                 m_names[named.value] = named.name;

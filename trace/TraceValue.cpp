@@ -36,6 +36,8 @@ const char* handle_kind_name(HandleKind kind) {
     return "unknown";
 }
 
+Value::Members::~Members() = default;
+
 Value::Members& Value::members() {
     if (!m_members)
         m_members = std::make_unique<Members>();

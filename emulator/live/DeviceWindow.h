@@ -23,6 +23,7 @@ public:
     bool create(std::string* error);
 
     void begun(const trace::TraceEntry&) override {}
+    bool hears_begun() const override { return false; }
     void finished(const trace::TraceEntry& entry) override;
 
     // The window shows the screen as the run left it.

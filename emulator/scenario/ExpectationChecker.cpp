@@ -278,7 +278,8 @@ std::string ExpectationChecker::entry_line(const trace::TraceEntry& entry) const
 
 void ExpectationChecker::finished(const trace::TraceEntry& entry) {
     bool is_call = entry.kind == trace::TraceKind::Call || entry.kind == trace::TraceKind::Message;
-    ByName& known = m_by_name.find_or_add(entry.name, [] { return ByName{}; });
+    ByName& known =
+        m_by_name.find_or_add(entry.name, !entry.has_own_name(), [] { return ByName{}; });
     if (auto slot = names_seen_slot(entry.kind))
         known.seen[*slot] = true;
     for (std::size_t index : known.exactly)

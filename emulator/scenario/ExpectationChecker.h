@@ -35,6 +35,7 @@ public:
     ~ExpectationChecker() override;
 
     void begun(const trace::TraceEntry&) override {}
+    bool hears_begun() const override { return false; }
     void finished(const trace::TraceEntry& entry) override;
 
     // The run is over; `supervisor_exit` is the supervisor's exit code, unless it was still

@@ -2,7 +2,8 @@
 
 namespace emulator {
 
-TimelineSelection::TimelineSelection(TraceFilter filter) : m_filter(std::move(filter)) {}
+TimelineSelection::TimelineSelection(TraceFilter filter)
+    : m_filter(std::move(filter)), m_follows_nesting(!m_filter.filter().inside.empty()) {}
 
 TimelineSelection::Place TimelineSelection::place_of(const trace::TraceEntry& entry) const {
     if (m_filter.filter().names_enclosing(entry))
@@ -27,17 +28,13 @@ bool TimelineSelection::shows(const trace::TraceEntry& entry, Place place) {
     return false;
 }
 
-bool TimelineSelection::shows_begun(const trace::TraceEntry& entry) {
-    if (m_filter.filter().inside.empty())
-        return m_filter.shows(entry);
+bool TimelineSelection::shows_begun_inside(const trace::TraceEntry& entry) {
     Place place = place_of(entry);
     m_open.push_back({entry.id, place});
     return shows(entry, place);
 }
 
-bool TimelineSelection::shows_finished(const trace::TraceEntry& entry) {
-    if (m_filter.filter().inside.empty())
-        return m_filter.shows(entry);
+bool TimelineSelection::shows_finished_inside(const trace::TraceEntry& entry) {
     if (entry.announced && !m_open.empty() && m_open.back().id == entry.id) {
         Place place = m_open.back().place;
         m_open.pop_back();

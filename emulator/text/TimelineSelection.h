@@ -18,8 +18,12 @@ public:
 
     // Every entry's beginning and end must come here, shown or not; an entry gets the
     // same answer at its end as at its beginning.
-    bool shows_begun(const trace::TraceEntry& entry);
-    bool shows_finished(const trace::TraceEntry& entry);
+    bool shows_begun(const trace::TraceEntry& entry) {
+        return m_follows_nesting ? shows_begun_inside(entry) : m_filter.shows(entry);
+    }
+    bool shows_finished(const trace::TraceEntry& entry) {
+        return m_follows_nesting ? shows_finished_inside(entry) : m_filter.shows(entry);
+    }
 
 private:
     enum class Place : std::uint8_t {
@@ -34,8 +38,11 @@ private:
 
     Place place_of(const trace::TraceEntry& entry) const;
     bool shows(const trace::TraceEntry& entry, Place place);
+    bool shows_begun_inside(const trace::TraceEntry& entry);
+    bool shows_finished_inside(const trace::TraceEntry& entry);
 
     NameVerdicts m_filter;
+    bool m_follows_nesting; // for `inside`
     // The announced entries still open, outermost first; followed only for `inside`.
     std::vector<Open> m_open;
 };

@@ -110,12 +110,8 @@ bool TraceFilter::names_enclosing(const trace::TraceEntry& entry) const {
 NameVerdicts::NameVerdicts(TraceFilter filter)
     : m_filter(std::move(filter)), m_by_name(m_filter.looks_at_names()) {}
 
-bool NameVerdicts::shows_name(trace::TraceKind kind, std::string_view name) {
-    Verdict& verdict = m_verdicts.find_or_add(
-        name, [] { return std::array<Verdict, 4>{}; })[static_cast<std::size_t>(kind)];
-    if (verdict == Verdict::Unknown)
-        verdict = m_filter.shows_name(kind, name) ? Verdict::Shown : Verdict::Hidden;
-    return verdict == Verdict::Shown;
+void NameVerdicts::decide(Verdict& verdict, trace::TraceKind kind, std::string_view name) const {
+    verdict = m_filter.shows_name(kind, name) ? Verdict::Shown : Verdict::Hidden;
 }
 
 } // namespace emulator

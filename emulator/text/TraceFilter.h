@@ -45,18 +45,26 @@ public:
     explicit NameVerdicts(TraceFilter filter);
 
     bool shows(const trace::TraceEntry& entry) {
-        return (!m_by_name || shows_name(entry.kind, entry.name)) &&
+        return (!m_by_name || shows_name(entry.kind, entry.name, !entry.has_own_name())) &&
                m_filter.shows_time(entry.time);
     }
     const TraceFilter& filter() const { return m_filter; }
 
 private:
-    bool shows_name(trace::TraceKind kind, std::string_view name);
+    bool shows_name(trace::TraceKind kind, std::string_view name, bool literal) {
+        Verdict& verdict = m_verdicts.find_or_add(
+            name, literal, [] { return std::array<Verdict, 4>{}; })[static_cast<std::size_t>(kind)];
+        if (verdict == Verdict::Unknown) [[unlikely]]
+            decide(verdict, kind, name);
+        return verdict == Verdict::Shown;
+    }
+
+    // By kind: not decided yet, hidden, shown.
+    enum class Verdict : std::uint8_t { Unknown, Hidden, Shown };
+    void decide(Verdict& verdict, trace::TraceKind kind, std::string_view name) const;
 
     TraceFilter m_filter;
     bool m_by_name;
-    // By kind: not decided yet, hidden, shown.
-    enum class Verdict : std::uint8_t { Unknown, Hidden, Shown };
     NameTable<std::array<Verdict, 4>> m_verdicts;
 };
 

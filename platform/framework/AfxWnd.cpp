@@ -112,8 +112,9 @@ CWnd::~CWnd() {
 }
 
 CWnd* PASCAL CWnd::FromHandlePermanent(HWND hWnd) {
-    auto it = permanent_map().find(hWnd);
-    return it == permanent_map().end() ? nullptr : it->second;
+    const std::map<HWND, CWnd*>& permanent = permanent_map();
+    auto it = permanent.find(hWnd);
+    return it == permanent.end() ? nullptr : it->second;
 }
 
 CWnd* PASCAL CWnd::FromHandle(HWND hWnd) {
@@ -228,8 +229,9 @@ BOOL CWnd::OnChildNotify(UINT, WPARAM, LPARAM, LRESULT*) {
 }
 
 LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-    auto it = super_procedures().find(m_hWnd);
-    if (it != super_procedures().end() && it->second)
+    const std::map<HWND, WNDPROC>& supers = super_procedures();
+    auto it = supers.find(m_hWnd);
+    if (it != supers.end() && it->second)
         return ::CallWindowProcW(it->second, m_hWnd, message, wParam, lParam);
     return ::DefWindowProcW(m_hWnd, message, wParam, lParam);
 }

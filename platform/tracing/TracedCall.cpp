@@ -9,10 +9,6 @@
 
 namespace platform {
 
-TracedCall::TracedCall(std::string_view name, trace::Trace::Arguments args)
-    : m_trace(program_trace()),
-      m_entry(&m_trace.open(trace::TraceKind::Call, program_time(), name, args)) {}
-
 // A call that does not return normally was cut short by the end of the run.
 TracedCall::~TracedCall() {
     if (!m_entry)
@@ -23,14 +19,6 @@ TracedCall::~TracedCall() {
 
 void TracedCall::gives(const char* name, Value value) {
     m_entry->out.push_back({name, std::move(value)});
-}
-
-void TracedCall::finish(Value&& result, bool with_error) {
-    m_entry->result = std::move(result);
-    if (with_error)
-        m_entry->error = last_error();
-    m_trace.finish(*m_entry, program_time());
-    m_entry = nullptr;
 }
 
 BOOL fail(TracedCall& call, DWORD error) {

@@ -22,7 +22,9 @@ trace::TimeMs program_time();
 class TracedCall {
 public:
     // `name` is a literal: its length is known where the call is made.
-    TracedCall(std::string_view name, trace::Trace::Arguments args);
+    TracedCall(std::string_view name, trace::Trace::Arguments args)
+        : m_trace(program_trace()),
+          m_entry(&m_trace.open(trace::TraceKind::Call, program_time(), name, args)) {}
     ~TracedCall();
     TracedCall(const TracedCall&) = delete;
     TracedCall& operator=(const TracedCall&) = delete;
@@ -48,7 +50,13 @@ public:
     void gives(const char* name, Value value);
 
 private:
-    void finish(Value&& result, bool with_error);
+    void finish(Value&& result, bool with_error) {
+        m_entry->result = std::move(result);
+        if (with_error)
+            m_entry->error = last_error();
+        m_trace.finish(*m_entry, program_time());
+        m_entry = nullptr;
+    }
 
     trace::Trace& m_trace;
     trace::TraceEntry* m_entry;

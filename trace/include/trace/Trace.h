@@ -51,6 +51,9 @@ struct TraceEntry {
     const Value* arg(std::string_view name) const;
     // Names the entry with a text of its own, for a name that is not a literal.
     void own_name(std::string text);
+    // Whether the name is the entry's own copy: one place may hold other names over time,
+    // while a literal's place always holds the same text.
+    bool has_own_name() const { return name.data() == m_owned_name.data(); }
 
 private:
     std::string m_owned_name;
@@ -65,6 +68,9 @@ public:
     virtual ~TraceSink() = default;
     virtual void begun(const TraceEntry& entry) = 0;
     virtual void finished(const TraceEntry& entry) = 0;
+    // False for a sink whose `begun` does nothing: the trace then does not call it. Asked
+    // once, when the sink is added.
+    virtual bool hears_begun() const { return true; }
 };
 
 // The stream of everything that happens on the device. It keeps only the entries still
@@ -73,13 +79,17 @@ class Trace {
 public:
     using Arguments = std::initializer_list<Field>;
 
-    void add_sink(TraceSink* sink) { m_sinks.push_back(sink); }
+    void add_sink(TraceSink* sink) {
+        m_sinks.push_back(sink);
+        if (sink->hears_begun())
+            m_begun_sinks.push_back(sink);
+    }
 
     // Opens an entry that lasts until `finish`; entries nest, so the last one opened is
     // the first finished.
     TraceEntry& open(TraceKind kind, TimeMs time, std::string_view name, Arguments args) {
         TraceEntry& entry = push(kind, time, name);
-        entry.args.assign(args);
+        assign_args(entry.args, args);
         return entry;
     }
     TraceEntry& open(TraceKind kind, TimeMs time, std::string_view name, std::vector<Field>&& args);
@@ -122,6 +132,20 @@ private:
         ++m_depth;
         return entry;
     }
+    // The slot's arguments become `args`, reusing the fields it has.
+    static void assign_args(std::vector<Field>& into, Arguments args) {
+        const std::size_t count = args.size();
+        if (into.size() > count)
+            into.resize(count);
+        const Field* from = args.begin();
+        for (Field& field : into) {
+            field.name = from->name;
+            field.value = from->value;
+            ++from;
+        }
+        for (; from != args.end(); ++from)
+            into.push_back(*from);
+    }
     void add_slot();
     [[noreturn]] static void finished_out_of_order();
     void announce_open() {
@@ -131,6 +155,7 @@ private:
     void announce_pending();
 
     std::vector<TraceSink*> m_sinks;
+    std::vector<TraceSink*> m_begun_sinks; // those of m_sinks that hear `begun`
     // Slots of the open entries; a slot keeps its buffers between uses, and its place, so
     // that an open entry can be held while others open inside it.
     std::vector<std::unique_ptr<TraceEntry>> m_open;

@@ -85,7 +85,8 @@ public:
     // Back to none, in place: cheaper than assigning a fresh value.
     void reset() {
         m_s.type = ValueType::None;
-        m_members.reset();
+        if (m_members) [[unlikely]]
+            m_members.reset();
     }
 
     ValueType type() const { return m_s.type; }
@@ -140,6 +141,12 @@ struct Field {
 };
 
 struct Value::Members {
+    Members() = default;
+    Members(const Members&) = default;
+    // Out of line, so that freeing the members stays small enough to be inlined where a value
+    // ends, which is mostly a test that there are none.
+    ~Members();
+
     std::string text;
     std::vector<Field> fields;
     std::vector<Value> items;
