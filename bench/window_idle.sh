@@ -33,7 +33,7 @@ measure() {
     end=$(cpu_ns $pid)
     kill $pid
     wait $pid 2> /dev/null || true
-    echo "$name: $(echo "scale=3; ($end - $start) / ($seconds * 10000000)" | bc) % of one core" \
+    echo "$name: $(awk -v used=$((end - start)) -v seconds="$seconds" 'BEGIN { printf "%.3f", used / (seconds * 10000000) }') % of one core" \
         "over $seconds s"
 }
 

@@ -9,7 +9,8 @@
 # Usage: wine/prepare-prefix.sh PREFIX
 set -eu
 [ $# -eq 1 ] || { echo "usage: wine/prepare-prefix.sh PREFIX" >&2; exit 2; }
-prefix=$1
+# Wine takes only an absolute prefix.
+prefix=$(realpath -m "$1")
 wine=/usr/lib/wine/wine64
 wineserver=/usr/lib/wine/wineserver64
 [ -f "$prefix/.trelvane-ready.2" ] && exit 0
@@ -23,7 +24,10 @@ export WINEPREFIX="$prefix" WINEDEBUG=-all
 unset DISPLAY
 
 echo "prepare-prefix: making the Wine prefix $prefix (once; about 15 s)" >&2
-WINEDLLOVERRIDES="mscoree,mshtml=" "$wine" wineboot -i >/dev/null 2>&1
+if ! WINEDLLOVERRIDES="mscoree,mshtml=" "$wine" wineboot -i >"$prefix.log" 2>&1; then
+    echo "prepare-prefix: Wine could not make the prefix $prefix; its messages are in $prefix.log" >&2
+    exit 1
+fi
 reg() {
     "$wine" reg add "$1" /v "$2" /t REG_SZ /d "$3" /f >/dev/null 2>&1
 }
