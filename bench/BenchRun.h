@@ -12,6 +12,7 @@
 #include <ctime>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace bench {
@@ -87,12 +88,33 @@ inline Spread spread_of(std::vector<double> rounds) {
     if (rounds.empty())
         return {};
     std::sort(rounds.begin(), rounds.end());
-    return {rounds.front(), rounds[rounds.size() / 2], rounds.back()};
+    std::size_t n = rounds.size();
+    double median = n % 2 ? rounds[n / 2] : (rounds[n / 2 - 1] + rounds[n / 2]) / 2;
+    return {rounds.front(), median, rounds.back()};
 }
 
 inline void print_spread(const char* what, const Spread& figure, const char* unit) {
     std::printf("  %-34s %8.2f / %8.2f / %8.2f %s\n", what, figure.min, figure.median, figure.max,
                 unit);
+}
+
+// The rounds a benchmark run asks for: `--rounds N`, from 1 to 1,000, or five. Anything else
+// ends the program with its usage.
+inline int rounds_from(int argc, char** argv, const char* program) {
+    constexpr int kRounds = 5;
+    if (argc == 1)
+        return kRounds;
+    if (argc == 3 && std::string(argv[1]) == "--rounds") {
+        char* end = nullptr;
+        long rounds = std::strtol(argv[2], &end, 10);
+        if (*argv[2] && !*end && rounds >= 1 && rounds <= 1000)
+            return static_cast<int>(rounds);
+        std::fprintf(stderr, "%s: --rounds takes a number from 1 to 1000, not '%s'\n", program,
+                     argv[2]);
+        std::exit(2);
+    }
+    std::fprintf(stderr, "usage: %s [--rounds N]   (N from 1 to 1000, 5 unless told)\n", program);
+    std::exit(2);
 }
 
 } // namespace bench

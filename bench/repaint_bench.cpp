@@ -167,48 +167,15 @@ struct Round {
     double ratio() const { return per_repaint_us / floor_us; }
 };
 
-int rounds_from(int argc, char** argv) {
-    constexpr int kRounds = 5;
-    if (argc == 1)
-        return kRounds;
-    if (argc == 3 && std::string(argv[1]) == "--rounds") {
-        char* end = nullptr;
-        long rounds = std::strtol(argv[2], &end, 10);
-        if (*argv[2] && !*end && rounds >= 1 && rounds <= 1000)
-            return static_cast<int>(rounds);
-        std::fprintf(stderr,
-                     "trelvane-bench-repaint: --rounds takes a number from 1 to 1000, "
-                     "not '%s'\n",
-                     argv[2]);
-        std::exit(2);
-    }
-    std::fprintf(stderr, "usage: trelvane-bench-repaint [--rounds N]   (N from 1 to 1000, "
-                         "5 unless told)\n");
-    std::exit(2);
-}
-
-struct Spread {
-    double min = 0;
-    double median = 0;
-    double max = 0;
-};
-
-Spread spread_of(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    std::size_t n = values.size();
-    double median = n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-    return {values.front(), median, values.back()};
-}
-
 void print_line(const char* what, const std::vector<double>& values, const char* unit) {
-    Spread s = spread_of(values);
+    bench::Spread s = bench::spread_of(values);
     std::printf("  %-34s %8.2f %8.2f %8.2f %s\n", what, s.min, s.median, s.max, unit);
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    const int round_count = rounds_from(argc, argv);
+    const int round_count = bench::rounds_from(argc, argv, "trelvane-bench-repaint");
     const emulator::Scenario scenario = bench::scenario_or_exit(kScenario, "repaint benchmark");
     std::vector<Round> rounds;
     int repaints = 0;
@@ -248,6 +215,6 @@ int main(int argc, char** argv) {
     print_line("floor, its rows by memset/memcpy", floors, "us");
     print_line("per repaint / floor, each round", ratios, "x");
     std::printf("  goal: at most %.1f x the floor; median %s\n", kGoal,
-                spread_of(ratios).median <= kGoal ? "met" : "missed");
+                bench::spread_of(ratios).median <= kGoal ? "met" : "missed");
     return 0;
 }

@@ -48,15 +48,6 @@ double cpu_in_process_ms(const std::vector<std::string>& files) {
     return bench::cpu_ms() - start;
 }
 
-struct Spread {
-    double min, median, max;
-};
-
-Spread spread_of(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return {values.front(), values[values.size() / 2], values.back()};
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -102,9 +93,9 @@ int main(int argc, char** argv) {
     }
     std::filesystem::remove_all(folder);
 
-    Spread runner = spread_of(runner_ms);
-    Spread floor = spread_of(floor_ms);
-    Spread alone = spread_of(alone_ms);
+    bench::Spread runner = bench::spread_of(runner_ms);
+    bench::Spread floor = bench::spread_of(floor_ms);
+    bench::Spread alone = bench::spread_of(alone_ms);
     std::printf("%d one-millisecond scenarios, trelvane-emu test --jobs 1 on one core, %d rounds\n",
                 count, kRounds);
     std::printf("                                   min      median   max\n");

@@ -95,29 +95,10 @@ double run_one_quiet_hour(const emulator::Scenario& scenario) {
     return bench::cpu_ms() - start;
 }
 
-int rounds_from(int argc, char** argv) {
-    constexpr int kRounds = 5;
-    if (argc == 1)
-        return kRounds;
-    if (argc == 3 && std::string(argv[1]) == "--rounds") {
-        char* end = nullptr;
-        long rounds = std::strtol(argv[2], &end, 10);
-        if (*argv[2] && !*end && rounds >= 1 && rounds <= 1000)
-            return static_cast<int>(rounds);
-        std::fprintf(stderr,
-                     "trelvane-bench-watch: --rounds takes a number from 1 to 1000, not '%s'\n",
-                     argv[2]);
-        std::exit(2);
-    }
-    std::fprintf(stderr, "usage: trelvane-bench-watch [--rounds N]   (N from 1 to 1000, "
-                         "5 unless told)\n");
-    std::exit(2);
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
-    const int round_count = rounds_from(argc, argv);
+    const int round_count = bench::rounds_from(argc, argv, "trelvane-bench-watch");
     emulator::Scenario scenario = bench::scenario_or_exit(kScenario, "watch benchmark");
     std::vector<double> model, watch, quiet;
     std::vector<HourRun> runs;
