@@ -21,6 +21,8 @@ std::optional<std::string> cannot_make_files_in(const fs::path& folder, const fs
     std::error_code failed;
     fs::path shown = folder.empty() ? fs::path(".") : folder;
     fs::file_status status = fs::status(shown, failed);
+    if (status.type() == fs::file_type::none && failed)
+        return "the folder " + shown.string() + " cannot be reached: " + failed.message();
     if (!fs::exists(status))
         return "the folder " + shown.string() + " does not exist";
     if (!fs::is_directory(status))

@@ -117,21 +117,35 @@ refused(junit_missing_folder 1 "test|--junit|/nonexistent/dir/r.xml|${SOURCE}/su
 execute_process(COMMAND id -u OUTPUT_VARIABLE uid OUTPUT_STRIP_TRAILING_WHITESPACE)
 find_program(SETPRIV setpriv)
 if(NOT uid STREQUAL "0" OR SETPRIV)
+  set(rights "${SCRATCH}")
   if(uid STREQUAL "0")
     set(run_with ${SETPRIV} --reuid=65534 --regid=65534 --clear-groups)
+    # The build may lie in a folder only root may enter (mktemp -d makes them so): the rows'
+    # files then go where nobody can reach them.
+    execute_process(COMMAND ${run_with} test -x "${SCRATCH}" RESULT_VARIABLE unreachable)
+    if(unreachable)
+      string(RANDOM LENGTH 12 tag)
+      set(rights "/tmp/trelvane-bad-input-${tag}")
+    endif()
   endif()
-  file(WRITE "${SCRATCH}/locked.toml" "time_limit_ms = 1000\n")
-  file(CHMOD "${SCRATCH}/locked.toml" PERMISSIONS OWNER_WRITE)
-  file(MAKE_DIRECTORY "${SCRATCH}/read-only")
-  file(CHMOD "${SCRATCH}" "${SCRATCH}/read-only" DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE
+  file(MAKE_DIRECTORY "${rights}/read-only" "${rights}/closed/inner")
+  file(WRITE "${rights}/locked.toml" "time_limit_ms = 1000\n")
+  file(CHMOD "${rights}/locked.toml" PERMISSIONS OWNER_WRITE)
+  file(CHMOD "${rights}" "${rights}/read-only" DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE
        OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
-  file(CHMOD "${SCRATCH}/read-only" DIRECTORY_PERMISSIONS OWNER_READ OWNER_EXECUTE GROUP_READ
+  file(CHMOD "${rights}/read-only" DIRECTORY_PERMISSIONS OWNER_READ OWNER_EXECUTE GROUP_READ
        GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
-  refused(unreadable_scenario 2 "${SCRATCH}/locked.toml"
+  file(CHMOD "${rights}/closed" DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+  refused(unreadable_scenario 2 "${rights}/locked.toml"
           "locked.toml: cannot open the scenario file: Permission denied")
-  refused(screenshot_no_permission 1 "--screenshot|${SCRATCH}/read-only/s.png"
+  refused(screenshot_no_permission 1 "--screenshot|${rights}/read-only/s.png"
           "read-only/s.png: cannot write the screenshot: no file can be made in [^\n]*read-only: Permission denied")
+  refused(screenshot_unreachable_folder 1 "--screenshot|${rights}/closed/inner/s.png"
+          "inner/s.png: cannot write the screenshot: the folder [^\n]*closed/inner cannot be reached: Permission denied")
   set(run_with "")
+  if(NOT rights STREQUAL SCRATCH)
+    file(REMOVE_RECURSE "${rights}")
+  endif()
 else()
   message(STATUS "as root without setpriv: the rows of missing rights are left out")
 endif()
