@@ -116,12 +116,23 @@ refused(junit_missing_folder 1 "test|--junit|/nonexistent/dir/r.xml|${SOURCE}/su
 # as nobody.
 execute_process(COMMAND id -u OUTPUT_VARIABLE uid OUTPUT_STRIP_TRAILING_WHITESPACE)
 find_program(SETPRIV setpriv)
-if(NOT uid STREQUAL "0" OR SETPRIV)
+set(nobody_runs_it YES)
+if(uid STREQUAL "0" AND SETPRIV)
+  # The build may lie in a folder only root may enter (mktemp -d makes them so), where nobody
+  # may not be able to start the emulator (under qemu it must read it).
+  execute_process(COMMAND ${SETPRIV} --reuid=65534 --regid=65534 --clear-groups ${EMULATOR}
+                          ${EMU} --help
+                  RESULT_VARIABLE cannot_run OUTPUT_QUIET ERROR_QUIET)
+  if(cannot_run)
+    set(nobody_runs_it NO)
+    message(STATUS "the user nobody cannot start ${EMU}: the rows of missing rights are left out")
+  endif()
+endif()
+if((NOT uid STREQUAL "0" OR SETPRIV) AND nobody_runs_it)
   set(rights "${SCRATCH}")
   if(uid STREQUAL "0")
     set(run_with ${SETPRIV} --reuid=65534 --regid=65534 --clear-groups)
-    # The build may lie in a folder only root may enter (mktemp -d makes them so): the rows'
-    # files then go where nobody can reach them.
+    # Nor may it reach the build's folders there: the rows' files then go where it can.
     execute_process(COMMAND ${run_with} test -x "${SCRATCH}" RESULT_VARIABLE unreachable)
     if(unreachable)
       string(RANDOM LENGTH 12 tag)
@@ -146,7 +157,7 @@ if(NOT uid STREQUAL "0" OR SETPRIV)
   if(NOT rights STREQUAL SCRATCH)
     file(REMOVE_RECURSE "${rights}")
   endif()
-else()
+elseif(NOT SETPRIV)
   message(STATUS "as root without setpriv: the rows of missing rights are left out")
 endif()
 
