@@ -84,12 +84,6 @@ void Trace::time_moves() {
 }
 
 void Trace::announce_pending() {
-    if (m_begun_sinks.empty()) {
-        for (std::size_t i = m_announced; i < m_depth; ++i)
-            m_open[i]->announced = true;
-        m_announced = m_depth;
-        return;
-    }
     for (; m_announced < m_depth; ++m_announced) {
         TraceEntry& entry = *m_open[m_announced];
         entry.announced = true;

@@ -22,9 +22,10 @@ trace::TimeMs program_time();
 class TracedCall {
 public:
     // `name` is a literal: its length is known where the call is made.
-    TracedCall(std::string_view name, trace::Trace::Arguments args)
+    template <std::size_t N>
+    [[gnu::always_inline]] TracedCall(std::string_view name, Field (&&args)[N])
         : m_trace(program_trace()),
-          m_entry(&m_trace.open(trace::TraceKind::Call, program_time(), name, args)) {}
+          m_entry(&m_trace.open(trace::TraceKind::Call, program_time(), name, std::move(args))) {}
     ~TracedCall();
     TracedCall(const TracedCall&) = delete;
     TracedCall& operator=(const TracedCall&) = delete;

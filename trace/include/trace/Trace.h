@@ -93,10 +93,33 @@ public:
         return entry;
     }
     TraceEntry& open(TraceKind kind, TimeMs time, std::string_view name, std::vector<Field>&& args);
+    // The same for a call's arguments, whose count is known where the call is made: inlined
+    // there, each value goes straight into the slot instead of through a copy in memory.
+    template <std::size_t N>
+    [[gnu::always_inline]] TraceEntry& open(TraceKind kind, TimeMs time, std::string_view name,
+                                            Field (&&args)[N]) {
+        TraceEntry& entry = push(kind, time, name);
+        // A slot serves calls of every arity at its depth: the fields it has are reused, and
+        // only its storage, not its fields, outlives a shorter call.
+        std::vector<Field>& into = entry.args;
+        while (into.size() > N)
+            into.pop_back();
+        const std::size_t reused = into.size();
+        for (std::size_t i = 0; i < N; ++i) {
+            if (i < reused) {
+                into[i].name = args[i].name;
+                into[i].value = std::move(args[i].value);
+            } else {
+                into.push_back(std::move(args[i]));
+            }
+        }
+        return entry;
+    }
     void finish(TraceEntry& entry, TimeMs end) {
         if (m_depth == 0 || &entry != m_open[m_depth - 1].get()) [[unlikely]]
             finished_out_of_order();
         entry.end = end;
+        entry.announced = m_depth <= m_announced;
         for (TraceSink* sink : m_sinks)
             sink->finished(entry);
         --m_depth;
@@ -148,9 +171,15 @@ private:
     }
     void add_slot();
     [[noreturn]] static void finished_out_of_order();
+    // An entry's `announced` is set when it finishes, from m_announced: without sinks that
+    // hear beginnings, announcing is only moving that mark.
     void announce_open() {
-        if (m_announced < m_depth)
-            announce_pending();
+        if (m_announced < m_depth) {
+            if (m_begun_sinks.empty())
+                m_announced = m_depth;
+            else
+                announce_pending();
+        }
     }
     void announce_pending();
 
