@@ -303,8 +303,8 @@ constexpr MessageParameters kMessageParameters[] = {
 // without a search: every message the system sees passes here several times.
 class MessageFacts {
 public:
-    // Made once; kept out of message_facts() so that the look-up stays small.
-    [[gnu::noinline]] MessageFacts() {
+    // Made by the compiler, so that a look-up needs no test that it was made.
+    constexpr MessageFacts() {
         for (const Named& named : kMessageNames)
             if (named.value < kIndexed && !m_names[named.value])
                 m_names[named.value] = named.name;
@@ -344,9 +344,10 @@ private:
     std::array<const Parameters*, kIndexed> m_parameters{};
 };
 
+constinit const MessageFacts kMessageFacts;
+
 const MessageFacts& message_facts() {
-    static const MessageFacts facts;
-    return facts;
+    return kMessageFacts;
 }
 
 } // namespace

@@ -17,10 +17,6 @@ TracedCall::~TracedCall() {
     finish(Value(), false);
 }
 
-void TracedCall::gives(const char* name, Value value) {
-    m_entry->out.push_back({name, std::move(value)});
-}
-
 BOOL fail(TracedCall& call, DWORD error) {
     return call.fails<BOOL>(FALSE, bool_value(FALSE), error);
 }

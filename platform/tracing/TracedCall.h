@@ -48,7 +48,7 @@ public:
     }
     void returns_nothing() { finish(Value(), false); }
     // What the call gave back through a parameter, or a further fact of its result.
-    void gives(const char* name, Value value);
+    void gives(const char* name, Value value) { m_entry->out.push_back({name, std::move(value)}); }
 
 private:
     void finish(Value&& result, bool with_error) {
