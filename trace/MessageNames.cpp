@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <optional>
 #include <span>
 
 namespace trace {
@@ -142,64 +141,76 @@ constexpr LParamReading kLParamKinds[] = {
     {MessageId::GetDlgCode, LParamKind::Pointer},
 };
 
-// How a parameter reads: from its part of wParam or lParam, as a value, or as nothing for a
-// flag told only when it is set. The structure a parameter points to is read only when
-// `follow_pointers` is set.
-using Reading = std::optional<Value> (*)(std::uint64_t bits, bool follow_pointers);
+// How a parameter reads: from its part of wParam or lParam, as a value written into the
+// entry's own field, or as nothing (false) for a flag told only when it is set. The
+// structure a parameter points to is read only when `follow_pointers` is set.
+using Reading = bool (*)(std::uint64_t bits, bool follow_pointers, Value& into);
 
-std::optional<Value> number(std::uint64_t bits, bool) {
-    return Value::number(bits);
+bool number(std::uint64_t bits, bool, Value& into) {
+    into = Value::number(bits);
+    return true;
 }
 
-std::optional<Value> flag(std::uint64_t bits, bool) {
-    return Value::boolean(bits != 0);
+bool flag(std::uint64_t bits, bool, Value& into) {
+    into = Value::boolean(bits != 0);
+    return true;
 }
 
-std::optional<Value> coordinate(std::uint64_t bits, bool) {
-    return Value::integer(static_cast<std::int16_t>(bits));
+bool coordinate(std::uint64_t bits, bool, Value& into) {
+    into = Value::integer(static_cast<std::int16_t>(bits));
+    return true;
 }
 
-std::optional<Value> window(std::uint64_t bits, bool) {
-    return Value::handle(static_cast<std::uint32_t>(bits), HandleKind::Window);
+bool window(std::uint64_t bits, bool, Value& into) {
+    into = Value::handle(static_cast<std::uint32_t>(bits), HandleKind::Window);
+    return true;
 }
 
-std::optional<Value> font(std::uint64_t bits, bool) {
-    return Value::handle(static_cast<std::uint32_t>(bits), HandleKind::Font);
+bool font(std::uint64_t bits, bool, Value& into) {
+    into = Value::handle(static_cast<std::uint32_t>(bits), HandleKind::Font);
+    return true;
 }
 
-std::optional<Value> icon(std::uint64_t bits, bool) {
-    return Value::handle(static_cast<std::uint32_t>(bits), HandleKind::Icon);
+bool icon(std::uint64_t bits, bool, Value& into) {
+    into = Value::handle(static_cast<std::uint32_t>(bits), HandleKind::Icon);
+    return true;
 }
 
-std::optional<Value> icon_type(std::uint64_t bits, bool) {
-    return bits == 1 ? Value::symbol("ICON_BIG", 1) : Value::symbol("ICON_SMALL", 0);
+bool icon_type(std::uint64_t bits, bool, Value& into) {
+    into = bits == 1 ? Value::symbol("ICON_BIG", 1) : Value::symbol("ICON_SMALL", 0);
+    return true;
 }
 
-std::optional<Value> activate_state(std::uint64_t bits, bool) {
+bool activate_state(std::uint64_t bits, bool, Value& into) {
     const char* name = name_of(kActivateStates, bits);
-    return name ? Value::symbol(name, static_cast<std::int64_t>(bits)) : Value::number(bits);
+    into = name ? Value::symbol(name, static_cast<std::int64_t>(bits)) : Value::number(bits);
+    return true;
 }
 
-std::optional<Value> notification(std::uint64_t bits, bool) {
+bool notification(std::uint64_t bits, bool, Value& into) {
     const char* name = name_of(kButtonNotifications, bits);
-    return name ? Value::symbol(name, static_cast<std::int64_t>(bits)) : Value::number(bits);
+    into = name ? Value::symbol(name, static_cast<std::int64_t>(bits)) : Value::number(bits);
+    return true;
 }
 
-std::optional<Value> virtual_key(std::uint64_t bits, bool) {
+bool virtual_key(std::uint64_t bits, bool, Value& into) {
     const char* name = name_of(kVirtualKeys, bits);
-    return name ? Value::symbol(name, static_cast<std::int64_t>(bits))
+    into = name ? Value::symbol(name, static_cast<std::int64_t>(bits))
                 : Value::number(bits, Base::Hex8);
+    return true;
 }
 
-std::optional<Value> scan_code(std::uint64_t bits, bool) {
-    return Value::number((bits >> 16) & 0xFF, Base::Hex2);
+bool scan_code(std::uint64_t bits, bool, Value& into) {
+    into = Value::number((bits >> 16) & 0xFF, Base::Hex2);
+    return true;
 }
 
 // Told only when set, so that the keys without it read as they always have.
-std::optional<Value> extended_key(std::uint64_t bits, bool) {
+bool extended_key(std::uint64_t bits, bool, Value& into) {
     if (!(bits & (1u << 24)))
-        return std::nullopt;
-    return Value::boolean(true);
+        return false;
+    into = Value::boolean(true);
+    return true;
 }
 
 // The owner-draw states the system's buttons look at, each combination a literal.
@@ -220,17 +231,21 @@ Value item_state(std::uint32_t state) {
     return Value::symbol(kNames[index], state);
 }
 
-std::optional<Value> draw_item(std::uint64_t bits, bool follow_pointers) {
+bool draw_item(std::uint64_t bits, bool follow_pointers, Value& into) {
     const auto* item = reinterpret_cast<const DrawItemData*>(bits);
-    if (!item || !follow_pointers)
-        return Value::pointer(item != nullptr);
-    return Value::structure(
+    if (!item || !follow_pointers) {
+        into = Value::pointer(item != nullptr);
+        return true;
+    }
+    into = Value::structure(
         "DRAWITEMSTRUCT",
         {{"CtlID", Value::number(item->control_id)},
          {"itemState", item_state(item->item_state)},
-         {"hwndItem", *window(item->item_window, false)},
+         {"hwndItem",
+          Value::handle(static_cast<std::uint32_t>(item->item_window), HandleKind::Window)},
          {"hDC", Value::handle(static_cast<std::uint32_t>(item->dc), HandleKind::DeviceContext)},
          {"rcItem", Value::rect(item->left, item->top, item->right, item->bottom)}});
+    return true;
 }
 
 // Where a parameter stands in the message.
@@ -366,15 +381,16 @@ std::string message_name(std::uint32_t id) {
 }
 
 void decode_message(const MessageBits& message, std::vector<Field>& into, bool follow_pointers) {
-    into.push_back({"hWnd", *window(message.window, follow_pointers)});
+    into.push_back({"hWnd", Value::handle(message.window, HandleKind::Window)});
     const Parameters* parameters = message_facts().parameters(message.id);
     if (!parameters)
         return;
     for (const Parameter& parameter : *parameters) {
         if (!parameter.name)
             break;
-        if (auto value = parameter.read(bits_of(message, parameter.part), follow_pointers))
-            into.push_back({parameter.name, std::move(*value)});
+        Field& field = into.emplace_back(Field{parameter.name, Value()});
+        if (!parameter.read(bits_of(message, parameter.part), follow_pointers, field.value))
+            into.pop_back();
     }
 }
 

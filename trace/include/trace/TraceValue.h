@@ -63,8 +63,14 @@ public:
     Value() = default;
     Value(const Value& other);
     Value& operator=(const Value& other);
-    Value(Value&&) noexcept = default;
-    Value& operator=(Value&&) noexcept = default;
+    Value(Value&& other) noexcept : m_members(std::move(other.m_members)) {
+        copy_scalars(m_s, other.m_s);
+    }
+    Value& operator=(Value&& other) noexcept {
+        copy_scalars(m_s, other.m_s);
+        m_members = std::move(other.m_members);
+        return *this;
+    }
     ~Value() = default;
 
     static Value integer(std::int64_t value);
@@ -122,6 +128,7 @@ private:
         std::uint64_t number;
         std::int32_t edges[4];
         MessageBits message;
+        std::uint64_t words[3];
     };
     // Everything but the members, copied as one.
     struct Scalars {
@@ -131,6 +138,20 @@ private:
         Bits bits{};
         const char* name = nullptr;
     } m_s;
+    // A value is mostly made just before it is copied into its entry: copied a field at a
+    // time, each load is served by the store that made it, where one wide load over several
+    // narrower stores would wait for all of them to reach the cache.
+    static void copy_scalars(Scalars& to, const Scalars& from) {
+        to.type = from.type;
+        to.base = from.base;
+        to.kind = from.kind;
+        for (int i = 0; i < 3; ++i) {
+            std::uint64_t word = from.bits.words[i];
+            asm("" : "+r"(word)); // keeps the words apart: joined, they would be one wide load
+            to.bits.words[i] = word;
+        }
+        to.name = from.name;
+    }
     std::unique_ptr<Members> m_members; // a string's text, a structure's fields, a list's items
 };
 
@@ -153,13 +174,14 @@ struct Value::Members {
 };
 
 inline Value::Value(const Value& other)
-    : m_s(other.m_s),
-      m_members(other.m_members ? std::make_unique<Members>(*other.m_members) : nullptr) {}
+    : m_members(other.m_members ? std::make_unique<Members>(*other.m_members) : nullptr) {
+    copy_scalars(m_s, other.m_s);
+}
 
 // Most values are scalars: copying one is copying its scalars. A copy of the members is made
 // before the old ones go, so that assigning a value to itself keeps it.
 inline Value& Value::operator=(const Value& other) {
-    m_s = other.m_s;
+    copy_scalars(m_s, other.m_s);
     if (other.m_members) [[unlikely]]
         m_members = std::make_unique<Members>(*other.m_members);
     else if (m_members) [[unlikely]]
