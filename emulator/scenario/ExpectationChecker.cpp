@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 
 namespace emulator {
 
@@ -23,7 +24,8 @@ constexpr std::size_t kMostKept = 100000;
 struct Seen {
     trace::EntryId id = trace::kNoEntry;
     device::TimeMs time = 0;
-    std::string line;
+    // One text for all the expectations that keep the same entry.
+    std::shared_ptr<const std::string> line;
 };
 
 std::string hex(std::uint32_t value, const char* format) {
@@ -269,11 +271,17 @@ void ExpectationChecker::index_by_name(std::size_t index,
 
 ExpectationChecker::~ExpectationChecker() = default;
 
-std::string ExpectationChecker::entry_line(const trace::TraceEntry& entry) const {
+// An entry is offered to all the expectations that may want it one after the other: its line
+// is written once, for the first that keeps it.
+std::shared_ptr<const std::string> ExpectationChecker::entry_line(const trace::TraceEntry& entry) {
+    if (m_last_line && m_last_line_id == entry.id)
+        return m_last_line;
     std::string line;
     append_entry_time(line, entry.time);
     append_entry(line, entry, m_values);
-    return line;
+    m_last_line_id = entry.id;
+    m_last_line = std::make_shared<const std::string>(std::move(line));
+    return m_last_line;
 }
 
 void ExpectationChecker::finished(const trace::TraceEntry& entry) {
@@ -469,11 +477,11 @@ void ExpectationChecker::finish(std::optional<int> supervisor_exit) {
             failure.found = found_count(progress.matched);
             if (!progress.matches.empty()) {
                 for (const Seen& seen : progress.matches)
-                    failure.entries.push_back(seen.line);
+                    failure.entries.push_back(*seen.line);
             } else if (!progress.nearest.empty()) {
                 failure.found += "; the nearest of that name";
                 for (const auto& [distance, seen] : progress.nearest)
-                    failure.entries.push_back(seen.line);
+                    failure.entries.push_back(*seen.line);
             } else {
                 failure.found +=
                     "; nothing of that name happened in the run" + nearest_name(expected->pattern);
@@ -490,7 +498,7 @@ void ExpectationChecker::finish(std::optional<int> supervisor_exit) {
                 if (next == seen.end())
                     break;
                 after = next->id;
-                failure.entries.push_back(next->line);
+                failure.entries.push_back(*next->line);
             }
             if (step == order->steps.size())
                 continue;

@@ -10,6 +10,7 @@
 #include "device/Device.h"
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -57,7 +58,7 @@ private:
                                             std::string_view name);
     void read_state_due();
     void read_state(const StateExpectation& expected, Progress& progress);
-    std::string entry_line(const trace::TraceEntry& entry) const;
+    std::shared_ptr<const std::string> entry_line(const trace::TraceEntry& entry);
     std::string nearest_name(const EntryPattern& pattern) const;
 
     device::Device& m_device;
@@ -87,6 +88,8 @@ private:
     std::vector<std::size_t> m_states_by_time;
     std::size_t m_states_read = 0;
     std::vector<ExpectationFailure> m_failures;
+    trace::EntryId m_last_line_id = trace::kNoEntry;
+    std::shared_ptr<const std::string> m_last_line;
 };
 
 } // namespace emulator
