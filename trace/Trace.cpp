@@ -56,8 +56,10 @@ const Value* TraceEntry::arg(std::string_view name) const {
     return nullptr;
 }
 
-void Trace::add_slot() {
-    m_open.push_back(std::make_unique<TraceEntry>());
+void Trace::add_level() {
+    for (std::size_t i = 0; i < kArities; ++i)
+        m_slots.push_back(std::make_unique<TraceEntry>());
+    m_open.push_back(nullptr);
 }
 
 void Trace::finished_out_of_order() {
@@ -66,7 +68,7 @@ void Trace::finished_out_of_order() {
 
 TraceEntry& Trace::open(TraceKind kind, TimeMs time, std::string_view name,
                         std::vector<Field>&& args) {
-    TraceEntry& entry = push(kind, time, name);
+    TraceEntry& entry = push(kind, time, name, args.size());
     entry.args = std::move(args);
     return entry;
 }

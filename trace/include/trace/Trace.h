@@ -88,7 +88,7 @@ public:
     // Opens an entry that lasts until `finish`; entries nest, so the last one opened is
     // the first finished.
     TraceEntry& open(TraceKind kind, TimeMs time, std::string_view name, Arguments args) {
-        TraceEntry& entry = push(kind, time, name);
+        TraceEntry& entry = push(kind, time, name, args.size());
         assign_args(entry.args, args);
         return entry;
     }
@@ -98,25 +98,19 @@ public:
     template <std::size_t N>
     [[gnu::always_inline]] TraceEntry& open(TraceKind kind, TimeMs time, std::string_view name,
                                             Field (&&args)[N]) {
-        TraceEntry& entry = push(kind, time, name);
-        // A slot serves calls of every arity at its depth: the fields it has are reused, and
-        // only its storage, not its fields, outlives a shorter call.
+        TraceEntry& entry = push(kind, time, name, N);
         std::vector<Field>& into = entry.args;
-        while (into.size() > N)
-            into.pop_back();
-        const std::size_t reused = into.size();
+        if (into.size() != N) [[unlikely]]
+            into.resize(N);
+        Field* field = into.data();
         for (std::size_t i = 0; i < N; ++i) {
-            if (i < reused) {
-                into[i].name = args[i].name;
-                into[i].value = std::move(args[i].value);
-            } else {
-                into.push_back(std::move(args[i]));
-            }
+            field[i].name = args[i].name;
+            field[i].value = std::move(args[i].value);
         }
         return entry;
     }
     void finish(TraceEntry& entry, TimeMs end) {
-        if (m_depth == 0 || &entry != m_open[m_depth - 1].get()) [[unlikely]]
+        if (m_depth == 0 || &entry != m_open[m_depth - 1]) [[unlikely]]
             finished_out_of_order();
         entry.end = end;
         entry.announced = m_depth <= m_announced;
@@ -134,14 +128,21 @@ public:
     void time_moves();
 
 private:
+    // Each depth has a slot for each count of arguments up to kArities - 1, and one for more:
+    // the calls made at a depth one after another mostly take different counts, and a slot
+    // that keeps its count keeps its fields as they are.
+    static constexpr std::size_t kArities = 8;
+
     // Every call and message passes here: kept inline.
-    TraceEntry& push(TraceKind kind, TimeMs time, std::string_view name) {
+    TraceEntry& push(TraceKind kind, TimeMs time, std::string_view name, std::size_t arity) {
         announce_open();
         if (m_depth == m_open.size())
-            add_slot();
-        TraceEntry& entry = *m_open[m_depth];
+            add_level();
+        TraceEntry& entry =
+            *m_slots[m_depth * kArities + (arity < kArities ? arity : kArities - 1)];
         entry.id = m_next_id++;
         entry.parent = m_depth ? m_open[m_depth - 1]->id : kNoEntry;
+        m_open[m_depth] = &entry;
         entry.kind = kind;
         entry.time = time;
         entry.end = time;
@@ -169,7 +170,7 @@ private:
         for (; from != args.end(); ++from)
             into.push_back(*from);
     }
-    void add_slot();
+    void add_level();
     [[noreturn]] static void finished_out_of_order();
     // An entry's `announced` is set when it finishes, from m_announced: without sinks that
     // hear beginnings, announcing is only moving that mark.
@@ -185,9 +186,10 @@ private:
 
     std::vector<TraceSink*> m_sinks;
     std::vector<TraceSink*> m_begun_sinks; // those of m_sinks that hear `begun`
-    // Slots of the open entries; a slot keeps its buffers between uses, and its place, so
+    // The slots, kArities a depth; a slot keeps its buffers between uses, and its place, so
     // that an open entry can be held while others open inside it.
-    std::vector<std::unique_ptr<TraceEntry>> m_open;
+    std::vector<std::unique_ptr<TraceEntry>> m_slots;
+    std::vector<TraceEntry*> m_open; // the open entries, by depth, in their slots
     std::size_t m_depth = 0;
     std::size_t m_announced = 0; // the open entries announced so far, from the outermost
     EntryId m_next_id = 1;
