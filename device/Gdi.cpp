@@ -104,22 +104,30 @@ int Gdi::font_height(const DeviceContext& context) const {
 
 // A window's context draws on its top-level window's surface (which holds the whole
 // window, frame included), from the corner of the window's client area or of the window,
-// clipped to that and to the client area of every window it lies in.
+// clipped to that and to the client area of every window it lies in. One walk up the
+// parents finds all of it: every drawing call asks for its painter.
 std::optional<Painter> Gdi::painter(const DeviceContext& context) const {
     if (context.window) {
-        const Window* window = m_windows.find(context.window);
-        const Window* top = m_windows.top_level_of(context.window);
-        if (!window || !top || !top->surface)
+        const Window* at = m_windows.find(context.window);
+        if (!at)
             return std::nullopt;
-        auto on_surface = [top](Rect on_screen) {
-            return on_screen.translated(-top->rect.x, -top->rect.y);
-        };
-        Rect place = on_surface(context.whole_window ? m_windows.screen_rect(*window)
-                                                     : m_windows.client_screen_rect(*window));
+        // In the coordinates of the window `at` is, from its top-left corner.
+        Rect place =
+            context.whole_window ? Rect{0, 0, at->rect.width, at->rect.height} : at->client_rect();
         Rect clip = place;
-        for (const Window* w = m_windows.find(window->parent); w; w = m_windows.find(w->parent))
-            clip = clip.intersected(on_surface(m_windows.client_screen_rect(*w)));
-        return Painter(*top->surface, {place.x, place.y}, clip);
+        while (at->parent) {
+            const Window* parent = m_windows.find(at->parent);
+            if (!parent)
+                return std::nullopt;
+            const int dx = at->rect.x + parent->frame_width();
+            const int dy = at->rect.y + parent->frame_width();
+            place = place.translated(dx, dy);
+            clip = clip.translated(dx, dy).intersected(parent->client_rect());
+            at = parent;
+        }
+        if (!at->surface)
+            return std::nullopt;
+        return Painter(*at->surface, {place.x, place.y}, clip);
     }
     BitmapObject* selected = bitmap(context.bitmap);
     if (!selected)

@@ -18,8 +18,21 @@ std::size_t GraphicsObjectTable::live_count(GraphicsKind kind) const {
 }
 
 GraphicsObject* GraphicsObjectTable::get(std::uint32_t handle) const {
+    Recent& recent = m_recent[recent_slot(handle)];
+    if (recent.handle == handle && recent.object)
+        return recent.object;
     auto it = m_objects.find(handle);
-    return it == m_objects.end() ? nullptr : it->second.get();
+    if (it == m_objects.end())
+        return nullptr;
+    recent = {handle, it->second.get()};
+    return recent.object;
+}
+
+bool GraphicsObjectTable::remove(std::uint32_t handle) {
+    Recent& recent = m_recent[recent_slot(handle)];
+    if (recent.handle == handle)
+        recent = {};
+    return m_objects.erase(handle) == 1;
 }
 
 } // namespace device

@@ -4,6 +4,7 @@
 #include "StretchCache.h"
 #include "Window.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -100,13 +101,26 @@ public:
         GraphicsObject* object = get(handle);
         return object && object->kind() == kind ? static_cast<T*>(object) : nullptr;
     }
-    bool remove(std::uint32_t handle) { return m_objects.erase(handle) == 1; }
+    bool remove(std::uint32_t handle);
     std::size_t live_count() const { return m_objects.size(); }
     std::size_t live_count(GraphicsKind kind) const;
 
 private:
-    // Looked up by every drawing call.
+    // The objects found last, looked at before the table: a drawing call looks up its
+    // context and then the context's bitmap or font, and a repaint makes the same calls
+    // again and again. A handle is not given out again, so a slot's object stays good
+    // until that handle is removed.
+    struct Recent {
+        std::uint32_t handle = 0;
+        GraphicsObject* object = nullptr;
+    };
+    static constexpr std::size_t kRecentSlots = 16;
+    static std::size_t recent_slot(std::uint32_t handle) {
+        return (handle >> 2) & (kRecentSlots - 1);
+    }
+
     std::unordered_map<std::uint32_t, std::unique_ptr<GraphicsObject>> m_objects;
+    mutable std::array<Recent, kRecentSlots> m_recent{};
     std::uint32_t m_next = 0x21050010;
 };
 
