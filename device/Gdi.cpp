@@ -19,7 +19,7 @@ std::uint32_t Gdi::create_window_dc(WindowHandle window, bool whole_window) {
     const Window* target = m_windows.find(window);
     if (!target)
         return 0;
-    auto context = std::make_unique<DeviceContext>();
+    std::unique_ptr<DeviceContext> context = new_context();
     context->window = window;
     context->whole_window = whole_window;
     context->font = target->font ? target->font : system_font();
@@ -31,7 +31,7 @@ std::uint32_t Gdi::create_memory_dc(std::uint32_t like) {
         return 0;
     if (!m_stock_bitmap)
         m_stock_bitmap = m_objects.add(std::make_unique<BitmapObject>(Bitmap(1, 1), 1));
-    auto memory = std::make_unique<DeviceContext>();
+    std::unique_ptr<DeviceContext> memory = new_context();
     memory->bitmap = m_stock_bitmap;
     memory->font = system_font();
     return m_objects.add(std::move(memory));
@@ -44,7 +44,19 @@ bool Gdi::delete_dc(std::uint32_t dc) {
     if (BitmapObject* selected = bitmap(target->bitmap);
         selected && target->bitmap != m_stock_bitmap)
         --selected->selected_into;
-    return m_objects.remove(dc);
+    std::unique_ptr<GraphicsObject> deleted = m_objects.take(dc);
+    if (m_spare_contexts.size() < kSpareContexts)
+        m_spare_contexts.emplace_back(static_cast<DeviceContext*>(deleted.release()));
+    return true;
+}
+
+std::unique_ptr<DeviceContext> Gdi::new_context() {
+    if (m_spare_contexts.empty())
+        return std::make_unique<DeviceContext>();
+    std::unique_ptr<DeviceContext> context = std::move(m_spare_contexts.back());
+    m_spare_contexts.pop_back();
+    *context = DeviceContext();
+    return context;
 }
 
 bool Gdi::delete_object(std::uint32_t object) {

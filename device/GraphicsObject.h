@@ -101,7 +101,9 @@ public:
         GraphicsObject* object = get(handle);
         return object && object->kind() == kind ? static_cast<T*>(object) : nullptr;
     }
-    bool remove(std::uint32_t handle);
+    bool remove(std::uint32_t handle) { return take(handle) != nullptr; }
+    // The object, out of the table; null when the handle is not in it.
+    std::unique_ptr<GraphicsObject> take(std::uint32_t handle);
     std::size_t live_count() const { return m_objects.size(); }
     std::size_t live_count(GraphicsKind kind) const;
 
@@ -119,7 +121,13 @@ private:
         return (handle >> 2) & (kRecentSlots - 1);
     }
 
-    std::unordered_map<std::uint32_t, std::unique_ptr<GraphicsObject>> m_objects;
+    using Objects = std::unordered_map<std::uint32_t, std::unique_ptr<GraphicsObject>>;
+    // The table's nodes of objects taken out, for the next objects added: a repaint makes
+    // and deletes a device context for every window and picture it draws.
+    static constexpr std::size_t kSpareNodes = 16;
+
+    Objects m_objects;
+    std::vector<Objects::node_type> m_spare_nodes;
     mutable std::array<Recent, kRecentSlots> m_recent{};
     std::uint32_t m_next = 0x21050010;
 };
