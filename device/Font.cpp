@@ -144,6 +144,8 @@ const FontFace::Glyph& FontFace::find_glyph(char16_t character, int pixel_height
                 while (x + 1 < glyph.width && on(x + 1))
                     ++x;
                 glyph.runs.push_back({y, start, x + 1 - start});
+                for (int column = start; column <= x; column += 2)
+                    glyph.pieces.push_back({y, column, column < x ? 1 : 0});
             }
         }
     }

@@ -36,6 +36,13 @@ public:
         int column = 0;
         int length = 0;
     };
+    // The same pixels as the runs, in pieces of one or two pixels along a row: text is
+    // drawn piece by piece without a branch on a run's length, which glyphs vary at random.
+    struct Piece {
+        int row = 0;
+        int column = 0;
+        int last = 0; // the last pixel's column from the first: 0 or 1
+    };
     // A character's outline rendered in one bit per pixel, with where it stands.
     struct Glyph {
         int advance = 0;
@@ -44,6 +51,7 @@ public:
         int width = 0;
         int height = 0;
         std::vector<Run> runs; // the pixels where the glyph is, row by row
+        std::vector<Piece> pieces;
     };
     const Glyph& glyph(char16_t character, int pixel_height) const;
     int text_width(std::u16string_view text, int pixel_height) const;

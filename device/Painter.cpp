@@ -37,8 +37,8 @@ bool is_grey(Color color) {
 // so its bytes repeat every three, and an eight-byte word of them starts at one of three
 // places in the pattern. A span of three pixels or more is written word by word, its last
 // word ending where the span ends (overlapping the one before), so that nothing past it is
-// touched; one or two pixels, most of a glyph's runs, are written as their first and last
-// pixel (the same one when there is one), without a branch on which. Assigning the
+// touched; one or two pixels (the pieces glyphs are drawn in) are written as their first
+// and last pixel, the same one when there is one, without a branch on which. Assigning the
 // three-byte pixel itself makes the compiler put it together on the stack for every pixel.
 class ColorWords {
 public:
@@ -63,9 +63,15 @@ public:
             // A multiple of three less eight is one more than a multiple of three.
             std::memcpy(bytes + end - sizeof(Word), &m_words[1], sizeof(Word));
         } else if (count > 0) {
-            set(bytes);
-            set(bytes + (count - 1) * std::ptrdiff_t(sizeof(Color)));
+            fill_one_or_two(span, count - 1);
         }
+    }
+
+    // The pixel, and the one after it too when `last` is 1.
+    void fill_one_or_two(Color* first, int last) const {
+        auto* bytes = reinterpret_cast<std::uint8_t*>(first);
+        set(bytes);
+        set(bytes + last * std::ptrdiff_t(sizeof(Color)));
     }
 
     // One pixel a row, down a column: the lines of edges.
@@ -224,7 +230,8 @@ void Painter::draw_picture(const StretchedPicture& picture, Point corner) {
         std::copy_n(picture.pixels.row(y - place.y) + left, area.width, m_target->row(y) + area.x);
 }
 
-// Each glyph is clipped as a whole, and its runs only where it is partly out.
+// Each glyph is clipped as a whole: one wholly in is drawn in its pieces, one partly out
+// in its runs, each clipped.
 void Painter::draw_text(int left, int baseline, std::u16string_view text, const FontFace& face,
                         int pixel_height, Color color) {
     int pen = left + m_origin.x;
@@ -240,8 +247,8 @@ void Painter::draw_text(int left, int baseline, std::u16string_view text, const 
             continue;
         if (visible == box) {
             Color* top_left = m_target->row(box.y) + box.x;
-            for (const FontFace::Run& run : glyph.runs)
-                words.fill(top_left + run.row * stride + run.column, run.length);
+            for (const FontFace::Piece& piece : glyph.pieces)
+                words.fill_one_or_two(top_left + piece.row * stride + piece.column, piece.last);
             continue;
         }
         for (const FontFace::Run& run : glyph.runs) {
