@@ -37,8 +37,8 @@ bool is_grey(Color color) {
 // so its bytes repeat every three, and an eight-byte word of them starts at one of three
 // places in the pattern. A span of three pixels or more is written word by word, its last
 // word ending where the span ends (overlapping the one before), so that nothing past it is
-// touched; one or two pixels (the pieces glyphs are drawn in) are written as their first
-// and last pixel, the same one when there is one, without a branch on which. Assigning the
+// touched; one or two pixels, most of a glyph's runs, are written as their first and last
+// pixel (the same one when there is one), without a branch on which. Assigning the
 // three-byte pixel itself makes the compiler put it together on the stack for every pixel.
 class ColorWords {
 public:
@@ -63,15 +63,9 @@ public:
             // A multiple of three less eight is one more than a multiple of three.
             std::memcpy(bytes + end - sizeof(Word), &m_words[1], sizeof(Word));
         } else if (count > 0) {
-            fill_one_or_two(span, count - 1);
+            set(bytes);
+            set(bytes + (count - 1) * std::ptrdiff_t(sizeof(Color)));
         }
-    }
-
-    // The pixel, and the one after it too when `last` is 1.
-    void fill_one_or_two(Color* first, int last) const {
-        auto* bytes = reinterpret_cast<std::uint8_t*>(first);
-        set(bytes);
-        set(bytes + last * std::ptrdiff_t(sizeof(Color)));
     }
 
     // One pixel a row, down a column: the lines of edges.
@@ -93,6 +87,60 @@ private:
     Word m_words[3];
     std::uint16_t m_red_green;
     std::uint8_t m_blue;
+};
+
+// A glyph's row over the target's, a block of bytes at a time: where the mask is set, the
+// colour's byte, elsewhere the target's own. Bytes of the block past the glyph are read and
+// written back as they were.
+class GlyphBlend {
+public:
+    using Glyph = FontFace::Glyph;
+
+    explicit GlyphBlend(Color color) {
+        std::uint8_t pattern[Glyph::kMaskBlock * Glyph::kMaxMaskBlocks] = {color.r, color.g,
+                                                                           color.b};
+        for (std::size_t filled = 3; filled < sizeof pattern; filled *= 2)
+            std::memcpy(pattern + filled, pattern, std::min(filled, sizeof pattern - filled));
+        std::memcpy(m_colour, pattern, sizeof pattern);
+    }
+
+    void draw(const Glyph& glyph, std::uint8_t* top_left, std::ptrdiff_t row_step) const {
+        // By the number of blocks, so that the loop over a row's blocks is unrolled.
+        switch (glyph.mask_blocks) {
+        case 1:
+            draw_rows<1>(glyph, top_left, row_step);
+            break;
+        case 2:
+            draw_rows<2>(glyph, top_left, row_step);
+            break;
+        default:
+            draw_rows<Glyph::kMaxMaskBlocks>(glyph, top_left, row_step);
+            break;
+        }
+    }
+
+private:
+    using Block = std::uint8_t __attribute__((vector_size(Glyph::kMaskBlock)));
+
+    template <int Blocks>
+    void draw_rows(const Glyph& glyph, std::uint8_t* top_left, std::ptrdiff_t row_step) const {
+        const std::uint8_t* mask = glyph.masks.data();
+        for (int y = 0; y < glyph.height; ++y, top_left += row_step) {
+            for (int b = 0; b < Blocks; ++b, mask += Glyph::kMaskBlock)
+                blend(top_left + b * Glyph::kMaskBlock, mask, m_colour[b]);
+        }
+    }
+
+    static void blend(std::uint8_t* target, const std::uint8_t* mask_bytes, const Block& colour) {
+        Block pixels;
+        Block mask;
+        std::memcpy(&pixels, target, sizeof pixels);
+        std::memcpy(&mask, mask_bytes, sizeof mask);
+        pixels = (pixels & ~mask) | (colour & mask);
+        std::memcpy(target, &pixels, sizeof pixels);
+    }
+
+    Block m_colour[Glyph::kMaxMaskBlocks]; // the colour's bytes from a pixel's first on
 };
 
 } // namespace
@@ -230,14 +278,17 @@ void Painter::draw_picture(const StretchedPicture& picture, Point corner) {
         std::copy_n(picture.pixels.row(y - place.y) + left, area.width, m_target->row(y) + area.x);
 }
 
-// Each glyph is clipped as a whole: one wholly in is drawn in its pieces, one partly out
-// in its runs, each clipped.
+// Each glyph is clipped as a whole: one wholly in is blended in by its mask where its
+// blocks stay inside the target's row, or else drawn in its runs; one partly out in its
+// runs, each clipped.
 void Painter::draw_text(int left, int baseline, std::u16string_view text, const FontFace& face,
                         int pixel_height, Color color) {
     int pen = left + m_origin.x;
     int baseline_y = baseline + m_origin.y;
     const std::ptrdiff_t stride = m_target->width();
+    const std::ptrdiff_t row_bytes = stride * std::ptrdiff_t(sizeof(Color));
     const ColorWords words(color);
+    const GlyphBlend blend(color);
     for (char16_t c : text) {
         const FontFace::Glyph& glyph = face.glyph(c, pixel_height);
         Rect box{pen + glyph.left, baseline_y - glyph.top, glyph.width, glyph.height};
@@ -247,8 +298,15 @@ void Painter::draw_text(int left, int baseline, std::u16string_view text, const 
             continue;
         if (visible == box) {
             Color* top_left = m_target->row(box.y) + box.x;
-            for (const FontFace::Piece& piece : glyph.pieces)
-                words.fill_one_or_two(top_left + piece.row * stride + piece.column, piece.last);
+            const std::ptrdiff_t blocks_end =
+                box.x * std::ptrdiff_t(sizeof(Color)) +
+                glyph.mask_blocks * std::ptrdiff_t(FontFace::Glyph::kMaskBlock);
+            if (glyph.mask_blocks > 0 && blocks_end <= row_bytes) {
+                blend.draw(glyph, reinterpret_cast<std::uint8_t*>(top_left), row_bytes);
+                continue;
+            }
+            for (const FontFace::Run& run : glyph.runs)
+                words.fill(top_left + run.row * stride + run.column, run.length);
             continue;
         }
         for (const FontFace::Run& run : glyph.runs) {
