@@ -19,7 +19,15 @@ enum class GraphicsKind { Icon, Font, Bitmap, Context };
 class GraphicsObject {
 public:
     virtual ~GraphicsObject() = default;
-    virtual GraphicsKind kind() const = 0;
+    // Kept, not asked of a virtual function: every drawing call checks the kind of each
+    // object it looks up.
+    GraphicsKind kind() const { return m_kind; }
+
+protected:
+    explicit GraphicsObject(GraphicsKind kind) : m_kind(kind) {}
+
+private:
+    GraphicsKind m_kind;
 };
 
 // One image of an icon: a device-independent bitmap with its transparency mask.
@@ -32,8 +40,8 @@ struct IconImage {
 
 class Icon final : public GraphicsObject {
 public:
-    explicit Icon(std::vector<IconImage> images) : m_images(std::move(images)) {}
-    GraphicsKind kind() const override { return GraphicsKind::Icon; }
+    explicit Icon(std::vector<IconImage> images)
+        : GraphicsObject(GraphicsKind::Icon), m_images(std::move(images)) {}
     const std::vector<IconImage>& images() const { return m_images; }
 
 private:
@@ -44,8 +52,8 @@ private:
 class Font final : public GraphicsObject {
 public:
     Font(std::u16string face_name, int pixel_height)
-        : m_face_name(std::move(face_name)), m_pixel_height(pixel_height) {}
-    GraphicsKind kind() const override { return GraphicsKind::Font; }
+        : GraphicsObject(GraphicsKind::Font), m_face_name(std::move(face_name)),
+          m_pixel_height(pixel_height) {}
     const std::u16string& face_name() const { return m_face_name; }
     int pixel_height() const { return m_pixel_height; }
 
@@ -59,8 +67,8 @@ private:
 class BitmapObject final : public GraphicsObject {
 public:
     BitmapObject(Bitmap pixels, int bits_per_pixel)
-        : m_pixels(std::move(pixels)), m_bits_per_pixel(bits_per_pixel) {}
-    GraphicsKind kind() const override { return GraphicsKind::Bitmap; }
+        : GraphicsObject(GraphicsKind::Bitmap), m_pixels(std::move(pixels)),
+          m_bits_per_pixel(bits_per_pixel) {}
     const Bitmap& pixels() const { return m_pixels; }
     // Drawing into a memory context changes them.
     Bitmap& pixels() { return m_pixels; }
@@ -81,7 +89,7 @@ private:
 // context) and the drawing state.
 class DeviceContext final : public GraphicsObject {
 public:
-    GraphicsKind kind() const override { return GraphicsKind::Context; }
+    DeviceContext() : GraphicsObject(GraphicsKind::Context) {}
 
     WindowHandle window = 0;   // a window's context: its client area,
     bool whole_window = false; // or the whole window, frame included
