@@ -4,6 +4,7 @@
 #include FT_FREETYPE_H
 #include FT_TRUETYPE_TABLES_H
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <map>
@@ -48,6 +49,22 @@ namespace {
 int scaled(long design_units, int pixel_height, int units_per_em) {
     long long product = static_cast<long long>(design_units) * pixel_height;
     return static_cast<int>((2 * product + units_per_em) / (2LL * units_per_em));
+}
+
+// The glyph's rows as masks of their bytes, from its runs.
+void add_masks(FontFace::Glyph& glyph) {
+    using Glyph = FontFace::Glyph;
+    const int row_bytes = glyph.width * 3;
+    const int blocks = (row_bytes + Glyph::kMaskBlock - 1) / Glyph::kMaskBlock;
+    if (blocks == 0 || blocks > Glyph::kMaxMaskBlocks)
+        return;
+    glyph.mask_blocks = blocks;
+    const std::size_t stride = static_cast<std::size_t>(blocks) * Glyph::kMaskBlock;
+    glyph.masks.assign(stride * static_cast<std::size_t>(glyph.height), 0);
+    for (const FontFace::Run& run : glyph.runs) {
+        std::uint8_t* row = glyph.masks.data() + stride * static_cast<std::size_t>(run.row);
+        std::fill_n(row + run.column * 3, run.length * 3, std::uint8_t{0xFF});
+    }
 }
 
 } // namespace
@@ -147,6 +164,7 @@ const FontFace::Glyph& FontFace::find_glyph(char16_t character, int pixel_height
             }
         }
     }
+    add_masks(glyph);
     return m_library->glyphs.emplace(key, std::move(glyph)).first->second;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -44,6 +45,13 @@ public:
         int width = 0;
         int height = 0;
         std::vector<Run> runs; // the pixels where the glyph is, row by row
+        // The same pixels as a mask over each row's bytes, three a pixel, 0xFF where the
+        // glyph is: `mask_blocks` blocks of kMaskBlock bytes a row, row after row. Text is
+        // drawn a block at a time; a glyph too wide for kMaxMaskBlocks has no mask.
+        static constexpr int kMaskBlock = 16;
+        static constexpr int kMaxMaskBlocks = 3;
+        int mask_blocks = 0;
+        std::vector<std::uint8_t> masks;
     };
     const Glyph& glyph(char16_t character, int pixel_height) const;
     int text_width(std::u16string_view text, int pixel_height) const;

@@ -19,7 +19,7 @@ std::uint32_t Gdi::create_window_dc(WindowHandle window, bool whole_window) {
     const Window* target = m_windows.find(window);
     if (!target)
         return 0;
-    auto context = std::make_unique<DeviceContext>();
+    std::unique_ptr<DeviceContext> context = new_context();
     context->window = window;
     context->whole_window = whole_window;
     context->font = target->font ? target->font : system_font();
@@ -31,7 +31,7 @@ std::uint32_t Gdi::create_memory_dc(std::uint32_t like) {
         return 0;
     if (!m_stock_bitmap)
         m_stock_bitmap = m_objects.add(std::make_unique<BitmapObject>(Bitmap(1, 1), 1));
-    auto memory = std::make_unique<DeviceContext>();
+    std::unique_ptr<DeviceContext> memory = new_context();
     memory->bitmap = m_stock_bitmap;
     memory->font = system_font();
     return m_objects.add(std::move(memory));
@@ -44,7 +44,19 @@ bool Gdi::delete_dc(std::uint32_t dc) {
     if (BitmapObject* selected = bitmap(target->bitmap);
         selected && target->bitmap != m_stock_bitmap)
         --selected->selected_into;
-    return m_objects.remove(dc);
+    std::unique_ptr<GraphicsObject> deleted = m_objects.take(dc);
+    if (m_spare_contexts.size() < kSpareContexts)
+        m_spare_contexts.emplace_back(static_cast<DeviceContext*>(deleted.release()));
+    return true;
+}
+
+std::unique_ptr<DeviceContext> Gdi::new_context() {
+    if (m_spare_contexts.empty())
+        return std::make_unique<DeviceContext>();
+    std::unique_ptr<DeviceContext> context = std::move(m_spare_contexts.back());
+    m_spare_contexts.pop_back();
+    *context = DeviceContext();
+    return context;
 }
 
 bool Gdi::delete_object(std::uint32_t object) {
@@ -104,22 +116,30 @@ int Gdi::font_height(const DeviceContext& context) const {
 
 // A window's context draws on its top-level window's surface (which holds the whole
 // window, frame included), from the corner of the window's client area or of the window,
-// clipped to that and to the client area of every window it lies in.
+// clipped to that and to the client area of every window it lies in. One walk up the
+// parents finds all of it: every drawing call asks for its painter.
 std::optional<Painter> Gdi::painter(const DeviceContext& context) const {
     if (context.window) {
-        const Window* window = m_windows.find(context.window);
-        const Window* top = m_windows.top_level_of(context.window);
-        if (!window || !top || !top->surface)
+        const Window* at = m_windows.find(context.window);
+        if (!at)
             return std::nullopt;
-        auto on_surface = [top](Rect on_screen) {
-            return on_screen.translated(-top->rect.x, -top->rect.y);
-        };
-        Rect place = on_surface(context.whole_window ? m_windows.screen_rect(*window)
-                                                     : m_windows.client_screen_rect(*window));
+        // In the coordinates of the window `at` is, from its top-left corner.
+        Rect place =
+            context.whole_window ? Rect{0, 0, at->rect.width, at->rect.height} : at->client_rect();
         Rect clip = place;
-        for (const Window* w = m_windows.find(window->parent); w; w = m_windows.find(w->parent))
-            clip = clip.intersected(on_surface(m_windows.client_screen_rect(*w)));
-        return Painter(*top->surface, {place.x, place.y}, clip);
+        while (at->parent) {
+            const Window* parent = m_windows.find(at->parent);
+            if (!parent)
+                return std::nullopt;
+            const int dx = at->rect.x + parent->frame_width();
+            const int dy = at->rect.y + parent->frame_width();
+            place = place.translated(dx, dy);
+            clip = clip.translated(dx, dy).intersected(parent->client_rect());
+            at = parent;
+        }
+        if (!at->surface)
+            return std::nullopt;
+        return Painter(*at->surface, {place.x, place.y}, clip);
     }
     BitmapObject* selected = bitmap(context.bitmap);
     if (!selected)

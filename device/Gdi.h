@@ -4,8 +4,10 @@
 #include "GraphicsObject.h"
 #include "Painter.h"
 
+#include <memory>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace device {
 
@@ -79,12 +81,17 @@ private:
     int font_height(const DeviceContext& context) const;
     // The font a context has before another is selected into it.
     std::uint32_t system_font();
+    // A context as a new one is, made again from one deleted where there is one.
+    std::unique_ptr<DeviceContext> new_context();
 
     const WindowManager& m_windows;
     GraphicsObjectTable& m_objects;
     const FontFace* m_face = nullptr;
     std::uint32_t m_stock_bitmap = 0;
     std::uint32_t m_system_font = 0;
+    // Contexts deleted, for the next ones made: a repaint makes and deletes several.
+    static constexpr std::size_t kSpareContexts = 8;
+    std::vector<std::unique_ptr<DeviceContext>> m_spare_contexts;
 };
 
 } // namespace device

@@ -7,7 +7,15 @@ namespace device {
 std::uint32_t GraphicsObjectTable::add(std::unique_ptr<GraphicsObject> object) {
     std::uint32_t handle = m_next;
     m_next += 4;
-    m_objects.emplace(handle, std::move(object));
+    if (m_spare_nodes.empty()) {
+        m_objects.emplace(handle, std::move(object));
+        return handle;
+    }
+    Objects::node_type node = std::move(m_spare_nodes.back());
+    m_spare_nodes.pop_back();
+    node.key() = handle;
+    node.mapped() = std::move(object);
+    m_objects.insert(std::move(node));
     return handle;
 }
 
@@ -18,8 +26,27 @@ std::size_t GraphicsObjectTable::live_count(GraphicsKind kind) const {
 }
 
 GraphicsObject* GraphicsObjectTable::get(std::uint32_t handle) const {
+    Recent& recent = m_recent[recent_slot(handle)];
+    if (recent.handle == handle && recent.object)
+        return recent.object;
     auto it = m_objects.find(handle);
-    return it == m_objects.end() ? nullptr : it->second.get();
+    if (it == m_objects.end())
+        return nullptr;
+    recent = {handle, it->second.get()};
+    return recent.object;
+}
+
+std::unique_ptr<GraphicsObject> GraphicsObjectTable::take(std::uint32_t handle) {
+    Objects::node_type node = m_objects.extract(handle);
+    if (node.empty())
+        return nullptr;
+    Recent& recent = m_recent[recent_slot(handle)];
+    if (recent.handle == handle)
+        recent = {};
+    std::unique_ptr<GraphicsObject> object = std::move(node.mapped());
+    if (m_spare_nodes.size() < kSpareNodes)
+        m_spare_nodes.push_back(std::move(node));
+    return object;
 }
 
 } // namespace device

@@ -4,6 +4,7 @@
 #include "StretchCache.h"
 #include "Window.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -18,7 +19,15 @@ enum class GraphicsKind { Icon, Font, Bitmap, Context };
 class GraphicsObject {
 public:
     virtual ~GraphicsObject() = default;
-    virtual GraphicsKind kind() const = 0;
+    // Kept, not asked of a virtual function: every drawing call checks the kind of each
+    // object it looks up.
+    GraphicsKind kind() const { return m_kind; }
+
+protected:
+    explicit GraphicsObject(GraphicsKind kind) : m_kind(kind) {}
+
+private:
+    GraphicsKind m_kind;
 };
 
 // One image of an icon: a device-independent bitmap with its transparency mask.
@@ -31,8 +40,8 @@ struct IconImage {
 
 class Icon final : public GraphicsObject {
 public:
-    explicit Icon(std::vector<IconImage> images) : m_images(std::move(images)) {}
-    GraphicsKind kind() const override { return GraphicsKind::Icon; }
+    explicit Icon(std::vector<IconImage> images)
+        : GraphicsObject(GraphicsKind::Icon), m_images(std::move(images)) {}
     const std::vector<IconImage>& images() const { return m_images; }
 
 private:
@@ -43,8 +52,8 @@ private:
 class Font final : public GraphicsObject {
 public:
     Font(std::u16string face_name, int pixel_height)
-        : m_face_name(std::move(face_name)), m_pixel_height(pixel_height) {}
-    GraphicsKind kind() const override { return GraphicsKind::Font; }
+        : GraphicsObject(GraphicsKind::Font), m_face_name(std::move(face_name)),
+          m_pixel_height(pixel_height) {}
     const std::u16string& face_name() const { return m_face_name; }
     int pixel_height() const { return m_pixel_height; }
 
@@ -58,8 +67,8 @@ private:
 class BitmapObject final : public GraphicsObject {
 public:
     BitmapObject(Bitmap pixels, int bits_per_pixel)
-        : m_pixels(std::move(pixels)), m_bits_per_pixel(bits_per_pixel) {}
-    GraphicsKind kind() const override { return GraphicsKind::Bitmap; }
+        : GraphicsObject(GraphicsKind::Bitmap), m_pixels(std::move(pixels)),
+          m_bits_per_pixel(bits_per_pixel) {}
     const Bitmap& pixels() const { return m_pixels; }
     // Drawing into a memory context changes them.
     Bitmap& pixels() { return m_pixels; }
@@ -80,7 +89,7 @@ private:
 // context) and the drawing state.
 class DeviceContext final : public GraphicsObject {
 public:
-    GraphicsKind kind() const override { return GraphicsKind::Context; }
+    DeviceContext() : GraphicsObject(GraphicsKind::Context) {}
 
     WindowHandle window = 0;   // a window's context: its client area,
     bool whole_window = false; // or the whole window, frame included
@@ -100,13 +109,34 @@ public:
         GraphicsObject* object = get(handle);
         return object && object->kind() == kind ? static_cast<T*>(object) : nullptr;
     }
-    bool remove(std::uint32_t handle) { return m_objects.erase(handle) == 1; }
+    bool remove(std::uint32_t handle) { return take(handle) != nullptr; }
+    // The object, out of the table; null when the handle is not in it.
+    std::unique_ptr<GraphicsObject> take(std::uint32_t handle);
     std::size_t live_count() const { return m_objects.size(); }
     std::size_t live_count(GraphicsKind kind) const;
 
 private:
-    // Looked up by every drawing call.
-    std::unordered_map<std::uint32_t, std::unique_ptr<GraphicsObject>> m_objects;
+    // The objects found last, looked at before the table: a drawing call looks up its
+    // context and then the context's bitmap or font, and a repaint makes the same calls
+    // again and again. A handle is not given out again, so a slot's object stays good
+    // until that handle is removed.
+    struct Recent {
+        std::uint32_t handle = 0;
+        GraphicsObject* object = nullptr;
+    };
+    static constexpr std::size_t kRecentSlots = 16;
+    static std::size_t recent_slot(std::uint32_t handle) {
+        return (handle >> 2) & (kRecentSlots - 1);
+    }
+
+    using Objects = std::unordered_map<std::uint32_t, std::unique_ptr<GraphicsObject>>;
+    // The table's nodes of objects taken out, for the next objects added: a repaint makes
+    // and deletes a device context for every window and picture it draws.
+    static constexpr std::size_t kSpareNodes = 16;
+
+    Objects m_objects;
+    std::vector<Objects::node_type> m_spare_nodes;
+    mutable std::array<Recent, kRecentSlots> m_recent{};
     std::uint32_t m_next = 0x21050010;
 };
 

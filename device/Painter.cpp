@@ -33,30 +33,115 @@ bool is_grey(Color color) {
     return color.r == color.g && color.g == color.b;
 }
 
-// A few pixels, channel by channel: assigning the three-byte struct itself makes the
-// compiler put it together on the stack for every pixel.
-void fill_pixels(Color* span, int count, Color color) {
-    auto* bytes = reinterpret_cast<std::uint8_t*>(span);
-    const std::uint8_t r = color.r;
-    const std::uint8_t g = color.g;
-    const std::uint8_t b = color.b;
-    for (int i = 0; i < count; ++i, bytes += sizeof(Color)) {
-        bytes[0] = r;
-        bytes[1] = g;
-        bytes[2] = b;
+// A colour's pixels as the words that write a span of them: a span is three bytes a pixel,
+// so its bytes repeat every three, and an eight-byte word of them starts at one of three
+// places in the pattern. A span of three pixels or more is written word by word, its last
+// word ending where the span ends (overlapping the one before), so that nothing past it is
+// touched; one or two pixels, most of a glyph's runs, are written as their first and last
+// pixel (the same one when there is one), without a branch on which. Assigning the
+// three-byte pixel itself makes the compiler put it together on the stack for every pixel.
+class ColorWords {
+public:
+    explicit ColorWords(Color color) {
+        const std::uint8_t pattern[10] = {color.r, color.g, color.b, color.r, color.g,
+                                          color.b, color.r, color.g, color.b, color.r};
+        for (int phase = 0; phase < 3; ++phase)
+            std::memcpy(&m_words[phase], pattern + phase, sizeof m_words[phase]);
+        std::memcpy(&m_red_green, pattern, sizeof m_red_green);
+        m_blue = color.b;
     }
-}
 
-// A line one pixel wide, a pixel a row: the lines of edges.
-void fill_column(Color* top, std::ptrdiff_t stride, int height, Color color) {
-    auto* bytes = reinterpret_cast<std::uint8_t*>(top);
-    const std::ptrdiff_t step = stride * static_cast<std::ptrdiff_t>(sizeof(Color));
-    for (int y = 0; y < height; ++y, bytes += step) {
-        bytes[0] = color.r;
-        bytes[1] = color.g;
-        bytes[2] = color.b;
+    void fill(Color* span, int count) const {
+        auto* bytes = reinterpret_cast<std::uint8_t*>(span);
+        if (count >= 3) {
+            const std::size_t end = static_cast<std::size_t>(count) * sizeof(Color);
+            int phase = 0;
+            for (std::size_t at = 0; at + sizeof(Word) < end; at += sizeof(Word)) {
+                std::memcpy(bytes + at, &m_words[phase], sizeof(Word));
+                phase = phase == 0 ? 2 : phase - 1; // eight bytes on, two places on
+            }
+            // A multiple of three less eight is one more than a multiple of three.
+            std::memcpy(bytes + end - sizeof(Word), &m_words[1], sizeof(Word));
+        } else if (count > 0) {
+            set(bytes);
+            set(bytes + (count - 1) * std::ptrdiff_t(sizeof(Color)));
+        }
     }
-}
+
+    // One pixel a row, down a column: the lines of edges.
+    void fill_column(Color* top, std::ptrdiff_t stride, int height) const {
+        auto* bytes = reinterpret_cast<std::uint8_t*>(top);
+        const std::ptrdiff_t step = stride * static_cast<std::ptrdiff_t>(sizeof(Color));
+        for (int y = 0; y < height; ++y, bytes += step)
+            set(bytes);
+    }
+
+private:
+    using Word = std::uint64_t;
+
+    void set(std::uint8_t* pixel) const {
+        std::memcpy(pixel, &m_red_green, sizeof m_red_green);
+        pixel[2] = m_blue;
+    }
+
+    Word m_words[3];
+    std::uint16_t m_red_green;
+    std::uint8_t m_blue;
+};
+
+// A glyph's row over the target's, a block of bytes at a time: where the mask is set, the
+// colour's byte, elsewhere the target's own. Bytes of the block past the glyph are read and
+// written back as they were.
+class GlyphBlend {
+public:
+    using Glyph = FontFace::Glyph;
+
+    explicit GlyphBlend(Color color) {
+        std::uint8_t pattern[Glyph::kMaskBlock * Glyph::kMaxMaskBlocks] = {color.r, color.g,
+                                                                           color.b};
+        for (std::size_t filled = 3; filled < sizeof pattern; filled *= 2)
+            std::memcpy(pattern + filled, pattern, std::min(filled, sizeof pattern - filled));
+        std::memcpy(m_colour, pattern, sizeof pattern);
+    }
+
+    void draw(const Glyph& glyph, std::uint8_t* top_left, std::ptrdiff_t row_step) const {
+        // By the number of blocks, so that the loop over a row's blocks is unrolled.
+        switch (glyph.mask_blocks) {
+        case 1:
+            draw_rows<1>(glyph, top_left, row_step);
+            break;
+        case 2:
+            draw_rows<2>(glyph, top_left, row_step);
+            break;
+        default:
+            draw_rows<Glyph::kMaxMaskBlocks>(glyph, top_left, row_step);
+            break;
+        }
+    }
+
+private:
+    using Block = std::uint8_t __attribute__((vector_size(Glyph::kMaskBlock)));
+
+    template <int Blocks>
+    void draw_rows(const Glyph& glyph, std::uint8_t* top_left, std::ptrdiff_t row_step) const {
+        const std::uint8_t* mask = glyph.masks.data();
+        for (int y = 0; y < glyph.height; ++y, top_left += row_step) {
+            for (int b = 0; b < Blocks; ++b, mask += Glyph::kMaskBlock)
+                blend(top_left + b * Glyph::kMaskBlock, mask, m_colour[b]);
+        }
+    }
+
+    static void blend(std::uint8_t* target, const std::uint8_t* mask_bytes, const Block& colour) {
+        Block pixels;
+        Block mask;
+        std::memcpy(&pixels, target, sizeof pixels);
+        std::memcpy(&mask, mask_bytes, sizeof mask);
+        pixels = (pixels & ~mask) | (colour & mask);
+        std::memcpy(target, &pixels, sizeof pixels);
+    }
+
+    Block m_colour[Glyph::kMaxMaskBlocks]; // the colour's bytes from a pixel's first on
+};
 
 } // namespace
 
@@ -87,12 +172,13 @@ void Painter::fill_rect(Rect rect, Color color) {
     const std::ptrdiff_t stride = m_target->width();
     Color* first = m_target->row(area.y) + area.x;
     if (area.width == 1) {
-        fill_column(first, stride, area.height, color);
+        ColorWords(color).fill_column(first, stride, area.height);
         return;
     }
     if (area.width < ColorBlock::kPixels) {
+        const ColorWords words(color);
         for (int y = 0; y < area.height; ++y)
-            fill_pixels(first + y * stride, area.width, color);
+            words.fill(first + y * stride, area.width);
         return;
     }
     const std::size_t row_bytes = static_cast<std::size_t>(area.width) * sizeof(Color);
@@ -141,7 +227,7 @@ void Painter::invert_dots(Point from, int count, bool along_row) {
     int first_x = area.x - m_origin.x;
     int first_y = area.y - m_origin.y;
     int skip = (first_x + first_y) & 1;
-    // Channel by channel, for the reason fill_pixels() gives; 255 - v is ~v.
+    // Channel by channel, for the reason ColorWords gives; 255 - v is ~v.
     auto* bytes = reinterpret_cast<std::uint8_t*>(m_target->row(area.y) + area.x);
     const int length = along_row ? area.width : area.height;
     const std::ptrdiff_t step = (along_row ? 1 : m_target->width()) * std::ptrdiff_t(sizeof(Color));
@@ -192,12 +278,17 @@ void Painter::draw_picture(const StretchedPicture& picture, Point corner) {
         std::copy_n(picture.pixels.row(y - place.y) + left, area.width, m_target->row(y) + area.x);
 }
 
-// Each glyph is clipped as a whole, and its runs only where it is partly out.
+// Each glyph is clipped as a whole: one wholly in is blended in by its mask where its
+// blocks stay inside the target's row, or else drawn in its runs; one partly out in its
+// runs, each clipped.
 void Painter::draw_text(int left, int baseline, std::u16string_view text, const FontFace& face,
                         int pixel_height, Color color) {
     int pen = left + m_origin.x;
     int baseline_y = baseline + m_origin.y;
     const std::ptrdiff_t stride = m_target->width();
+    const std::ptrdiff_t row_bytes = stride * std::ptrdiff_t(sizeof(Color));
+    const ColorWords words(color);
+    const GlyphBlend blend(color);
     for (char16_t c : text) {
         const FontFace::Glyph& glyph = face.glyph(c, pixel_height);
         Rect box{pen + glyph.left, baseline_y - glyph.top, glyph.width, glyph.height};
@@ -207,8 +298,15 @@ void Painter::draw_text(int left, int baseline, std::u16string_view text, const 
             continue;
         if (visible == box) {
             Color* top_left = m_target->row(box.y) + box.x;
+            const std::ptrdiff_t blocks_end =
+                box.x * std::ptrdiff_t(sizeof(Color)) +
+                glyph.mask_blocks * std::ptrdiff_t(FontFace::Glyph::kMaskBlock);
+            if (glyph.mask_blocks > 0 && blocks_end <= row_bytes) {
+                blend.draw(glyph, reinterpret_cast<std::uint8_t*>(top_left), row_bytes);
+                continue;
+            }
             for (const FontFace::Run& run : glyph.runs)
-                fill_pixels(top_left + run.row * stride + run.column, run.length, color);
+                words.fill(top_left + run.row * stride + run.column, run.length);
             continue;
         }
         for (const FontFace::Run& run : glyph.runs) {
@@ -221,7 +319,7 @@ void Painter::draw_text(int left, int baseline, std::u16string_view text, const 
             end = std::min(end, visible.right());
             if (start >= end)
                 continue;
-            fill_pixels(m_target->row(y) + start, end - start, color);
+            words.fill(m_target->row(y) + start, end - start);
         }
     }
 }

@@ -539,6 +539,35 @@ TEST_F(GraphicsTest, DeletingTheContextReleasesItsBitmap) {
     EXPECT_EQ(device.graphics().live_count(), before);
 }
 
+// Contexts are made again from deleted ones: a new context has none of a deleted one's state.
+TEST_F(GraphicsTest, AContextMadeAfterOneIsDeletedStartsAsNew) {
+    const std::uint32_t fresh = gdi().create_memory_dc(0);
+    const device::DeviceContext as_new = *gdi().context(fresh);
+    Canvas used = canvas(2, 2);
+    device::DeviceContext* state = gdi().context(used.dc);
+    state->background = kRaster[0];
+    state->text = kRaster[1];
+    state->opaque = false;
+    state->font = 0;
+    ASSERT_TRUE(gdi().delete_dc(used.dc));
+    ASSERT_TRUE(gdi().delete_object(used.bitmap));
+
+    const std::uint32_t again = gdi().create_memory_dc(0);
+    ASSERT_NE(again, used.dc) << "a handle is not given out twice";
+    EXPECT_EQ(gdi().context(used.dc), nullptr);
+    const device::DeviceContext* made = gdi().context(again);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->window, 0u);
+    EXPECT_EQ(made->bitmap, as_new.bitmap) << "the stock bitmap";
+    EXPECT_EQ(made->font, as_new.font) << "the system font";
+    EXPECT_EQ(made->background, as_new.background);
+    EXPECT_EQ(made->text, as_new.text);
+    EXPECT_TRUE(made->opaque);
+    EXPECT_TRUE(gdi().fill(again, {0, 0, 1, 1}, kPaper)) << "draws on the stock bitmap";
+    EXPECT_TRUE(gdi().delete_dc(fresh));
+    EXPECT_TRUE(gdi().delete_dc(again));
+}
+
 TEST_F(GraphicsTest, DrawingOnAContextThatIsGoneFails) {
     Canvas c = canvas(2, 2);
     gdi().delete_dc(c.dc);

@@ -1,10 +1,11 @@
-// The painter's fills, dotted outlines and unscaled copies, and pictures stretched without
-// shrinking, against the same pixels worked out one at a
+// The painter's fills, text, dotted outlines and unscaled copies, and pictures stretched
+// without shrinking, against the same pixels worked out one at a
 // time: greys and other colours, every width up to 40, odd origins and clips that cut the
 // shape anywhere.
 #include "device/Painter.h"
 #include "device/StretchedPicture.h"
 #include "support/Printers.h"
+#include "support/StandInFont.h"
 
 #include <gtest/gtest.h>
 
@@ -104,6 +105,55 @@ TEST(PainterFill, WritesTheSamePixelsAsOneAtATime) {
                             << "," << int(color.b) << ", rect " << rect.x << "," << rect.y << " "
                             << rect.width << "x" << rect.height;
                     }
+                }
+            }
+        }
+    }
+}
+
+// Each glyph's runs a pixel at a time, from the pen position on, as far as the clip lets them.
+Bitmap text_pixel_by_pixel(const Placement& placement, Point pen, std::u16string_view text,
+                           int pixel_height, Color color) {
+    const device::FontFace& face = testing_support::stand_in_font();
+    Bitmap expected = canvas();
+    int x = pen.x;
+    for (char16_t c : text) {
+        const device::FontFace::Glyph& glyph = face.glyph(c, pixel_height);
+        for (const device::FontFace::Run& run : glyph.runs) {
+            for (int k = 0; k < run.length; ++k) {
+                int cx = x + glyph.left + run.column + k + placement.origin.x;
+                int cy = pen.y - glyph.top + run.row + placement.origin.y;
+                if (on_canvas(placement, cx, cy))
+                    expected.set_pixel(cx, cy, color);
+            }
+        }
+        x += glyph.advance;
+    }
+    return expected;
+}
+
+TEST(PainterText, WritesTheSameGlyphPixelsAsOneAtATime) {
+    const device::FontFace& face = testing_support::stand_in_font();
+    // Runs of every length the letters have, wide letters, descenders and characters beyond
+    // the first 256, the text shifted along so that every letter lands on the canvas.
+    const std::u16string text = u"Wg\u00DC|\u20ACj-y Bildschirm entspe.";
+    const Color colors[] = {{0, 0, 0}, {125, 125, 125}, {1, 2, 3}, {250, 0, 128}};
+    // Glyphs whole on the canvas, and cut at its edges, top and bottom and on either side.
+    const Point pens[] = {{0, 7},  {1, 7},   {-3, 8},  {30, 4},  {2, 12},
+                          {-9, 3}, {-41, 7}, {-80, 8}, {-117, 6}};
+    for (const Placement& placement : kPlacements) {
+        for (int height : {9, 16}) {
+            for (Color color : colors) {
+                for (Point pen : pens) {
+                    Bitmap drawn = canvas();
+                    Painter(drawn, placement.origin, placement.clip)
+                        .draw_text(pen.x, pen.y, text, face, height, color);
+                    ASSERT_EQ(first_difference(
+                                  drawn, text_pixel_by_pixel(placement, pen, text, height, color)),
+                              "")
+                        << placement.name << ", height " << height << ", colour " << int(color.r)
+                        << "," << int(color.g) << "," << int(color.b) << ", pen " << pen.x << ","
+                        << pen.y;
                 }
             }
         }
