@@ -1,5 +1,7 @@
 #include "MessageQueue.h"
 
+#include <algorithm>
+
 namespace device {
 
 namespace {
@@ -39,37 +41,35 @@ std::optional<Message> MessageQueue::take_quit() {
 }
 
 void MessageQueue::set_timer(WindowHandle window, std::uint64_t id, TimeMs period, TimeMs now) {
-    m_timers[{window, id}] = Timer{period, now + period, m_next_order++};
+    kill_timer(window, id);
+    insert_in_order(Timer{window, id, period, now + period, m_next_order++});
 }
 
 bool MessageQueue::kill_timer(WindowHandle window, std::uint64_t id) {
-    return m_timers.erase({window, id}) == 1;
+    return std::erase_if(m_timers, [window, id](const Timer& timer) {
+               return timer.window == window && timer.id == id;
+           }) == 1;
 }
 
 void MessageQueue::kill_timers_of(WindowHandle window) {
-    std::erase_if(m_timers, [window](const auto& entry) { return entry.first.first == window; });
+    std::erase_if(m_timers, [window](const Timer& timer) { return timer.window == window; });
 }
 
-std::optional<Message> MessageQueue::take_due_timer(TimeMs now) {
-    auto best = m_timers.end();
-    for (auto it = m_timers.begin(); it != m_timers.end(); ++it) {
-        if (it->second.due > now)
-            continue;
-        if (best == m_timers.end() || it->second.due < best->second.due ||
-            (it->second.due == best->second.due && it->second.order < best->second.order))
-            best = it;
-    }
-    if (best == m_timers.end())
-        return std::nullopt;
-    best->second.due = now + best->second.period;
-    return Message{best->first.first, MessageId::Timer, best->first.second, 0};
+void MessageQueue::insert_in_order(const Timer& timer) {
+    auto place = std::find_if(m_timers.begin(), m_timers.end(),
+                              [&timer](const Timer& other) { return timer.fires_before(other); });
+    m_timers.insert(place, timer);
 }
 
-TimeMs MessageQueue::next_timer_due() const {
-    TimeMs next = kForever;
-    for (const auto& [key, timer] : m_timers)
-        next = std::min(next, timer.due);
-    return next;
+Message MessageQueue::rearm_first(TimeMs now) {
+    Timer& first = m_timers.front();
+    Message message{first.window, MessageId::Timer, first.id, 0};
+    first.due = now + first.period;
+    // Moved back past the timers that now fire before it; a single timer stays where it is.
+    auto later = std::find_if(m_timers.begin() + 1, m_timers.end(),
+                              [&first](const Timer& other) { return first.fires_before(other); });
+    std::rotate(m_timers.begin(), m_timers.begin() + 1, later);
+    return message;
 }
 
 } // namespace device

@@ -6,9 +6,9 @@
 
 #include <cstdint>
 #include <deque>
-#include <map>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace device {
 
@@ -45,8 +45,12 @@ public:
     bool kill_timer(WindowHandle window, std::uint64_t id);
     void kill_timers_of(WindowHandle window);
     // The timer due soonest, if any is due at `now`; it is rearmed for its next period.
-    std::optional<Message> take_due_timer(TimeMs now);
-    TimeMs next_timer_due() const;
+    std::optional<Message> take_due_timer(TimeMs now) {
+        if (m_timers.empty() || m_timers.front().due > now)
+            return std::nullopt;
+        return rearm_first(now);
+    }
+    TimeMs next_timer_due() const { return m_timers.empty() ? kForever : m_timers.front().due; }
 
     bool has_waiting() const {
         return !m_sent.empty() || !m_posted.empty() || !m_input.empty() || m_quit.has_value();
@@ -54,16 +58,26 @@ public:
 
 private:
     struct Timer {
+        WindowHandle window;
+        std::uint64_t id;
         TimeMs period;
         TimeMs due;
         std::uint64_t order; // equal due times fire in the order the timers were set
+        bool fires_before(const Timer& other) const {
+            return due < other.due || (due == other.due && order < other.order);
+        }
     };
+
+    // Takes the first timer and puts it back in its place for its next period.
+    Message rearm_first(TimeMs now);
+    void insert_in_order(const Timer& timer);
 
     std::deque<Message> m_sent;
     std::deque<Message> m_posted;
     std::deque<InputEvent> m_input;
     std::optional<std::int64_t> m_quit;
-    std::map<std::pair<WindowHandle, std::uint64_t>, Timer> m_timers;
+    // In the order they fire: the next due is the first. A thread has a handful of timers.
+    std::vector<Timer> m_timers;
     std::uint64_t m_next_order = 0;
 };
 

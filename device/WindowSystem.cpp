@@ -184,16 +184,19 @@ bool WindowSystem::post(const Message& message) {
 }
 
 std::optional<Message> WindowSystem::take_ready_message() {
-    while (auto sent = m_messages.take_sent())
-        dispatch(*sent);
-    if (auto posted = m_messages.take_posted())
-        return posted;
-    while (auto input = m_messages.take_input()) {
-        if (auto message = translate(*input))
-            return message;
+    // Most of the time the thread has nothing waiting but its timers.
+    if (m_messages.has_waiting()) {
+        while (auto sent = m_messages.take_sent())
+            dispatch(*sent);
+        if (auto posted = m_messages.take_posted())
+            return posted;
+        while (auto input = m_messages.take_input()) {
+            if (auto message = translate(*input))
+                return message;
+        }
+        if (auto quit = m_messages.take_quit())
+            return quit;
     }
-    if (auto quit = m_messages.take_quit())
-        return quit;
     if (m_paint_pending) {
         if (auto paint = next_paint())
             return paint;

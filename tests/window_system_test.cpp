@@ -349,6 +349,29 @@ TEST_F(WindowSystemTest, EachDueTimerGivesOneMessageHoweverLateInTheOrderTheyFel
     EXPECT_EQ(next_timer(), 2u) << "one period after it was taken";
 }
 
+// Timers falling due together fire in the order they were set, period after period, and one
+// set again goes behind the others.
+TEST_F(WindowSystemTest, TimersDueTogetherFireInTheOrderTheyWereSet) {
+    WindowHandle mine = top_level(system, {0, 0, 100, 100});
+    WindowHandle other = top_level(system, {0, 0, 50, 50});
+    device.messages().set_timer(mine, 3, 100, device.now());
+    device.messages().set_timer(other, 1, 100, device.now());
+    device.messages().set_timer(mine, 2, 100, device.now());
+    for (device::TimeMs due : {100u, 200u}) {
+        device.run_until(due);
+        EXPECT_EQ(next_timer(), 3u);
+        EXPECT_EQ(next_timer(), 1u);
+        EXPECT_EQ(next_timer(), 2u);
+        EXPECT_EQ(next_timer(), std::nullopt);
+    }
+    device.messages().set_timer(mine, 3, 100, device.now());
+    device.messages().kill_timers_of(other);
+    device.run_until(300);
+    EXPECT_EQ(next_timer(), 2u);
+    EXPECT_EQ(next_timer(), 3u);
+    EXPECT_EQ(next_timer(), std::nullopt);
+}
+
 TEST_F(WindowSystemTest, SettingARunningTimerRestartsItAndKillingItStopsIt) {
     WindowHandle mine = top_level(system, {0, 0, 100, 100});
     device.messages().set_timer(mine, 5, 100, device.now());
