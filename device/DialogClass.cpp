@@ -60,12 +60,24 @@ void DialogManager::forget(WindowHandle dialog) {
         return;
     if (found->second.font)
         m_gdi.delete_object(found->second.font);
+    // The program's procedure may be the one running.
+    if (m_dialog_procedures.running() && found->second.dialog_procedure)
+        m_dialog_procedures.keep(
+            std::make_shared<WindowProcedure>(std::move(found->second.dialog_procedure)));
+    if (&found->second == m_last_state)
+        m_last_state = nullptr;
     m_dialogs.erase(found);
 }
 
 DialogManager::DialogState* DialogManager::find(WindowHandle dialog) {
+    if (dialog == m_last_dialog && m_last_state) [[likely]]
+        return m_last_state;
     auto found = m_dialogs.find(dialog);
-    return found == m_dialogs.end() ? nullptr : &found->second;
+    if (found == m_dialogs.end())
+        return nullptr;
+    m_last_dialog = dialog;
+    m_last_state = &found->second;
+    return m_last_state;
 }
 
 const DialogManager::DialogState* DialogManager::find(WindowHandle dialog) const {
@@ -82,8 +94,10 @@ std::int64_t DialogManager::dialog_class_procedure(WindowHandle dialog, const Me
         return 0;
     std::int64_t handled = 0;
     if (state->dialog_procedure) {
-        WindowProcedure procedure = state->dialog_procedure;
-        handled = procedure(message);
+        {
+            DeferredRelease::Running running(m_dialog_procedures);
+            handled = state->dialog_procedure(message);
+        }
         state = find(dialog);
         if (!state)
             return handled;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Clock.h"
+#include "DeferredRelease.h"
 #include "DeviceFacts.h"
 #include "Gdi.h"
 #include "MessageQueue.h"
@@ -136,6 +137,8 @@ private:
     bool m_paint_pending = false;
     WindowHandle m_last_down_window = 0;
     TimeMs m_last_down_time = 0;
+    // The windows and procedures let go of while a message is handled.
+    DeferredRelease m_procedures;
     // The screen as last recorded: the window in front, then the shown windows front
     // first, each with whether it is enabled.
     std::vector<std::pair<WindowHandle, bool>> m_last_screen;

@@ -496,6 +496,36 @@ TEST_F(WindowSystemTest, DestroyingTellsTheWindowBeforeItsChildrenAndTakesThemFi
                                 {mine, MessageId::NcDestroy, 0, 0}}));
 }
 
+// A procedure that destroys its window or replaces itself goes on running with all it holds,
+// which is let go of once the message has been handled.
+TEST_F(WindowSystemTest, AProcedureThatLetsGoOfItselfRunsOnToItsEnd) {
+    for (bool destroys : {true, false}) {
+        SCOPED_TRACE(destroys ? "destroys its window" : "replaces itself");
+        WindowHandle mine = top_level(system, {0, 0, 200, 200});
+        auto held = std::make_shared<int>(7);
+        std::weak_ptr<int> watched = held;
+        bool held_on = false;
+        windows().subclass(mine,
+                           [this, mine, destroys, held, &watched,
+                            &held_on](const device::Message& message) -> std::int64_t {
+                               if (message.id != kOtherUserMessage)
+                                   return 0;
+                               if (destroys)
+                                   windows().destroy_window(mine);
+                               else
+                                   windows().subclass(mine,
+                                                      [](const device::Message&) { return 0; });
+                               held_on = !watched.expired() && *held == 7;
+                               return 1;
+                           });
+        held.reset();
+        EXPECT_EQ(windows().send(mine, kOtherUserMessage), 1);
+        EXPECT_TRUE(held_on);
+        EXPECT_TRUE(watched.expired());
+        EXPECT_EQ(windows().windows().find(mine) == nullptr, destroys);
+    }
+}
+
 TEST_F(WindowSystemTest, AWindowThatAppearsIsErasedAtOnceAndPaintedLater) {
     WindowHandle mine = top_level(system, {0, 0, 200, 200}, 0);
     WindowHandle control = child(mine, u"Plain", 1, {10, 10, 50, 20});

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <vector>
+#include <deque>
 
 namespace platform {
 
@@ -26,8 +26,9 @@ constexpr std::size_t kStandIns = 0x100000 / kStandInStep;
 
 // The stand-ins handed out on the device the platform runs on now. Forgotten when a device
 // is bound: a device made where the last one was cannot be told from it by its address.
-std::vector<device::WindowProcedure>& stand_ins() {
-    static std::vector<device::WindowProcedure> procedures;
+// A stand-in called may hand out another as it runs: the procedures stay where they are.
+std::deque<device::WindowProcedure>& stand_ins() {
+    static std::deque<device::WindowProcedure> procedures;
     return procedures;
 }
 
@@ -46,7 +47,7 @@ WNDPROC program_procedure(device::WindowProcedure procedure) {
         return nullptr;
     if (const auto* own = procedure.target<ProgramProcedure>())
         return own->procedure;
-    std::vector<device::WindowProcedure>& table = stand_ins();
+    std::deque<device::WindowProcedure>& table = stand_ins();
     if (table.size() == kStandIns) {
         std::fputs("platform: more window procedures of the device were handed out than there "
                    "are values for them\n",
@@ -62,7 +63,7 @@ const device::WindowProcedure* stood_for(WNDPROC procedure) {
     auto value = reinterpret_cast<std::uintptr_t>(procedure);
     if (value < kFirstStandIn || (value - kFirstStandIn) % kStandInStep != 0)
         return nullptr;
-    const std::vector<device::WindowProcedure>& table = stand_ins();
+    const std::deque<device::WindowProcedure>& table = stand_ins();
     std::size_t index = (value - kFirstStandIn) / kStandInStep;
     return index < table.size() ? &table[index] : nullptr;
 }
