@@ -26,9 +26,7 @@ TimeMs Clock::next_due() const {
     return m_queue.empty() ? kForever : std::get<0>(m_queue.begin()->first);
 }
 
-bool Clock::run_next(TimeMs limit) {
-    if (m_queue.empty() || std::get<0>(m_queue.begin()->first) > limit)
-        return false;
+bool Clock::run_first() {
     if (!advance_to(std::get<0>(m_queue.begin()->first)))
         return true;
     auto node = m_queue.extract(m_queue.begin());
@@ -38,9 +36,8 @@ bool Clock::run_next(TimeMs limit) {
     return true;
 }
 
-bool Clock::advance_to(TimeMs when) {
-    if (when <= m_now)
-        return true;
+// Time moves on to a moment after now.
+bool Clock::move_to(TimeMs when) {
     if (m_on_time_moving)
         m_on_time_moving();
     if (m_mode == ClockMode::RealTime) {

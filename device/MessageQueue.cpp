@@ -65,10 +65,13 @@ Message MessageQueue::rearm_first(TimeMs now) {
     Timer& first = m_timers.front();
     Message message{first.window, MessageId::Timer, first.id, 0};
     first.due = now + first.period;
-    // Moved back past the timers that now fire before it; a single timer stays where it is.
-    auto later = std::find_if(m_timers.begin() + 1, m_timers.end(),
-                              [&first](const Timer& other) { return first.fires_before(other); });
-    std::rotate(m_timers.begin(), m_timers.begin() + 1, later);
+    // Moved back past the timers that now fire before it.
+    if (m_timers.size() > 1 && !first.fires_before(m_timers[1])) {
+        auto later =
+            std::find_if(m_timers.begin() + 2, m_timers.end(),
+                         [&first](const Timer& other) { return first.fires_before(other); });
+        std::rotate(m_timers.begin(), m_timers.begin() + 1, later);
+    }
     return message;
 }
 

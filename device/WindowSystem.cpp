@@ -188,8 +188,7 @@ bool WindowSystem::post(const Message& message) {
     return true;
 }
 
-std::optional<Message> WindowSystem::take_ready_message() {
-    // Most of the time the thread has nothing waiting but its timers.
+std::optional<Message> WindowSystem::take_waiting_message() {
     if (m_messages.has_waiting()) {
         while (auto sent = m_messages.take_sent())
             dispatch(*sent);
