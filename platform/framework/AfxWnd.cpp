@@ -16,27 +16,41 @@ std::map<HWND, std::unique_ptr<CWnd>>& temporary_map() {
     return map;
 }
 
+constinit WindowMap<CWnd*> g_permanent_map;
+// The procedure each subclassed window had before, for default processing.
+constinit WindowMap<WNDPROC> g_super_procedures;
+
 WindowMap<CWnd*>& permanent_map() {
-    static WindowMap<CWnd*> map;
-    return map;
+    return g_permanent_map;
 }
 
-// The procedure each subclassed window had before, for default processing.
 WindowMap<WNDPROC>& super_procedures() {
-    static WindowMap<WNDPROC> map;
-    return map;
+    return g_super_procedures;
 }
+
+// The message being handled, for Default(), while the window procedure runs.
+class MessageInHand {
+public:
+    MessageInHand(FrameworkState& state, const MSG& message)
+        : m_state(state), m_previous(state.sent_message) {
+        state.sent_message = &message;
+    }
+    ~MessageInHand() { m_state.sent_message = m_previous; }
+    MessageInHand(const MessageInHand&) = delete;
+    MessageInHand& operator=(const MessageInHand&) = delete;
+
+private:
+    FrameworkState& m_state;
+    const MSG* m_previous;
+};
 
 LRESULT CALLBACK AfxWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
     CWnd* window = CWnd::FromHandlePermanent(hWnd);
     if (!window)
         return ::DefWindowProcW(hWnd, message, wParam, lParam);
-    FrameworkState& state = framework_state();
-    MSG previous = state.last_sent_message;
-    state.last_sent_message = MSG{hWnd, message, wParam, lParam, 0, {0, 0}};
-    LRESULT result = window->WindowProc(message, wParam, lParam);
-    state.last_sent_message = previous;
-    return result;
+    const MSG sent{hWnd, message, wParam, lParam, 0, {0, 0}};
+    MessageInHand handling(framework_state(), sent);
+    return window->WindowProc(message, wParam, lParam);
 }
 
 void subclass(HWND hWnd) {
@@ -230,8 +244,8 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT CWnd::Default() {
-    const MSG& msg = framework_state().last_sent_message;
-    return DefWindowProc(msg.message, msg.wParam, msg.lParam);
+    const MSG* msg = framework_state().sent_message;
+    return msg ? DefWindowProc(msg->message, msg->wParam, msg->lParam) : DefWindowProc(0, 0, 0);
 }
 
 BOOL CWnd::PreTranslateMessage(MSG*) {

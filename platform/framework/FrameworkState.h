@@ -9,8 +9,8 @@ namespace platform {
 struct FrameworkState {
     CWinApp* app = nullptr;
     HINSTANCE resources = nullptr;
-    MSG current_message{};   // the last message the message pump retrieved
-    MSG last_sent_message{}; // the message the window procedure is handling
+    MSG current_message{};             // the last message the message pump retrieved
+    const MSG* sent_message = nullptr; // the message the window procedure is handling
     CWnd* window_in_creation = nullptr;
 };
 
