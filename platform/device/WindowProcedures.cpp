@@ -28,9 +28,10 @@ constexpr std::size_t kStandIns = 0x100000 / kStandInStep;
 // The stand-ins handed out on the device the platform runs on now. Forgotten when a device
 // is bound: a device made where the last one was cannot be told from it by its address.
 // A stand-in called may hand out another as it runs: the procedures stay where they are.
+constinit std::vector<std::unique_ptr<device::WindowProcedure>> g_stand_ins;
+
 std::vector<std::unique_ptr<device::WindowProcedure>>& stand_ins() {
-    static std::vector<std::unique_ptr<device::WindowProcedure>> procedures;
-    return procedures;
+    return g_stand_ins;
 }
 
 } // namespace
