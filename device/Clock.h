@@ -80,6 +80,8 @@ public:
 private:
     bool run_first();
     bool move_to(TimeMs when);
+    // In real-time mode: false when time must stop short of `when` after all.
+    bool wait_for_wall_clock(TimeMs when);
 
     ClockMode m_mode;
     TimeMs m_now = 0;
