@@ -61,18 +61,11 @@ void MessageQueue::insert_in_order(const Timer& timer) {
     m_timers.insert(place, timer);
 }
 
-Message MessageQueue::rearm_first(TimeMs now) {
-    Timer& first = m_timers.front();
-    Message message{first.window, MessageId::Timer, first.id, 0};
-    first.due = now + first.period;
-    // Moved back past the timers that now fire before it.
-    if (m_timers.size() > 1 && !first.fires_before(m_timers[1])) {
-        auto later =
-            std::find_if(m_timers.begin() + 2, m_timers.end(),
-                         [&first](const Timer& other) { return first.fires_before(other); });
-        std::rotate(m_timers.begin(), m_timers.begin() + 1, later);
-    }
-    return message;
+void MessageQueue::move_first_back() {
+    auto later = std::find_if(m_timers.begin() + 2, m_timers.end(), [this](const Timer& other) {
+        return m_timers.front().fires_before(other);
+    });
+    std::rotate(m_timers.begin(), m_timers.begin() + 1, later);
 }
 
 } // namespace device

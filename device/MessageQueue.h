@@ -48,7 +48,12 @@ public:
     std::optional<Message> take_due_timer(TimeMs now) {
         if (m_timers.empty() || m_timers.front().due > now)
             return std::nullopt;
-        return rearm_first(now);
+        Timer& first = m_timers.front();
+        Message message{first.window, MessageId::Timer, first.id, 0};
+        first.due = now + first.period;
+        if (m_timers.size() > 1 && !first.fires_before(m_timers[1]))
+            move_first_back();
+        return message;
     }
     TimeMs next_timer_due() const { return m_timers.empty() ? kForever : m_timers.front().due; }
 
@@ -68,8 +73,8 @@ private:
         }
     };
 
-    // Takes the first timer and puts it back in its place for its next period.
-    Message rearm_first(TimeMs now);
+    // Puts the first timer, rearmed, back past those that now fire before it.
+    void move_first_back();
     void insert_in_order(const Timer& timer);
 
     std::deque<Message> m_sent;
