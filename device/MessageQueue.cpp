@@ -6,29 +6,32 @@ namespace device {
 
 namespace {
 
-template <typename T> std::optional<T> take_front(std::deque<T>& queue) {
+template <typename T> std::optional<T> take_front(std::deque<T>& queue, std::size_t& waiting) {
     if (queue.empty())
         return std::nullopt;
     T item = queue.front();
     queue.pop_front();
+    --waiting;
     return item;
 }
 
 } // namespace
 
 std::optional<Message> MessageQueue::take_sent() {
-    return take_front(m_sent);
+    return take_front(m_sent, m_waiting);
 }
 
 std::optional<Message> MessageQueue::take_posted() {
-    return take_front(m_posted);
+    return take_front(m_posted, m_waiting);
 }
 
 std::optional<InputEvent> MessageQueue::take_input() {
-    return take_front(m_input);
+    return take_front(m_input, m_waiting);
 }
 
 void MessageQueue::post_quit(std::int64_t exit_code) {
+    if (!m_quit)
+        ++m_waiting;
     m_quit = exit_code;
 }
 
@@ -37,6 +40,7 @@ std::optional<Message> MessageQueue::take_quit() {
         return std::nullopt;
     Message quit{0, MessageId::Quit, static_cast<std::uint64_t>(*m_quit), 0};
     m_quit.reset();
+    --m_waiting;
     return quit;
 }
 

@@ -29,13 +29,22 @@ struct InputEvent {
 // timers, each generating one WM_TIMER when due however late it is.
 class MessageQueue {
 public:
-    void send_from_outside(Message message) { m_sent.push_back(message); }
+    void send_from_outside(Message message) {
+        m_sent.push_back(message);
+        ++m_waiting;
+    }
     std::optional<Message> take_sent();
 
-    void post(Message message) { m_posted.push_back(message); }
+    void post(Message message) {
+        m_posted.push_back(message);
+        ++m_waiting;
+    }
     std::optional<Message> take_posted();
 
-    void post_input(InputEvent event) { m_input.push_back(event); }
+    void post_input(InputEvent event) {
+        m_input.push_back(event);
+        ++m_waiting;
+    }
     std::optional<InputEvent> take_input();
 
     void post_quit(std::int64_t exit_code);
@@ -57,9 +66,8 @@ public:
     }
     TimeMs next_timer_due() const { return m_timers.empty() ? kForever : m_timers.front().due; }
 
-    bool has_waiting() const {
-        return !m_sent.empty() || !m_posted.empty() || !m_input.empty() || m_quit.has_value();
-    }
+    // Anything but the timers: sent or posted messages, input or the quit request.
+    bool has_waiting() const { return m_waiting != 0; }
 
 private:
     struct Timer {
@@ -81,6 +89,7 @@ private:
     std::deque<Message> m_posted;
     std::deque<InputEvent> m_input;
     std::optional<std::int64_t> m_quit;
+    std::size_t m_waiting = 0; // in the queues above, the quit request included
     // In the order they fire: the next due is the first. A thread has a handful of timers.
     std::vector<Timer> m_timers;
     std::uint64_t m_next_order = 0;
