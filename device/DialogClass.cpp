@@ -60,13 +60,14 @@ void DialogManager::forget(WindowHandle dialog) {
         return;
     if (found->second.font)
         m_gdi.delete_object(found->second.font);
-    // The program's procedure may be the one running.
-    if (m_dialog_procedures.running() && found->second.dialog_procedure)
-        m_dialog_procedures.keep(
-            std::make_shared<WindowProcedure>(std::move(found->second.dialog_procedure)));
     if (&found->second == m_last_state)
         m_last_state = nullptr;
-    m_dialogs.erase(found);
+    // The program's procedure may be the one running: it stays where it is until it returns.
+    if (m_dialog_procedures.running())
+        m_dialog_procedures.keep(
+            std::make_shared<decltype(m_dialogs)::node_type>(m_dialogs.extract(found)));
+    else
+        m_dialogs.erase(found);
 }
 
 DialogManager::DialogState* DialogManager::find(WindowHandle dialog) {

@@ -44,11 +44,12 @@ Window& WindowSystem::create_window(WindowManager::NewWindow request) {
     Window& window = m_windows.create(std::move(request));
     WindowHandle handle = window.handle;
     if (const WindowClass* window_class = find_class(window.class_name)) {
-        window.procedure = window_class->procedure_for(handle);
+        window.procedure = std::make_shared<WindowProcedure>(window_class->procedure_for(handle));
         window.background = window_class->background;
         window.double_clicks = window_class->double_clicks;
     } else {
-        window.procedure = [this](const Message& message) { return default_procedure(message); };
+        window.procedure = std::make_shared<WindowProcedure>(
+            [this](const Message& message) { return default_procedure(message); });
         window.background = SystemColor::Window;
     }
     if (!window.parent)
@@ -63,11 +64,11 @@ WindowProcedure WindowSystem::subclass(WindowHandle handle, WindowProcedure proc
     Window* window = m_windows.find(handle);
     if (!window)
         return nullptr;
-    WindowProcedure previous = window->procedure;
+    WindowProcedure previous = *window->procedure;
     // The procedure replaced may be the one running.
     if (m_procedures.running())
-        m_procedures.keep(std::make_shared<WindowProcedure>(std::move(window->procedure)));
-    window->procedure = std::move(procedure);
+        m_procedures.keep(std::move(window->procedure));
+    window->procedure = std::make_shared<WindowProcedure>(std::move(procedure));
     return previous;
 }
 
@@ -154,7 +155,7 @@ std::int64_t WindowSystem::deliver(Window& window, const Message& message) {
             {"message", trace::Value::string(trace::message_name(message.id))}};
         trace::decode_message(bits_of(message), facts);
         note("window_message", std::move(facts));
-        return window.procedure(message);
+        return (*window.procedure)(message);
     }
     const char* name = trace::known_message_name(message.id);
     trace::TraceEntry& entry =
@@ -164,7 +165,7 @@ std::int64_t WindowSystem::deliver(Window& window, const Message& message) {
     trace::decode_message(bits_of(message), entry.args);
     std::int64_t result = 0;
     try {
-        result = window.procedure(message);
+        result = (*window.procedure)(message);
     } catch (...) {
         // The run ended while the message was being handled.
         entry.returned = false;

@@ -156,7 +156,7 @@ protected:
 
 private:
     void record(WindowHandle handle) {
-        device::WindowProcedure own = window(handle).procedure;
+        device::WindowProcedure own = *window(handle).procedure;
         windows().subclass(handle, [this, own](const device::Message& message) {
             received.push_back(got(message));
             return own(message);

@@ -134,7 +134,7 @@ private:
         device::Window* created = windows().windows().find(handle);
         created->needs_paint = false;
         created->needs_erase = false;
-        device::WindowProcedure own = window(handle).procedure;
+        device::WindowProcedure own = *window(handle).procedure;
         windows().subclass(handle, [this, own](const device::Message& message) {
             received.push_back(got(message));
             return own(message);
@@ -526,6 +526,36 @@ TEST_F(WindowSystemTest, AProcedureThatLetsGoOfItselfRunsOnToItsEnd) {
     }
 }
 
+// The same with procedures small enough to be held in place, replaced by one that holds
+// other values of the same size: what the running one holds is still its own.
+TEST_F(WindowSystemTest, ASmallProcedureThatLetsGoOfItselfStillHoldsItsOwn) {
+    struct Run {
+        device::WindowSystem* windows;
+        WindowHandle window;
+        bool destroys;
+        bool held_on;
+    };
+    for (bool destroys : {true, false}) {
+        SCOPED_TRACE(destroys ? "destroys its window" : "replaces itself");
+        Run run{&windows(), top_level(system, {0, 0, 200, 200}), destroys, false};
+        std::int64_t marker = 0x5EED;
+        windows().subclass(run.window, [&run, marker](const device::Message& message) {
+            if (message.id != kOtherUserMessage)
+                return std::int64_t{0};
+            if (run.destroys)
+                run.windows->destroy_window(run.window);
+            else
+                run.windows->subclass(run.window,
+                                      [zero = std::int64_t{0}, none = std::int64_t{0}](
+                                          const device::Message&) { return zero + none; });
+            run.held_on = marker == 0x5EED;
+            return std::int64_t{1};
+        });
+        EXPECT_EQ(windows().send(run.window, kOtherUserMessage), 1);
+        EXPECT_TRUE(run.held_on);
+    }
+}
+
 TEST_F(WindowSystemTest, AWindowThatAppearsIsErasedAtOnceAndPaintedLater) {
     WindowHandle mine = top_level(system, {0, 0, 200, 200}, 0);
     WindowHandle control = child(mine, u"Plain", 1, {10, 10, 50, 20});
@@ -722,7 +752,7 @@ protected:
         received.clear();
         // The parent answers each request with what it asked for, read while it stands.
         windows().subclass(
-            parent, [this, own = window(parent).procedure](const device::Message& message) {
+            parent, [this, own = *window(parent).procedure](const device::Message& message) {
                 if (message.id == MessageId::DrawItem)
                     actions.push_back(
                         reinterpret_cast<const device::DrawItemData*>(message.lparam)->item_action);
