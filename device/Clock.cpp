@@ -26,9 +26,7 @@ TimeMs Clock::next_due() const {
     return m_queue.empty() ? kForever : std::get<0>(m_queue.begin()->first);
 }
 
-bool Clock::run_next(TimeMs limit) {
-    if (m_queue.empty() || std::get<0>(m_queue.begin()->first) > limit)
-        return false;
+bool Clock::run_first() {
     if (!advance_to(std::get<0>(m_queue.begin()->first)))
         return true;
     auto node = m_queue.extract(m_queue.begin());
@@ -38,32 +36,35 @@ bool Clock::run_next(TimeMs limit) {
     return true;
 }
 
-bool Clock::advance_to(TimeMs when) {
-    if (when <= m_now)
-        return true;
+// Time moves on to a moment after now.
+bool Clock::move_to(TimeMs when) {
     if (m_on_time_moving)
         m_on_time_moving();
-    if (m_mode == ClockMode::RealTime) {
-        EventId first_new = m_next_id;
-        if (m_wall_wait)
-            m_wall_wait(when);
-        else
-            std::this_thread::sleep_until(wall_time_of(when));
-        // What was due before the wait is due at `when` at the earliest, so what is due
-        // earlier came meanwhile, and time stops there.
-        if (!m_queue.empty() && std::get<0>(m_queue.begin()->first) < when) {
-            m_now = std::max(m_now, std::get<0>(m_queue.begin()->first));
-            return false;
-        }
-        // What came meanwhile due at `when` itself may have to come before what was due
-        // then already, or before what the caller does once time is there (a timeout, a
-        // timer): time stays short of `when`, and the caller runs the events first.
-        for (auto event = m_queue.begin();
-             event != m_queue.end() && std::get<0>(event->first) == when; ++event)
-            if (std::get<2>(event->first) >= first_new)
-                return false;
-    }
+    if (m_mode == ClockMode::RealTime && !wait_for_wall_clock(when))
+        return false;
     m_now = when;
+    return true;
+}
+
+bool Clock::wait_for_wall_clock(TimeMs when) {
+    EventId first_new = m_next_id;
+    if (m_wall_wait)
+        m_wall_wait(when);
+    else
+        std::this_thread::sleep_until(wall_time_of(when));
+    // What was due before the wait is due at `when` at the earliest, so what is due
+    // earlier came meanwhile, and time stops there.
+    if (!m_queue.empty() && std::get<0>(m_queue.begin()->first) < when) {
+        m_now = std::max(m_now, std::get<0>(m_queue.begin()->first));
+        return false;
+    }
+    // What came meanwhile due at `when` itself may have to come before what was due
+    // then already, or before what the caller does once time is there (a timeout, a
+    // timer): time stays short of `when`, and the caller runs the events first.
+    for (auto event = m_queue.begin(); event != m_queue.end() && std::get<0>(event->first) == when;
+         ++event)
+        if (std::get<2>(event->first) >= first_new)
+            return false;
     return true;
 }
 

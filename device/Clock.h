@@ -46,12 +46,16 @@ public:
 
     // Runs the earliest event if it is due at or before `limit`; returns false when none is.
     // True also when an event scheduled while time moved on came first: it runs next.
-    bool run_next(TimeMs limit);
+    bool run_next(TimeMs limit) {
+        if (m_queue.empty() || std::get<0>(m_queue.begin()->first) > limit)
+            return false;
+        return run_first();
+    }
     // Moves time forward to `when` without running anything; earlier events must have run.
     // False when something scheduled meanwhile (from outside, in real-time mode) is due
     // earlier: time stops there; or due at `when`: time stays where it was, so that the
     // caller runs it first, as it would have had it been scheduled before.
-    bool advance_to(TimeMs when);
+    bool advance_to(TimeMs when) { return when <= m_now || move_to(when); }
 
     // In real-time mode, what waits for the wall clock to reach a device time: a front end
     // that takes the user's input meanwhile and schedules it as events. It may return
@@ -74,6 +78,11 @@ public:
     }
 
 private:
+    bool run_first();
+    bool move_to(TimeMs when);
+    // In real-time mode: false when time must stop short of `when` after all.
+    bool wait_for_wall_clock(TimeMs when);
+
     ClockMode m_mode;
     TimeMs m_now = 0;
     bool m_in_action = false;

@@ -188,25 +188,28 @@ EventOpenResult Device::create_event(std::u16string name, ResetMode reset_mode,
 }
 
 WaitOutcome Device::wait(KernelObject& object, TimeMs timeout) {
-    TimeMs deadline = timeout == kForever ? kForever : now() + timeout;
+    if (object.is_signalled()) {
+        object.on_wait_satisfied();
+        return WaitOutcome::Signalled;
+    }
+    const TimeMs deadline = timeout == kForever ? kForever : now() + timeout;
     const std::uint64_t releases = object.releases();
     for (;;) {
+        if (!m_clock.run_next(std::min(deadline, m_time_limit))) {
+            // What comes while time moves on is the wait's to see.
+            if (deadline > m_time_limit) {
+                if (m_clock.advance_to(m_time_limit))
+                    reach_time_limit();
+            } else if (m_clock.advance_to(deadline)) {
+                return WaitOutcome::TimedOut;
+            }
+        }
         if (object.is_signalled()) {
             object.on_wait_satisfied();
             return WaitOutcome::Signalled;
         }
         if (object.releases() != releases)
             return WaitOutcome::Signalled;
-        if (!m_clock.run_next(std::min(deadline, m_time_limit))) {
-            // What comes while time moves on to the limit is the wait's to see.
-            if (deadline > m_time_limit && !m_clock.advance_to(m_time_limit))
-                continue;
-            if (deadline > m_time_limit)
-                reach_time_limit();
-            if (!m_clock.advance_to(deadline))
-                continue;
-            return WaitOutcome::TimedOut;
-        }
     }
 }
 

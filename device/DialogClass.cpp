@@ -60,12 +60,25 @@ void DialogManager::forget(WindowHandle dialog) {
         return;
     if (found->second.font)
         m_gdi.delete_object(found->second.font);
-    m_dialogs.erase(found);
+    if (&found->second == m_last_state)
+        m_last_state = nullptr;
+    // The program's procedure may be the one running: it stays where it is until it returns.
+    if (m_dialog_procedures.running())
+        m_dialog_procedures.keep(
+            std::make_shared<decltype(m_dialogs)::node_type>(m_dialogs.extract(found)));
+    else
+        m_dialogs.erase(found);
 }
 
 DialogManager::DialogState* DialogManager::find(WindowHandle dialog) {
+    if (dialog == m_last_dialog && m_last_state) [[likely]]
+        return m_last_state;
     auto found = m_dialogs.find(dialog);
-    return found == m_dialogs.end() ? nullptr : &found->second;
+    if (found == m_dialogs.end())
+        return nullptr;
+    m_last_dialog = dialog;
+    m_last_state = &found->second;
+    return m_last_state;
 }
 
 const DialogManager::DialogState* DialogManager::find(WindowHandle dialog) const {
@@ -82,8 +95,10 @@ std::int64_t DialogManager::dialog_class_procedure(WindowHandle dialog, const Me
         return 0;
     std::int64_t handled = 0;
     if (state->dialog_procedure) {
-        WindowProcedure procedure = state->dialog_procedure;
-        handled = procedure(message);
+        {
+            DeferredRelease::Running running(m_dialog_procedures);
+            handled = state->dialog_procedure(message);
+        }
         state = find(dialog);
         if (!state)
             return handled;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DeferredRelease.h"
 #include "DialogTemplate.h"
 #include "Gdi.h"
 #include "GraphicsObject.h"
@@ -69,6 +70,7 @@ private:
     void keep_focus_of(WindowHandle dialog, WindowHandle focus);
     void move_focus(WindowHandle dialog, WindowHandle target);
     void forget(WindowHandle dialog);
+    // A dialog's messages come in runs: the state found last is kept at hand.
     DialogState* find(WindowHandle dialog);
     const DialogState* find(WindowHandle dialog) const;
 
@@ -76,6 +78,10 @@ private:
     Gdi& m_gdi;
     GraphicsObjectTable& m_graphics;
     std::unordered_map<WindowHandle, DialogState> m_dialogs;
+    WindowHandle m_last_dialog = 0;
+    DialogState* m_last_state = nullptr;
+    // The program's procedures of dialogs destroyed while such a procedure runs.
+    DeferredRelease m_dialog_procedures;
 };
 
 // The next enabled, visible tab-stop control after `from` in creation order (before it

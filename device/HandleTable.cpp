@@ -15,9 +15,8 @@ KernelObject* HandleTable::look_up(Handle handle) const {
     auto it = m_entries.find(handle);
     if (it == m_entries.end())
         return nullptr;
-    m_last = handle;
-    m_last_object = it->second.get();
-    return m_last_object;
+    m_recent[recent_place(handle)] = {handle, it->second.get()};
+    return it->second.get();
 }
 
 std::shared_ptr<KernelObject> HandleTable::share(Handle handle) const {
@@ -26,8 +25,8 @@ std::shared_ptr<KernelObject> HandleTable::share(Handle handle) const {
 }
 
 bool HandleTable::close(Handle handle) {
-    if (handle == m_last)
-        m_last_object = nullptr;
+    if (Recent& recent = m_recent[recent_place(handle)]; recent.handle == handle)
+        recent = {};
     return m_entries.erase(handle) == 1;
 }
 

@@ -2,6 +2,7 @@
 
 #include "KernelObject.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -20,10 +21,12 @@ class HandleTable {
 public:
     Handle open(std::shared_ptr<KernelObject> object);
     // A call looks up the same handle a few times in a row (to show it, to check it, to use
-    // it): the last one found is kept in front of the table.
+    // it), and a program keeps coming back to the few it waits on: the handles last found
+    // are kept in front of the table, each in the place its value gives.
     KernelObject* get(Handle handle) const {
-        if (handle == m_last && m_last_object) [[likely]]
-            return m_last_object;
+        const Recent& recent = m_recent[recent_place(handle)];
+        if (recent.handle == handle && recent.object) [[likely]]
+            return recent.object;
         return look_up(handle);
     }
     std::shared_ptr<KernelObject> share(Handle handle) const;
@@ -36,11 +39,18 @@ public:
     std::size_t open_count(ObjectType type) const;
 
 private:
+    struct Recent {
+        Handle handle = kNullHandle;
+        KernelObject* object = nullptr;
+    };
+    static constexpr std::size_t kRecentPlaces = 8;
+    // Handle values go up in steps of four.
+    static std::size_t recent_place(Handle handle) { return (handle >> 2) % kRecentPlaces; }
+
     KernelObject* look_up(Handle handle) const;
 
     std::unordered_map<Handle, std::shared_ptr<KernelObject>> m_entries;
-    mutable Handle m_last = kNullHandle;
-    mutable KernelObject* m_last_object = nullptr;
+    mutable std::array<Recent, kRecentPlaces> m_recent{};
     Handle m_next = 0x00000104;
 };
 

@@ -1,32 +1,37 @@
 #include "MessageQueue.h"
 
+#include <algorithm>
+
 namespace device {
 
 namespace {
 
-template <typename T> std::optional<T> take_front(std::deque<T>& queue) {
+template <typename T> std::optional<T> take_front(std::deque<T>& queue, std::size_t& waiting) {
     if (queue.empty())
         return std::nullopt;
     T item = queue.front();
     queue.pop_front();
+    --waiting;
     return item;
 }
 
 } // namespace
 
 std::optional<Message> MessageQueue::take_sent() {
-    return take_front(m_sent);
+    return take_front(m_sent, m_waiting);
 }
 
 std::optional<Message> MessageQueue::take_posted() {
-    return take_front(m_posted);
+    return take_front(m_posted, m_waiting);
 }
 
 std::optional<InputEvent> MessageQueue::take_input() {
-    return take_front(m_input);
+    return take_front(m_input, m_waiting);
 }
 
 void MessageQueue::post_quit(std::int64_t exit_code) {
+    if (!m_quit)
+        ++m_waiting;
     m_quit = exit_code;
 }
 
@@ -35,41 +40,36 @@ std::optional<Message> MessageQueue::take_quit() {
         return std::nullopt;
     Message quit{0, MessageId::Quit, static_cast<std::uint64_t>(*m_quit), 0};
     m_quit.reset();
+    --m_waiting;
     return quit;
 }
 
 void MessageQueue::set_timer(WindowHandle window, std::uint64_t id, TimeMs period, TimeMs now) {
-    m_timers[{window, id}] = Timer{period, now + period, m_next_order++};
+    kill_timer(window, id);
+    insert_in_order(Timer{window, id, period, now + period, m_next_order++});
 }
 
 bool MessageQueue::kill_timer(WindowHandle window, std::uint64_t id) {
-    return m_timers.erase({window, id}) == 1;
+    return std::erase_if(m_timers, [window, id](const Timer& timer) {
+               return timer.window == window && timer.id == id;
+           }) == 1;
 }
 
 void MessageQueue::kill_timers_of(WindowHandle window) {
-    std::erase_if(m_timers, [window](const auto& entry) { return entry.first.first == window; });
+    std::erase_if(m_timers, [window](const Timer& timer) { return timer.window == window; });
 }
 
-std::optional<Message> MessageQueue::take_due_timer(TimeMs now) {
-    auto best = m_timers.end();
-    for (auto it = m_timers.begin(); it != m_timers.end(); ++it) {
-        if (it->second.due > now)
-            continue;
-        if (best == m_timers.end() || it->second.due < best->second.due ||
-            (it->second.due == best->second.due && it->second.order < best->second.order))
-            best = it;
-    }
-    if (best == m_timers.end())
-        return std::nullopt;
-    best->second.due = now + best->second.period;
-    return Message{best->first.first, MessageId::Timer, best->first.second, 0};
+void MessageQueue::insert_in_order(const Timer& timer) {
+    auto place = std::find_if(m_timers.begin(), m_timers.end(),
+                              [&timer](const Timer& other) { return timer.fires_before(other); });
+    m_timers.insert(place, timer);
 }
 
-TimeMs MessageQueue::next_timer_due() const {
-    TimeMs next = kForever;
-    for (const auto& [key, timer] : m_timers)
-        next = std::min(next, timer.due);
-    return next;
+void MessageQueue::move_first_back() {
+    auto later = std::find_if(m_timers.begin() + 2, m_timers.end(), [this](const Timer& other) {
+        return m_timers.front().fires_before(other);
+    });
+    std::rotate(m_timers.begin(), m_timers.begin() + 1, later);
 }
 
 } // namespace device

@@ -53,7 +53,8 @@ struct Window {
     WindowHandle parent = 0;
     std::vector<WindowHandle> children; // in creation order
     Rect rect;
-    WindowProcedure procedure;
+    // Held where it stays while it runs, whatever replaces it meanwhile.
+    std::shared_ptr<WindowProcedure> procedure;
     bool double_clicks = false;
     std::uint32_t font = 0;
     std::uint32_t big_icon = 0;

@@ -38,6 +38,8 @@ void WindowManager::remove(WindowHandle handle) {
     if (Window* parent = find(window->parent))
         std::erase(parent->children, handle);
     std::erase(m_z_order, handle);
+    if (handle == m_last)
+        m_last_window = nullptr;
     std::erase_if(m_windows, [handle](const auto& w) { return w->handle == handle; });
 }
 
@@ -51,9 +53,13 @@ const std::shared_ptr<Window>* WindowManager::entry(WindowHandle handle) const {
     return nullptr;
 }
 
-Window* WindowManager::find(WindowHandle handle) const {
+Window* WindowManager::look_up(WindowHandle handle) const {
     const std::shared_ptr<Window>* window = entry(handle);
-    return window ? window->get() : nullptr;
+    if (!window)
+        return nullptr;
+    m_last = handle;
+    m_last_window = window->get();
+    return m_last_window;
 }
 
 std::shared_ptr<Window> WindowManager::share(WindowHandle handle) const {

@@ -28,7 +28,12 @@ public:
     // Takes the window and its descendants out of the tree; children first.
     void remove(WindowHandle handle);
 
-    Window* find(WindowHandle handle) const;
+    // A window's messages and drawing come in runs: the window found last is kept at hand.
+    Window* find(WindowHandle handle) const {
+        if (handle == m_last && m_last_window) [[likely]]
+            return m_last_window;
+        return look_up(handle);
+    }
     std::shared_ptr<Window> share(WindowHandle handle) const;
     // The first top-level window of that class in z-order, whichever process owns it.
     Window* find_by_class(std::u16string_view class_name) const;
@@ -49,10 +54,13 @@ public:
 private:
     // Looked up without a copy of the shared pointer: lookups are frequent while drawing.
     const std::shared_ptr<Window>* entry(WindowHandle handle) const;
+    Window* look_up(WindowHandle handle) const;
 
     std::vector<std::shared_ptr<Window>> m_windows;
     std::vector<WindowHandle> m_z_order;
     WindowHandle m_next = 0x00080012;
+    mutable WindowHandle m_last = 0;
+    mutable Window* m_last_window = nullptr;
 };
 
 } // namespace device

@@ -44,11 +44,12 @@ Window& WindowSystem::create_window(WindowManager::NewWindow request) {
     Window& window = m_windows.create(std::move(request));
     WindowHandle handle = window.handle;
     if (const WindowClass* window_class = find_class(window.class_name)) {
-        window.procedure = window_class->procedure_for(handle);
+        window.procedure = std::make_shared<WindowProcedure>(window_class->procedure_for(handle));
         window.background = window_class->background;
         window.double_clicks = window_class->double_clicks;
     } else {
-        window.procedure = [this](const Message& message) { return default_procedure(message); };
+        window.procedure = std::make_shared<WindowProcedure>(
+            [this](const Message& message) { return default_procedure(message); });
         window.background = SystemColor::Window;
     }
     if (!window.parent)
@@ -63,8 +64,12 @@ WindowProcedure WindowSystem::subclass(WindowHandle handle, WindowProcedure proc
     Window* window = m_windows.find(handle);
     if (!window)
         return nullptr;
-    std::swap(window->procedure, procedure);
-    return procedure;
+    WindowProcedure previous = *window->procedure;
+    // The procedure replaced may be the one running.
+    if (m_procedures.running())
+        m_procedures.keep(std::move(window->procedure));
+    window->procedure = std::make_shared<WindowProcedure>(std::move(procedure));
+    return previous;
 }
 
 bool WindowSystem::destroy_window(WindowHandle handle) {
@@ -109,6 +114,9 @@ void WindowSystem::finish_destroy(WindowHandle handle) {
     }
     send(handle, MessageId::NcDestroy);
     m_messages.kill_timers_of(handle);
+    // The window may be the one whose procedure runs.
+    if (m_procedures.running())
+        m_procedures.keep(m_windows.share(handle));
     m_windows.remove(handle);
 }
 
@@ -138,17 +146,16 @@ std::int64_t WindowSystem::dispatch(const Message& message) {
 }
 
 // The system's windows show each message in the trace as it is handled; the other
-// programs' windows are the world's and show what reached them. The procedure is copied
-// before it runs: it may destroy its window.
+// programs' windows are the world's and show what reached them.
 std::int64_t WindowSystem::deliver(Window& window, const Message& message) {
+    DeferredRelease::Running running(m_procedures);
     if (!is_system_window(window)) {
         std::vector<trace::Field> facts{
             {"window", window_facts(window)},
             {"message", trace::Value::string(trace::message_name(message.id))}};
         trace::decode_message(bits_of(message), facts);
         note("window_message", std::move(facts));
-        WindowProcedure procedure = window.procedure;
-        return procedure(message);
+        return (*window.procedure)(message);
     }
     const char* name = trace::known_message_name(message.id);
     trace::TraceEntry& entry =
@@ -156,10 +163,9 @@ std::int64_t WindowSystem::deliver(Window& window, const Message& message) {
     if (!name)
         entry.own_name(trace::message_name(message.id));
     trace::decode_message(bits_of(message), entry.args);
-    WindowProcedure procedure = window.procedure;
     std::int64_t result = 0;
     try {
-        result = procedure(message);
+        result = (*window.procedure)(message);
     } catch (...) {
         // The run ended while the message was being handled.
         entry.returned = false;
@@ -183,17 +189,19 @@ bool WindowSystem::post(const Message& message) {
     return true;
 }
 
-std::optional<Message> WindowSystem::take_ready_message() {
-    while (auto sent = m_messages.take_sent())
-        dispatch(*sent);
-    if (auto posted = m_messages.take_posted())
-        return posted;
-    while (auto input = m_messages.take_input()) {
-        if (auto message = translate(*input))
-            return message;
+std::optional<Message> WindowSystem::take_waiting_message() {
+    if (m_messages.has_waiting()) {
+        while (auto sent = m_messages.take_sent())
+            dispatch(*sent);
+        if (auto posted = m_messages.take_posted())
+            return posted;
+        while (auto input = m_messages.take_input()) {
+            if (auto message = translate(*input))
+                return message;
+        }
+        if (auto quit = m_messages.take_quit())
+            return quit;
     }
-    if (auto quit = m_messages.take_quit())
-        return quit;
     if (m_paint_pending) {
         if (auto paint = next_paint())
             return paint;

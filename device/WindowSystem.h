@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Clock.h"
+#include "DeferredRelease.h"
 #include "DeviceFacts.h"
 #include "Gdi.h"
 #include "MessageQueue.h"
@@ -65,7 +66,12 @@ public:
     bool post(const Message& message);
     // The next message ready for the system's thread, if any; messages sent from
     // outside are delivered on the way.
-    std::optional<Message> take_ready_message();
+    std::optional<Message> take_ready_message() {
+        // Most of the time the thread has nothing waiting but its timers.
+        if (!m_messages.has_waiting() && !m_paint_pending) [[likely]]
+            return m_messages.take_due_timer(m_clock.now());
+        return take_waiting_message();
+    }
 
     // State.
     WindowHandle active() const { return m_active; }
@@ -107,6 +113,7 @@ private:
     void send_destroy(WindowHandle handle);
     void finish_destroy(WindowHandle handle);
     std::int64_t deliver(Window& window, const Message& message);
+    std::optional<Message> take_waiting_message();
     void activate(WindowHandle top_level, std::uint32_t state);
     void activate_next(WindowHandle leaving);
     void activate_by_tap(WindowHandle top_level);
@@ -136,6 +143,8 @@ private:
     bool m_paint_pending = false;
     WindowHandle m_last_down_window = 0;
     TimeMs m_last_down_time = 0;
+    // The windows and procedures let go of while a message is handled.
+    DeferredRelease m_procedures;
     // The screen as last recorded: the window in front, then the shown windows front
     // first, each with whether it is enabled.
     std::vector<std::pair<WindowHandle, bool>> m_last_screen;

@@ -196,6 +196,26 @@ TEST(Handles, AreThirtyTwoBitValuesThatCloseOnce) {
     EXPECT_EQ(table.get(handle), nullptr);
 }
 
+// Many handles looked up in turn, then every other one closed: each finds its own object
+// until it is closed, and nothing after.
+TEST(Handles, EachFindsItsOwnObjectUntilItIsClosed) {
+    device::HandleTable table;
+    std::vector<std::pair<device::Handle, device::KernelObject*>> opened;
+    for (int i = 0; i < 20; ++i) {
+        auto event = std::make_shared<device::Event>(u"", device::ResetMode::Manual, false);
+        device::KernelObject* object = event.get();
+        opened.emplace_back(table.open(std::move(event)), object);
+    }
+    for (int round = 0; round < 2; ++round)
+        for (const auto& [handle, object] : opened)
+            EXPECT_EQ(table.get(handle), object);
+    for (std::size_t i = 0; i < opened.size(); i += 2)
+        EXPECT_TRUE(table.close(opened[i].first));
+    for (std::size_t i = 0; i < opened.size(); ++i)
+        EXPECT_EQ(table.get(opened[i].first), i % 2 ? opened[i].second : nullptr) << i;
+    EXPECT_EQ(table.open_count(), 10u);
+}
+
 } // namespace
 
 namespace {

@@ -156,7 +156,7 @@ protected:
 
 private:
     void record(WindowHandle handle) {
-        device::WindowProcedure own = window(handle).procedure;
+        device::WindowProcedure own = *window(handle).procedure;
         windows().subclass(handle, [this, own](const device::Message& message) {
             received.push_back(got(message));
             return own(message);
@@ -618,6 +618,34 @@ TEST_F(DialogManagerTest, WhatADialogKeepsGoesWithIt) {
     EXPECT_EQ(device.graphics().get(font), nullptr) << "the template's font is deleted";
     EXPECT_EQ(device.dialogs().font(dialog), 0u);
     EXPECT_FALSE(device.dialogs().end_dialog(dialog, 1)) << "a destroyed dialog cannot end";
+}
+
+// A dialog procedure that destroys its dialog goes on running with all it holds, which is
+// let go of once the message has been handled.
+TEST_F(DialogManagerTest, AProcedureThatDestroysItsDialogRunsOnToItsEnd) {
+    auto held = std::make_shared<int>(7);
+    std::weak_ptr<int> watched = held;
+    bool held_on = false;
+    WindowHandle destroyed = 0;
+    std::string error;
+    WindowHandle own = device.dialogs().create(
+        system, template_bytes(), 0,
+        [this, held, &watched, &held_on, &destroyed](const device::Message& message) {
+            if (message.id != MessageId::Close || destroyed)
+                return std::int64_t{0};
+            destroyed = message.window;
+            windows().destroy_window(message.window);
+            held_on = !watched.expired() && *held == 7;
+            return std::int64_t{1};
+        },
+        0, &error);
+    ASSERT_NE(own, 0u) << error;
+    held.reset();
+    windows().send(own, MessageId::Close);
+    EXPECT_EQ(destroyed, own);
+    EXPECT_TRUE(held_on);
+    EXPECT_TRUE(watched.expired());
+    EXPECT_EQ(windows().windows().find(own), nullptr);
 }
 
 } // namespace

@@ -134,7 +134,7 @@ private:
         device::Window* created = windows().windows().find(handle);
         created->needs_paint = false;
         created->needs_erase = false;
-        device::WindowProcedure own = window(handle).procedure;
+        device::WindowProcedure own = *window(handle).procedure;
         windows().subclass(handle, [this, own](const device::Message& message) {
             received.push_back(got(message));
             return own(message);
@@ -349,6 +349,29 @@ TEST_F(WindowSystemTest, EachDueTimerGivesOneMessageHoweverLateInTheOrderTheyFel
     EXPECT_EQ(next_timer(), 2u) << "one period after it was taken";
 }
 
+// Timers falling due together fire in the order they were set, period after period, and one
+// set again goes behind the others.
+TEST_F(WindowSystemTest, TimersDueTogetherFireInTheOrderTheyWereSet) {
+    WindowHandle mine = top_level(system, {0, 0, 100, 100});
+    WindowHandle other = top_level(system, {0, 0, 50, 50});
+    device.messages().set_timer(mine, 3, 100, device.now());
+    device.messages().set_timer(other, 1, 100, device.now());
+    device.messages().set_timer(mine, 2, 100, device.now());
+    for (device::TimeMs due : {100u, 200u}) {
+        device.run_until(due);
+        EXPECT_EQ(next_timer(), 3u);
+        EXPECT_EQ(next_timer(), 1u);
+        EXPECT_EQ(next_timer(), 2u);
+        EXPECT_EQ(next_timer(), std::nullopt);
+    }
+    device.messages().set_timer(mine, 3, 100, device.now());
+    device.messages().kill_timers_of(other);
+    device.run_until(300);
+    EXPECT_EQ(next_timer(), 2u);
+    EXPECT_EQ(next_timer(), 3u);
+    EXPECT_EQ(next_timer(), std::nullopt);
+}
+
 TEST_F(WindowSystemTest, SettingARunningTimerRestartsItAndKillingItStopsIt) {
     WindowHandle mine = top_level(system, {0, 0, 100, 100});
     device.messages().set_timer(mine, 5, 100, device.now());
@@ -471,6 +494,66 @@ TEST_F(WindowSystemTest, DestroyingTellsTheWindowBeforeItsChildrenAndTakesThemFi
                                 {first, MessageId::NcDestroy, 0, 0},
                                 {second, MessageId::NcDestroy, 0, 0},
                                 {mine, MessageId::NcDestroy, 0, 0}}));
+}
+
+// A procedure that destroys its window or replaces itself goes on running with all it holds,
+// which is let go of once the message has been handled.
+TEST_F(WindowSystemTest, AProcedureThatLetsGoOfItselfRunsOnToItsEnd) {
+    for (bool destroys : {true, false}) {
+        SCOPED_TRACE(destroys ? "destroys its window" : "replaces itself");
+        WindowHandle mine = top_level(system, {0, 0, 200, 200});
+        auto held = std::make_shared<int>(7);
+        std::weak_ptr<int> watched = held;
+        bool held_on = false;
+        windows().subclass(mine,
+                           [this, mine, destroys, held, &watched,
+                            &held_on](const device::Message& message) -> std::int64_t {
+                               if (message.id != kOtherUserMessage)
+                                   return 0;
+                               if (destroys)
+                                   windows().destroy_window(mine);
+                               else
+                                   windows().subclass(mine,
+                                                      [](const device::Message&) { return 0; });
+                               held_on = !watched.expired() && *held == 7;
+                               return 1;
+                           });
+        held.reset();
+        EXPECT_EQ(windows().send(mine, kOtherUserMessage), 1);
+        EXPECT_TRUE(held_on);
+        EXPECT_TRUE(watched.expired());
+        EXPECT_EQ(windows().windows().find(mine) == nullptr, destroys);
+    }
+}
+
+// The same with procedures small enough to be held in place, replaced by one that holds
+// other values of the same size: what the running one holds is still its own.
+TEST_F(WindowSystemTest, ASmallProcedureThatLetsGoOfItselfStillHoldsItsOwn) {
+    struct Run {
+        device::WindowSystem* windows;
+        WindowHandle window;
+        bool destroys;
+        bool held_on;
+    };
+    for (bool destroys : {true, false}) {
+        SCOPED_TRACE(destroys ? "destroys its window" : "replaces itself");
+        Run run{&windows(), top_level(system, {0, 0, 200, 200}), destroys, false};
+        std::int64_t marker = 0x5EED;
+        windows().subclass(run.window, [&run, marker](const device::Message& message) {
+            if (message.id != kOtherUserMessage)
+                return std::int64_t{0};
+            if (run.destroys)
+                run.windows->destroy_window(run.window);
+            else
+                run.windows->subclass(run.window,
+                                      [zero = std::int64_t{0}, none = std::int64_t{0}](
+                                          const device::Message&) { return zero + none; });
+            run.held_on = marker == 0x5EED;
+            return std::int64_t{1};
+        });
+        EXPECT_EQ(windows().send(run.window, kOtherUserMessage), 1);
+        EXPECT_TRUE(run.held_on);
+    }
 }
 
 TEST_F(WindowSystemTest, AWindowThatAppearsIsErasedAtOnceAndPaintedLater) {
@@ -669,7 +752,7 @@ protected:
         received.clear();
         // The parent answers each request with what it asked for, read while it stands.
         windows().subclass(
-            parent, [this, own = window(parent).procedure](const device::Message& message) {
+            parent, [this, own = *window(parent).procedure](const device::Message& message) {
                 if (message.id == MessageId::DrawItem)
                     actions.push_back(
                         reinterpret_cast<const device::DrawItemData*>(message.lparam)->item_action);

@@ -32,15 +32,23 @@ trace::HandleKind kind_of(device::ObjectType type) {
 
 } // namespace
 
-Value handle_value(HANDLE handle) {
-    return handle_value(handle, current_device().handles().get(to_device_handle(handle)));
-}
+namespace {
 
-Value handle_value(HANDLE handle, const device::KernelObject* object) {
-    device::Handle value = to_device_handle(handle);
+Value device_handle_value(device::Handle value, const device::KernelObject* object) {
     if (value == device::kInvalidHandle)
         return Value::handle(value, trace::HandleKind::Invalid);
     return Value::handle(value, object ? kind_of(object->type()) : trace::HandleKind::Unknown);
+}
+
+} // namespace
+
+Value handle_value(HANDLE handle) {
+    device::Handle value = to_device_handle(handle);
+    return device_handle_value(value, current_device().handles().get(value));
+}
+
+Value handle_value(HANDLE handle, const device::KernelObject* object) {
+    return device_handle_value(to_device_handle(handle), object);
 }
 
 } // namespace platform

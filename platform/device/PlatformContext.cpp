@@ -58,17 +58,4 @@ void set_last_error(DWORD error) {
     g_last_error = error;
 }
 
-device::Handle to_device_handle(HANDLE handle) {
-    auto value = reinterpret_cast<std::uintptr_t>(handle);
-    if (value == static_cast<std::uintptr_t>(-1) || value > 0xFFFFFFFFu)
-        return device::kInvalidHandle;
-    return static_cast<device::Handle>(value);
-}
-
-HANDLE to_handle(device::Handle handle) {
-    if (handle == device::kInvalidHandle)
-        return reinterpret_cast<HANDLE>(static_cast<std::intptr_t>(-1));
-    return reinterpret_cast<HANDLE>(static_cast<std::uintptr_t>(handle));
-}
-
 } // namespace platform

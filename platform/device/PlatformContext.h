@@ -24,8 +24,18 @@ void bind_device(device::Device* device);
 
 device::Process& current_process();
 
-device::Handle to_device_handle(HANDLE handle);
-HANDLE to_handle(device::Handle handle);
+inline device::Handle to_device_handle(HANDLE handle) {
+    auto value = reinterpret_cast<std::uintptr_t>(handle);
+    if (value == static_cast<std::uintptr_t>(-1) || value > 0xFFFFFFFFu)
+        return device::kInvalidHandle;
+    return static_cast<device::Handle>(value);
+}
+
+inline HANDLE to_handle(device::Handle handle) {
+    if (handle == device::kInvalidHandle)
+        return reinterpret_cast<HANDLE>(static_cast<std::intptr_t>(-1));
+    return reinterpret_cast<HANDLE>(static_cast<std::uintptr_t>(handle));
+}
 
 template <typename Native> Native native_from(std::uint32_t value) {
     return reinterpret_cast<Native>(static_cast<std::uintptr_t>(value));

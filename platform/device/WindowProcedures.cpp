@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 namespace platform {
@@ -26,9 +27,11 @@ constexpr std::size_t kStandIns = 0x100000 / kStandInStep;
 
 // The stand-ins handed out on the device the platform runs on now. Forgotten when a device
 // is bound: a device made where the last one was cannot be told from it by its address.
-std::vector<device::WindowProcedure>& stand_ins() {
-    static std::vector<device::WindowProcedure> procedures;
-    return procedures;
+// A stand-in called may hand out another as it runs: the procedures stay where they are.
+constinit std::vector<std::unique_ptr<device::WindowProcedure>> g_stand_ins;
+
+std::vector<std::unique_ptr<device::WindowProcedure>>& stand_ins() {
+    return g_stand_ins;
 }
 
 } // namespace
@@ -46,7 +49,7 @@ WNDPROC program_procedure(device::WindowProcedure procedure) {
         return nullptr;
     if (const auto* own = procedure.target<ProgramProcedure>())
         return own->procedure;
-    std::vector<device::WindowProcedure>& table = stand_ins();
+    std::vector<std::unique_ptr<device::WindowProcedure>>& table = stand_ins();
     if (table.size() == kStandIns) {
         std::fputs("platform: more window procedures of the device were handed out than there "
                    "are values for them\n",
@@ -54,7 +57,7 @@ WNDPROC program_procedure(device::WindowProcedure procedure) {
         std::abort();
     }
     std::uintptr_t value = kFirstStandIn + table.size() * kStandInStep;
-    table.push_back(std::move(procedure));
+    table.push_back(std::make_unique<device::WindowProcedure>(std::move(procedure)));
     return reinterpret_cast<WNDPROC>(value);
 }
 
@@ -62,9 +65,9 @@ const device::WindowProcedure* stood_for(WNDPROC procedure) {
     auto value = reinterpret_cast<std::uintptr_t>(procedure);
     if (value < kFirstStandIn || (value - kFirstStandIn) % kStandInStep != 0)
         return nullptr;
-    const std::vector<device::WindowProcedure>& table = stand_ins();
+    const std::vector<std::unique_ptr<device::WindowProcedure>>& table = stand_ins();
     std::size_t index = (value - kFirstStandIn) / kStandInStep;
-    return index < table.size() ? &table[index] : nullptr;
+    return index < table.size() ? table[index].get() : nullptr;
 }
 
 void forget_stand_ins() {

@@ -15,7 +15,7 @@ FrameworkState& framework_state() {
 void reset_framework_state() {
     FrameworkState& state = framework_state();
     state.current_message = MSG{};
-    state.last_sent_message = MSG{};
+    state.sent_message = nullptr;
     state.window_in_creation = nullptr;
     delete_temporary_windows();
     forget_subclassed_windows();

@@ -2,6 +2,7 @@
 // message up in the message maps before default processing.
 #include "FrameworkState.h"
 #include "TracedCall.h"
+#include "WindowMap.h"
 
 #include <map>
 #include <memory>
@@ -15,33 +16,47 @@ std::map<HWND, std::unique_ptr<CWnd>>& temporary_map() {
     return map;
 }
 
-std::map<HWND, CWnd*>& permanent_map() {
-    static std::map<HWND, CWnd*> map;
-    return map;
+constinit WindowMap<CWnd*> g_permanent_map;
+// The procedure each subclassed window had before, for default processing.
+constinit WindowMap<WNDPROC> g_super_procedures;
+
+WindowMap<CWnd*>& permanent_map() {
+    return g_permanent_map;
 }
 
-// The procedure each subclassed window had before, for default processing.
-std::map<HWND, WNDPROC>& super_procedures() {
-    static std::map<HWND, WNDPROC> map;
-    return map;
+WindowMap<WNDPROC>& super_procedures() {
+    return g_super_procedures;
 }
+
+// The message being handled, for Default(), while the window procedure runs.
+class MessageInHand {
+public:
+    MessageInHand(FrameworkState& state, const MSG& message)
+        : m_state(state), m_previous(state.sent_message) {
+        state.sent_message = &message;
+    }
+    ~MessageInHand() { m_state.sent_message = m_previous; }
+    MessageInHand(const MessageInHand&) = delete;
+    MessageInHand& operator=(const MessageInHand&) = delete;
+
+private:
+    FrameworkState& m_state;
+    const MSG* m_previous;
+};
 
 LRESULT CALLBACK AfxWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
     CWnd* window = CWnd::FromHandlePermanent(hWnd);
     if (!window)
         return ::DefWindowProcW(hWnd, message, wParam, lParam);
-    FrameworkState& state = framework_state();
-    MSG previous = state.last_sent_message;
-    state.last_sent_message = MSG{hWnd, message, wParam, lParam, 0, {0, 0}};
-    LRESULT result = window->WindowProc(message, wParam, lParam);
-    state.last_sent_message = previous;
-    return result;
+    const MSG sent{hWnd, message, wParam, lParam, 0, {0, 0}};
+    MessageInHand handling(framework_state(), sent);
+    return window->WindowProc(message, wParam, lParam);
 }
 
 void subclass(HWND hWnd) {
     auto previous = reinterpret_cast<WNDPROC>(
         ::SetWindowLongPtrW(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&AfxWndProc)));
-    super_procedures()[hWnd] = previous;
+    super_procedures().set(hWnd, previous);
 }
 
 } // namespace
@@ -112,9 +127,8 @@ CWnd::~CWnd() {
 }
 
 CWnd* PASCAL CWnd::FromHandlePermanent(HWND hWnd) {
-    const std::map<HWND, CWnd*>& permanent = permanent_map();
-    auto it = permanent.find(hWnd);
-    return it == permanent.end() ? nullptr : it->second;
+    CWnd** permanent = permanent_map().find(hWnd);
+    return permanent ? *permanent : nullptr;
 }
 
 CWnd* PASCAL CWnd::FromHandle(HWND hWnd) {
@@ -134,7 +148,7 @@ BOOL CWnd::Attach(HWND hWndNew) {
     if (!hWndNew || m_hWnd || FromHandlePermanent(hWndNew))
         return FALSE;
     m_hWnd = hWndNew;
-    permanent_map()[hWndNew] = this;
+    permanent_map().set(hWndNew, this);
     return TRUE;
 }
 
@@ -155,10 +169,9 @@ BOOL CWnd::SubclassWindow(HWND hWnd) {
 }
 
 HWND CWnd::UnsubclassWindow() {
-    auto it = super_procedures().find(m_hWnd);
-    if (it != super_procedures().end()) {
-        ::SetWindowLongPtrW(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(it->second));
-        super_procedures().erase(it);
+    if (WNDPROC* super = super_procedures().find(m_hWnd)) {
+        ::SetWindowLongPtrW(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(*super));
+        super_procedures().erase(m_hWnd);
     }
     return Detach();
 }
@@ -183,11 +196,7 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult
         *pResult = 1;
         return TRUE;
     }
-    for (const AFX_MSGMAP* map = GetMessageMap(); map;
-         map = map->pfnGetBaseMap ? map->pfnGetBaseMap() : nullptr) {
-        const AFX_MSGMAP_ENTRY* entry = AfxFindMessageEntry(map->lpEntries, message, 0, 0);
-        if (!entry)
-            continue;
+    if (const AFX_MSGMAP_ENTRY* entry = find_message_entry(GetMessageMap(), message)) {
         switch (entry->nSig) {
         case AfxSig_vv:
             (this->*entry->handler.pfn)();
@@ -229,16 +238,14 @@ BOOL CWnd::OnChildNotify(UINT, WPARAM, LPARAM, LRESULT*) {
 }
 
 LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-    const std::map<HWND, WNDPROC>& supers = super_procedures();
-    auto it = supers.find(m_hWnd);
-    if (it != supers.end() && it->second)
-        return ::CallWindowProcW(it->second, m_hWnd, message, wParam, lParam);
+    if (WNDPROC* super = super_procedures().find(m_hWnd); super && *super)
+        return ::CallWindowProcW(*super, m_hWnd, message, wParam, lParam);
     return ::DefWindowProcW(m_hWnd, message, wParam, lParam);
 }
 
 LRESULT CWnd::Default() {
-    const MSG& msg = framework_state().last_sent_message;
-    return DefWindowProc(msg.message, msg.wParam, msg.lParam);
+    const MSG* msg = framework_state().sent_message;
+    return msg ? DefWindowProc(msg->message, msg->wParam, msg->lParam) : DefWindowProc(0, 0, 0);
 }
 
 BOOL CWnd::PreTranslateMessage(MSG*) {

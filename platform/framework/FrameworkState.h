@@ -9,8 +9,8 @@ namespace platform {
 struct FrameworkState {
     CWinApp* app = nullptr;
     HINSTANCE resources = nullptr;
-    MSG current_message{};   // the last message the message pump retrieved
-    MSG last_sent_message{}; // the message the window procedure is handling
+    MSG current_message{};             // the last message the message pump retrieved
+    const MSG* sent_message = nullptr; // the message the window procedure is handling
     CWnd* window_in_creation = nullptr;
 };
 
@@ -25,6 +25,9 @@ void delete_temporary_windows();
 void forget_subclassed_windows();
 // The window object of a handle, as FromHandle gives it, without a trace entry.
 CWnd* window_object(HWND hWnd);
+// The first entry for a window message in a message map or the maps of its base classes;
+// nothing when none handles it.
+const AFX_MSGMAP_ENTRY* find_message_entry(const AFX_MSGMAP* map, UINT message);
 // The dialog procedure's first message for a window attaches the window being created to
 // its object: from then on the window's messages go through the framework.
 void attach_window_in_creation(HWND hWnd);
