@@ -81,10 +81,6 @@ void Trace::record(TraceKind kind, TimeMs time, std::string_view name, std::vect
     finish(open(kind, time, name, std::move(args)), time);
 }
 
-void Trace::time_moves() {
-    announce_open();
-}
-
 void Trace::announce_pending() {
     for (; m_announced < m_depth; ++m_announced) {
         TraceEntry& entry = *m_open[m_announced];

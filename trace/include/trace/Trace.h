@@ -125,7 +125,7 @@ public:
     void record(TraceKind kind, TimeMs time, std::string_view name, std::vector<Field>&& args);
 
     // Device time moves on: the entries still open are announced.
-    void time_moves();
+    void time_moves() { announce_open(); }
 
 private:
     // Each depth has a slot for each count of arguments up to kArities - 1, and one for more:
