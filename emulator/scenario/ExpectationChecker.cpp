@@ -250,8 +250,16 @@ void ExpectationChecker::index_by_name(std::size_t index,
         m_by_any_name.push_back(index);
         for (const EntryPattern* pattern : patterns)
             if (pattern->kind == trace::TraceKind::Call ||
-                pattern->kind == trace::TraceKind::Message)
-                m_call_patterns.emplace_back(index, pattern);
+                pattern->kind == trace::TraceKind::Message) {
+                auto [place, added] = m_glob_group_of.try_emplace(
+                    std::make_pair(pattern->kind, std::string_view(pattern->name)),
+                    m_glob_groups.size());
+                if (added)
+                    m_glob_groups.push_back({pattern->kind, pattern->name, {}});
+                std::vector<std::size_t>& group = m_glob_groups[place->second].expectations;
+                if (group.empty() || group.back() != index)
+                    group.push_back(index);
+            }
         auto looks_for = [&patterns](trace::TraceKind kind) {
             return std::any_of(patterns.begin(), patterns.end(),
                                [kind](const EntryPattern* p) { return p->kind == kind; });
@@ -310,11 +318,11 @@ const std::vector<std::size_t>& ExpectationChecker::by_glob(ByName& known, trace
     if (matching)
         return *matching;
     matching.emplace();
-    for (const auto& [index, pattern] : m_call_patterns) {
-        bool listed = !matching->empty() && matching->back() == index;
-        if (!listed && pattern->kind == kind && glob_matches(pattern->name, name))
-            matching->push_back(index);
-    }
+    for (const GlobGroup& group : m_glob_groups)
+        if (group.kind == kind && glob_matches(group.name, name))
+            matching->insert(matching->end(), group.expectations.begin(), group.expectations.end());
+    std::sort(matching->begin(), matching->end());
+    matching->erase(std::unique(matching->begin(), matching->end()), matching->end());
     return *matching;
 }
 
@@ -325,8 +333,11 @@ void ExpectationChecker::offer(std::size_t i, const trace::TraceEntry& entry, bo
             return;
         if (expected->window.contains(entry.time) &&
             details_match(expected->pattern, entry, m_values)) {
-            if (progress.matches.size() < kShown)
+            if (progress.matches.size() < kShown) {
+                if (progress.matches.empty())
+                    progress.matches.reserve(kShown);
                 progress.matches.push_back({entry.id, entry.time, entry_line(entry)});
+            }
             ++progress.matched;
         } else {
             device::TimeMs distance = expected->window.distance(entry.time);

@@ -10,6 +10,7 @@
 #include "device/Device.h"
 
 #include <array>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -78,8 +79,15 @@ private:
     };
     NameTable<ByName> m_by_name;
     std::vector<std::size_t> m_by_any_name;
-    // Their patterns of calls and messages, with the expectation each belongs to, in order.
-    std::vector<std::pair<std::size_t, const EntryPattern*>> m_call_patterns;
+    // Their patterns of calls and messages, each kind and text once (many expectations share
+    // one), with the expectations that have it, in order; matched once for each name.
+    struct GlobGroup {
+        trace::TraceKind kind;
+        std::string_view name;
+        std::vector<std::size_t> expectations;
+    };
+    std::vector<GlobGroup> m_glob_groups;
+    std::map<std::pair<trace::TraceKind, std::string_view>, std::size_t> m_glob_group_of;
     // The ones with a pattern of an output line or a world event, whose words the entry's
     // facts decide, by the kind they look for.
     std::vector<std::size_t> m_by_output;
