@@ -26,23 +26,20 @@ std::size_t GraphicsObjectTable::live_count(GraphicsKind kind) const {
 }
 
 GraphicsObject* GraphicsObjectTable::get(std::uint32_t handle) const {
-    Recent& recent = m_recent[recent_slot(handle)];
-    if (recent.handle == handle && recent.object)
-        return recent.object;
+    if (GraphicsObject* recent = m_recent.find(handle))
+        return recent;
     auto it = m_objects.find(handle);
     if (it == m_objects.end())
         return nullptr;
-    recent = {handle, it->second.get()};
-    return recent.object;
+    m_recent.found(handle, it->second.get());
+    return it->second.get();
 }
 
 std::unique_ptr<GraphicsObject> GraphicsObjectTable::take(std::uint32_t handle) {
     Objects::node_type node = m_objects.extract(handle);
     if (node.empty())
         return nullptr;
-    Recent& recent = m_recent[recent_slot(handle)];
-    if (recent.handle == handle)
-        recent = {};
+    m_recent.forget(handle);
     std::unique_ptr<GraphicsObject> object = std::move(node.mapped());
     if (m_spare_nodes.size() < kSpareNodes)
         m_spare_nodes.push_back(std::move(node));

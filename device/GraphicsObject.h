@@ -1,10 +1,10 @@
 #pragma once
 
 #include "Bitmap.h"
+#include "RecentlyFound.h"
 #include "StretchCache.h"
 #include "Window.h"
 
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -116,19 +116,6 @@ public:
     std::size_t live_count(GraphicsKind kind) const;
 
 private:
-    // The objects found last, looked at before the table: a drawing call looks up its
-    // context and then the context's bitmap or font, and a repaint makes the same calls
-    // again and again. A handle is not given out again, so a slot's object stays good
-    // until that handle is removed.
-    struct Recent {
-        std::uint32_t handle = 0;
-        GraphicsObject* object = nullptr;
-    };
-    static constexpr std::size_t kRecentSlots = 16;
-    static std::size_t recent_slot(std::uint32_t handle) {
-        return (handle >> 2) & (kRecentSlots - 1);
-    }
-
     using Objects = std::unordered_map<std::uint32_t, std::unique_ptr<GraphicsObject>>;
     // The table's nodes of objects taken out, for the next objects added: a repaint makes
     // and deletes a device context for every window and picture it draws.
@@ -136,7 +123,10 @@ private:
 
     Objects m_objects;
     std::vector<Objects::node_type> m_spare_nodes;
-    mutable std::array<Recent, kRecentSlots> m_recent{};
+    // The objects found last: a drawing call looks up its context and then the context's
+    // bitmap or font, and a repaint makes the same calls again and again. A handle is not
+    // given out again, so a kept object stays good until its handle is removed.
+    mutable RecentlyFound<GraphicsObject, 16> m_recent;
     std::uint32_t m_next = 0x21050010;
 };
 

@@ -15,7 +15,7 @@ KernelObject* HandleTable::look_up(Handle handle) const {
     auto it = m_entries.find(handle);
     if (it == m_entries.end())
         return nullptr;
-    m_recent[recent_place(handle)] = {handle, it->second.get()};
+    m_recent.found(handle, it->second.get());
     return it->second.get();
 }
 
@@ -25,8 +25,7 @@ std::shared_ptr<KernelObject> HandleTable::share(Handle handle) const {
 }
 
 bool HandleTable::close(Handle handle) {
-    if (Recent& recent = m_recent[recent_place(handle)]; recent.handle == handle)
-        recent = {};
+    m_recent.forget(handle);
     return m_entries.erase(handle) == 1;
 }
 

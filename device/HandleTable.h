@@ -1,8 +1,8 @@
 #pragma once
 
 #include "KernelObject.h"
+#include "RecentlyFound.h"
 
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -24,9 +24,8 @@ public:
     // it), and a program keeps coming back to the few it waits on: the handles last found
     // are kept in front of the table, each in the place its value gives.
     KernelObject* get(Handle handle) const {
-        const Recent& recent = m_recent[recent_place(handle)];
-        if (recent.handle == handle && recent.object) [[likely]]
-            return recent.object;
+        if (KernelObject* recent = m_recent.find(handle)) [[likely]]
+            return recent;
         return look_up(handle);
     }
     std::shared_ptr<KernelObject> share(Handle handle) const;
@@ -39,18 +38,10 @@ public:
     std::size_t open_count(ObjectType type) const;
 
 private:
-    struct Recent {
-        Handle handle = kNullHandle;
-        KernelObject* object = nullptr;
-    };
-    static constexpr std::size_t kRecentPlaces = 8;
-    // Handle values go up in steps of four.
-    static std::size_t recent_place(Handle handle) { return (handle >> 2) % kRecentPlaces; }
-
     KernelObject* look_up(Handle handle) const;
 
     std::unordered_map<Handle, std::shared_ptr<KernelObject>> m_entries;
-    mutable std::array<Recent, kRecentPlaces> m_recent{};
+    mutable RecentlyFound<KernelObject, 8> m_recent;
     Handle m_next = 0x00000104;
 };
 

@@ -130,7 +130,7 @@ private:
         MessageBits message;
         std::uint64_t words[3];
     };
-    // Everything but the members, copied as one.
+    // Everything but the members.
     struct Scalars {
         ValueType type = ValueType::None;
         Base base = Base::Decimal;
