@@ -157,12 +157,7 @@ std::int64_t WindowSystem::deliver(Window& window, const Message& message) {
         note("window_message", std::move(facts));
         return (*window.procedure)(message);
     }
-    const char* name = trace::known_message_name(message.id);
-    trace::TraceEntry& entry =
-        m_trace.open(trace::TraceKind::Message, m_clock.now(), name ? name : "", {});
-    if (!name)
-        entry.own_name(trace::message_name(message.id));
-    trace::decode_message(bits_of(message), entry.args);
+    trace::TraceEntry& entry = m_trace.open_message(m_clock.now(), bits_of(message));
     std::int64_t result = 0;
     try {
         result = (*window.procedure)(message);

@@ -6,6 +6,7 @@
 #include "Session.h"
 #include "TimelinePrinter.h"
 #include "trace/JsonTraceWriter.h"
+#include "trace/MessageNames.h"
 
 #include "support/Printers.h"
 #include "support/ScenarioRun.h"
@@ -22,6 +23,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <span>
 #include <sstream>
 
 namespace {
@@ -210,6 +212,83 @@ TEST(TraceNesting, DrawItemStandsInsideTheDispatchAndItsDrawingCallsInsideIt) {
             EXPECT_LE(e.end, by_id.at(e.parent)->end) << e.name;
         }
     }
+}
+
+// Keeps a copy of every entry it is told of, as a sink that keeps the story does.
+class CopyKeeper final : public trace::TraceSink {
+public:
+    void begun(const TraceEntry& e) override { begun_copies.push_back(e); }
+    void finished(const TraceEntry& e) override { copies.push_back(e); }
+    std::vector<TraceEntry> begun_copies;
+    std::vector<TraceEntry> copies;
+};
+
+// An entry's fields as "name=number" words.
+std::string fields_text(std::span<const Field> fields) {
+    std::string text;
+    for (const Field& field : fields)
+        text += std::string(text.empty() ? "" : " ") + field.name + "=" +
+                std::to_string(field.value.as_unsigned());
+    return text;
+}
+
+TEST(TraceEntries, KeptCopiesOfACallOwnTheArgumentsTheCallMadeInPlace) {
+    trace::Trace trace;
+    CopyKeeper keeper;
+    trace.add_sink(&keeper);
+    std::optional<std::vector<Field>> args(std::vector<Field>{
+        {"hHandle", Value::number(0x11C)}, {"dwMilliseconds", Value::number(20)}});
+    TraceEntry& call = trace.open_call(100, "WaitForSingleObject", args->data(), args->size());
+    trace.time_moves();
+    trace.finish(call, 120);
+    // The call's own arguments are gone, and its slot serves the next call.
+    args.reset();
+    std::vector<Field> next{{"hHandle", Value::number(0x120)},
+                            {"dwMilliseconds", Value::number(5)}};
+    trace.finish(trace.open_call(120, "WaitForSingleObject", next.data(), next.size()), 125);
+    next.clear();
+    ASSERT_EQ(keeper.copies.size(), 2u);
+    ASSERT_EQ(keeper.begun_copies.size(), 1u);
+    EXPECT_EQ(fields_text(keeper.begun_copies[0].args), "hHandle=284 dwMilliseconds=20");
+    EXPECT_EQ(fields_text(keeper.copies[0].args), "hHandle=284 dwMilliseconds=20");
+    EXPECT_EQ(fields_text(keeper.copies[1].args), "hHandle=288 dwMilliseconds=5");
+    TraceEntry assigned;
+    assigned = keeper.copies[1];
+    EXPECT_EQ(fields_text(assigned.args), "hHandle=288 dwMilliseconds=5");
+}
+
+TEST(TraceEntries, EachMessageShowsItsOwnParametersWhateverCameBeforeItAtItsDepth) {
+    using Bits = trace::MessageBits;
+    constexpr std::uint32_t kTimer = 0x0113, kCommand = 0x0111;
+    struct Step {
+        std::optional<Bits> message; // or a world event without facts at the same depth
+    };
+    const Step steps[] = {{Bits{kTimer, 0x10002, 1, 0}},
+                          {Bits{kTimer, 0x10002, 1, 0}},
+                          {Bits{kTimer, 0x10002, 2, 0}},
+                          {Bits{kTimer, 0x10004, 2, 0}},
+                          {std::nullopt},
+                          {Bits{kTimer, 0x10004, 2, 0}},
+                          {Bits{kCommand, 0x10002, 7, 0}},
+                          {Bits{kTimer, 0x10002, 1, 0}}};
+    trace::Trace trace;
+    CopyKeeper keeper;
+    trace.add_sink(&keeper);
+    std::vector<std::string> expected;
+    for (const Step& step : steps) {
+        if (!step.message) {
+            trace.record(TraceKind::World, 0, "screen", {});
+            expected.push_back("");
+            continue;
+        }
+        std::vector<Field> decoded;
+        trace::decode_message(*step.message, decoded);
+        expected.push_back(fields_text(decoded));
+        trace.finish(trace.open_message(0, *step.message), 0);
+    }
+    ASSERT_EQ(keeper.copies.size(), std::size(steps));
+    for (std::size_t i = 0; i < std::size(steps); ++i)
+        EXPECT_EQ(fields_text(keeper.copies[i].args), expected[i]) << "step " << i;
 }
 
 // What a sink is told, in order: "begin NAME", "end NAME" or "NAME".

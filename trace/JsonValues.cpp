@@ -18,7 +18,7 @@ void write_string(JsonWriter& json, std::string_view text) {
     json.String(valid.data(), static_cast<rapidjson::SizeType>(valid.size()));
 }
 
-void write_fields(JsonWriter& json, const std::vector<trace::Field>& fields) {
+void write_fields(JsonWriter& json, std::span<const trace::Field> fields) {
     json.StartObject();
     for (const trace::Field& field : fields) {
         json.Key(field.name);

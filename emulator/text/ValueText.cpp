@@ -169,7 +169,7 @@ void ValueText::append(std::string& out, const Value& value) const {
     }
 }
 
-void ValueText::append_fields(std::string& out, const std::vector<trace::Field>& fields,
+void ValueText::append_fields(std::string& out, std::span<const trace::Field> fields,
                               bool with_names) const {
     for (std::size_t i = 0; i < fields.size(); ++i) {
         if (i)

@@ -4,6 +4,7 @@
 #include "trace/Trace.h"
 
 #include <functional>
+#include <span>
 #include <string>
 
 namespace emulator {
@@ -19,7 +20,7 @@ public:
     void append(std::string& out, const trace::Value& value) const;
     std::string text(const trace::Value& value) const;
     // The arguments, comma-separated.
-    void append_fields(std::string& out, const std::vector<trace::Field>& fields,
+    void append_fields(std::string& out, std::span<const trace::Field> fields,
                        bool with_names) const;
     // The result, the last error and what came back through the parameters, as in
     // "FALSE (error 18)" or "TRUE (lppe={...})".

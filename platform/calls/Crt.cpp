@@ -31,8 +31,8 @@ int printf(const char* format, ...) {
 } // namespace cecrt
 
 int wcscmp(const WCHAR* a, const WCHAR* b) {
-    platform::TracedCall call(
-        "wcscmp", {{"string1", platform::string_value(a)}, {"string2", platform::string_value(b)}});
+    platform::TracedCall call{
+        "wcscmp", {{"string1", platform::string_value(a)}, {"string2", platform::string_value(b)}}};
     while (*a && *a == *b) {
         ++a;
         ++b;

@@ -22,10 +22,11 @@ const char* event_function_name(DWORD func) {
 
 HANDLE CreateEventW(LPSECURITY_ATTRIBUTES lpEventAttributes, BOOL bManualReset, BOOL bInitialState,
                     LPCWSTR lpName) {
-    TracedCall call("CreateEventW", {{"lpEventAttributes", pointer_value(lpEventAttributes)},
-                                     {"bManualReset", bool_value(bManualReset)},
-                                     {"bInitialState", bool_value(bInitialState)},
-                                     {"lpName", string_value(lpName)}});
+    TracedCall call{"CreateEventW",
+                    {{"lpEventAttributes", pointer_value(lpEventAttributes)},
+                     {"bManualReset", bool_value(bManualReset)},
+                     {"bInitialState", bool_value(bInitialState)},
+                     {"lpName", string_value(lpName)}}};
     if (lpName && event_fails(lpName))
         return call.fails<HANDLE>(nullptr, handle_value(nullptr), ERROR_NOT_ENOUGH_MEMORY);
     bool already_existed = false;
@@ -43,9 +44,9 @@ HANDLE CreateEventW(LPSECURITY_ATTRIBUTES lpEventAttributes, BOOL bManualReset, 
 
 BOOL EventModify(HANDLE hEvent, DWORD func) {
     const char* function = event_function_name(func);
-    TracedCall call("EventModify",
+    TracedCall call{"EventModify",
                     {{"hEvent", handle_value(hEvent)},
-                     {"func", function ? Value::symbol(function, func) : number_value(func)}});
+                     {"func", function ? Value::symbol(function, func) : number_value(func)}}};
     if (!backend::is_event(hEvent))
         return fail(call, ERROR_INVALID_HANDLE);
     if (!function)
@@ -56,15 +57,15 @@ BOOL EventModify(HANDLE hEvent, DWORD func) {
 }
 
 BOOL SetEventData(HANDLE hEvent, DWORD dwData) {
-    TracedCall call("SetEventData",
-                    {{"hEvent", handle_value(hEvent)}, {"dwData", hex_value(dwData)}});
+    TracedCall call{"SetEventData",
+                    {{"hEvent", handle_value(hEvent)}, {"dwData", hex_value(dwData)}}};
     if (!backend::set_event_data(hEvent, dwData))
         return failed(call);
     return call.returns(TRUE, bool_value(TRUE));
 }
 
 DWORD GetEventData(HANDLE hEvent) {
-    TracedCall call("GetEventData", {{"hEvent", handle_value(hEvent)}});
+    TracedCall call{"GetEventData", {{"hEvent", handle_value(hEvent)}}};
     DWORD data = 0;
     if (!backend::get_event_data(hEvent, &data))
         return failed<DWORD>(call, 0, hex_value(0));

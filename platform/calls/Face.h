@@ -22,10 +22,10 @@ Value handle_value(HANDLE handle);
 Value string_value(LPCWSTR text, std::size_t length);
 
 // The back end failed and set the last error: the call returns `value` with that error.
-template <typename T> T failed(TracedCall& call, T value, Value&& shown) {
+template <typename T> T failed(CallRecord& call, T value, Value&& shown) {
     return call.fails(value, std::move(shown), last_error());
 }
-inline BOOL failed(TracedCall& call) {
+inline BOOL failed(CallRecord& call) {
     return call.fails<BOOL>(FALSE, bool_value(FALSE), last_error());
 }
 

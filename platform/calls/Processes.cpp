@@ -9,16 +9,17 @@ BOOL CreateProcessW(LPCWSTR pszImageName, LPWSTR pszCmdLine, LPSECURITY_ATTRIBUT
                     LPSECURITY_ATTRIBUTES psaThread, BOOL fInheritHandles, DWORD fdwCreate,
                     LPVOID pvEnvironment, LPWSTR pszCurDir, LPSTARTUPINFOW psiStartInfo,
                     LPPROCESS_INFORMATION pProcInfo) {
-    TracedCall call("CreateProcessW", {{"pszImageName", string_value(pszImageName)},
-                                       {"pszCmdLine", string_value(pszCmdLine)},
-                                       {"psaProcess", pointer_value(psaProcess)},
-                                       {"psaThread", pointer_value(psaThread)},
-                                       {"fInheritHandles", bool_value(fInheritHandles)},
-                                       {"fdwCreate", number_value(fdwCreate)},
-                                       {"pvEnvironment", pointer_value(pvEnvironment)},
-                                       {"pszCurDir", string_value(pszCurDir)},
-                                       {"psiStartInfo", pointer_value(psiStartInfo)},
-                                       {"pProcInfo", pointer_value(pProcInfo)}});
+    TracedCall call{"CreateProcessW",
+                    {{"pszImageName", string_value(pszImageName)},
+                     {"pszCmdLine", string_value(pszCmdLine)},
+                     {"psaProcess", pointer_value(psaProcess)},
+                     {"psaThread", pointer_value(psaThread)},
+                     {"fInheritHandles", bool_value(fInheritHandles)},
+                     {"fdwCreate", number_value(fdwCreate)},
+                     {"pvEnvironment", pointer_value(pvEnvironment)},
+                     {"pszCurDir", string_value(pszCurDir)},
+                     {"psiStartInfo", pointer_value(psiStartInfo)},
+                     {"pProcInfo", pointer_value(pProcInfo)}}};
     if (!pProcInfo)
         return fail(call, ERROR_INVALID_PARAMETER);
     if (!backend::create_process(pszImageName, pszCmdLine, psaProcess, psaThread, fInheritHandles,
@@ -35,9 +36,10 @@ BOOL CreateProcessW(LPCWSTR pszImageName, LPWSTR pszCmdLine, LPSECURITY_ATTRIBUT
 }
 
 HANDLE OpenProcess(DWORD fdwAccess, BOOL fInherit, DWORD IDProcess) {
-    TracedCall call("OpenProcess", {{"fdwAccess", hex_value(fdwAccess)},
-                                    {"fInherit", bool_value(fInherit)},
-                                    {"IDProcess", number_value(IDProcess)}});
+    TracedCall call{"OpenProcess",
+                    {{"fdwAccess", hex_value(fdwAccess)},
+                     {"fInherit", bool_value(fInherit)},
+                     {"IDProcess", number_value(IDProcess)}}};
     HANDLE handle = backend::open_process(fdwAccess, fInherit, IDProcess);
     if (!handle)
         return failed<HANDLE>(call, nullptr, handle_value(nullptr));
@@ -45,15 +47,15 @@ HANDLE OpenProcess(DWORD fdwAccess, BOOL fInherit, DWORD IDProcess) {
 }
 
 BOOL TerminateProcess(HANDLE hProcess, DWORD uExitCode) {
-    TracedCall call("TerminateProcess",
-                    {{"hProcess", handle_value(hProcess)}, {"uExitCode", number_value(uExitCode)}});
+    TracedCall call{"TerminateProcess",
+                    {{"hProcess", handle_value(hProcess)}, {"uExitCode", number_value(uExitCode)}}};
     if (!backend::terminate_process(hProcess, uExitCode))
         return failed(call);
     return call.returns(TRUE, bool_value(TRUE));
 }
 
 BOOL CloseHandle(HANDLE hObject) {
-    TracedCall call("CloseHandle", {{"hObject", handle_value(hObject)}});
+    TracedCall call{"CloseHandle", {{"hObject", handle_value(hObject)}}};
     if (!backend::close_handle(hObject))
         return failed(call);
     return call.returns(TRUE, bool_value(TRUE));

@@ -7,9 +7,10 @@
 using namespace platform;
 
 HRSRC FindResourceW(HMODULE hModule, LPCWSTR lpName, LPCWSTR lpType) {
-    TracedCall call("FindResourceW", {{"hModule", object_value(hModule, trace::HandleKind::Module)},
-                                      {"lpName", resource_value(lpName)},
-                                      {"lpType", resource_value(lpType)}});
+    TracedCall call{"FindResourceW",
+                    {{"hModule", object_value(hModule, trace::HandleKind::Module)},
+                     {"lpName", resource_value(lpName)},
+                     {"lpType", resource_value(lpType)}}};
     HRSRC resource = backend::find_resource(hModule, lpName, lpType);
     if (!resource)
         return failed<HRSRC>(call, nullptr, pointer_value(nullptr));
@@ -20,21 +21,23 @@ HRSRC FindResourceW(HMODULE hModule, LPCWSTR lpName, LPCWSTR lpType) {
 }
 
 HGLOBAL LoadResource(HMODULE hModule, HRSRC hResInfo) {
-    TracedCall call("LoadResource", {{"hModule", object_value(hModule, trace::HandleKind::Module)},
-                                     {"hResInfo", pointer_value(hResInfo)}});
+    TracedCall call{"LoadResource",
+                    {{"hModule", object_value(hModule, trace::HandleKind::Module)},
+                     {"hResInfo", pointer_value(hResInfo)}}};
     HGLOBAL data = backend::load_resource(hModule, hResInfo);
     return call.returns(data, pointer_value(data));
 }
 
 LPVOID LockResource(HGLOBAL hResData) {
-    TracedCall call("LockResource", {{"hResData", pointer_value(hResData)}});
+    TracedCall call{"LockResource", {{"hResData", pointer_value(hResData)}}};
     LPVOID data = backend::lock_resource(hResData);
     return call.returns(data, pointer_value(data));
 }
 
 HICON LoadIconW(HINSTANCE hInstance, LPCWSTR lpIconName) {
-    TracedCall call("LoadIconW", {{"hInstance", object_value(hInstance, trace::HandleKind::Module)},
-                                  {"lpIconName", resource_value(lpIconName)}});
+    TracedCall call{"LoadIconW",
+                    {{"hInstance", object_value(hInstance, trace::HandleKind::Module)},
+                     {"lpIconName", resource_value(lpIconName)}}};
     if (call_fails("LoadIconW", LOWORD(lpIconName)))
         return call.fails<HICON>(nullptr, object_value(nullptr, trace::HandleKind::Icon),
                                  ERROR_NOT_ENOUGH_MEMORY);

@@ -8,7 +8,7 @@ using namespace platform;
 int WideCharToMultiByte(UINT CodePage, DWORD dwFlags, LPCWSTR lpWideCharStr, int cchWideChar,
                         LPSTR lpMultiByteStr, int cbMultiByte, LPCSTR lpDefaultChar,
                         LPBOOL lpUsedDefaultChar) {
-    TracedCall call("WideCharToMultiByte",
+    TracedCall call{"WideCharToMultiByte",
                     {{"CodePage", number_value(CodePage)},
                      {"dwFlags", number_value(dwFlags)},
                      {"lpWideCharStr", string_value(lpWideCharStr)},
@@ -16,7 +16,7 @@ int WideCharToMultiByte(UINT CodePage, DWORD dwFlags, LPCWSTR lpWideCharStr, int
                      {"lpMultiByteStr", pointer_value(lpMultiByteStr)},
                      {"cbMultiByte", int_value(cbMultiByte)},
                      {"lpDefaultChar", pointer_value(lpDefaultChar)},
-                     {"lpUsedDefaultChar", pointer_value(lpUsedDefaultChar)}});
+                     {"lpUsedDefaultChar", pointer_value(lpUsedDefaultChar)}}};
     int converted = 0;
     if (!backend::wide_char_to_multi_byte(CodePage, dwFlags, lpWideCharStr, cchWideChar,
                                           lpMultiByteStr, cbMultiByte, lpDefaultChar,

@@ -40,7 +40,7 @@ Value given_entry(const PROCESSENTRY32* entry) {
     return Value::structure("PROCESSENTRY32", {{"dwSize", number_value(entry->dwSize)}});
 }
 
-BOOL walk(TracedCall& call, HANDLE hSnapshot, LPPROCESSENTRY32 lppe, bool first) {
+BOOL walk(CallRecord& call, HANDLE hSnapshot, LPPROCESSENTRY32 lppe, bool first) {
     if (!backend::is_snapshot(hSnapshot))
         return fail(call, ERROR_INVALID_HANDLE);
     if (!lppe || lppe->dwSize < sizeof(PROCESSENTRY32))
@@ -58,8 +58,9 @@ BOOL walk(TracedCall& call, HANDLE hSnapshot, LPPROCESSENTRY32 lppe, bool first)
 } // namespace
 
 HANDLE CreateToolhelp32Snapshot(DWORD dwFlags, DWORD th32ProcessID) {
-    TracedCall call("CreateToolhelp32Snapshot", {{"dwFlags", number_value(dwFlags)},
-                                                 {"th32ProcessID", number_value(th32ProcessID)}});
+    TracedCall call{
+        "CreateToolhelp32Snapshot",
+        {{"dwFlags", number_value(dwFlags)}, {"th32ProcessID", number_value(th32ProcessID)}}};
     if (snapshot_fails())
         return call.fails(INVALID_HANDLE_VALUE, handle_value(INVALID_HANDLE_VALUE),
                           ERROR_NOT_ENOUGH_MEMORY);
@@ -72,13 +73,13 @@ HANDLE CreateToolhelp32Snapshot(DWORD dwFlags, DWORD th32ProcessID) {
 }
 
 BOOL Process32First(HANDLE hSnapshot, LPPROCESSENTRY32 lppe) {
-    TracedCall call("Process32First",
-                    {{"hSnapshot", handle_value(hSnapshot)}, {"lppe", given_entry(lppe)}});
+    TracedCall call{"Process32First",
+                    {{"hSnapshot", handle_value(hSnapshot)}, {"lppe", given_entry(lppe)}}};
     return walk(call, hSnapshot, lppe, true);
 }
 
 BOOL Process32Next(HANDLE hSnapshot, LPPROCESSENTRY32 lppe) {
-    TracedCall call("Process32Next",
-                    {{"hSnapshot", handle_value(hSnapshot)}, {"lppe", given_entry(lppe)}});
+    TracedCall call{"Process32Next",
+                    {{"hSnapshot", handle_value(hSnapshot)}, {"lppe", given_entry(lppe)}}};
     return walk(call, hSnapshot, lppe, false);
 }

@@ -23,11 +23,11 @@ Value wait_result_value(DWORD result) {
 } // namespace
 
 DWORD WaitForSingleObject(HANDLE hHandle, DWORD dwMilliseconds) {
-    TracedCall call(
+    TracedCall call{
         "WaitForSingleObject",
         {{"hHandle", handle_value(hHandle)},
          {"dwMilliseconds", dwMilliseconds == INFINITE ? Value::symbol("INFINITE", INFINITE)
-                                                       : number_value(dwMilliseconds)}});
+                                                       : number_value(dwMilliseconds)}}};
     if (!backend::is_waitable(hHandle))
         return call.fails<DWORD>(WAIT_FAILED, wait_result_value(WAIT_FAILED), ERROR_INVALID_HANDLE);
     // A valid handle whose wait fails all the same, as a scenario asks.
@@ -40,7 +40,7 @@ DWORD WaitForSingleObject(HANDLE hHandle, DWORD dwMilliseconds) {
 }
 
 void Sleep(DWORD dwMilliseconds) {
-    TracedCall call("Sleep", {{"dwMilliseconds", number_value(dwMilliseconds)}});
+    TracedCall call{"Sleep", {{"dwMilliseconds", number_value(dwMilliseconds)}}};
     backend::sleep(dwMilliseconds);
     call.returns_nothing();
 }

@@ -24,15 +24,16 @@ Value command_value(int nCmdShow) {
 } // namespace
 
 HWND FindWindowW(LPCWSTR lpClassName, LPCWSTR lpWindowName) {
-    TracedCall call("FindWindowW", {{"lpClassName", string_value(lpClassName)},
-                                    {"lpWindowName", string_value(lpWindowName)}});
+    TracedCall call{
+        "FindWindowW",
+        {{"lpClassName", string_value(lpClassName)}, {"lpWindowName", string_value(lpWindowName)}}};
     HWND window = backend::find_window(lpClassName, lpWindowName);
     return call.returns(window, window_value(window));
 }
 
 BOOL ShowWindow(HWND hWnd, int nCmdShow) {
-    TracedCall call("ShowWindow",
-                    {{"hWnd", window_value(hWnd)}, {"nCmdShow", command_value(nCmdShow)}});
+    TracedCall call{"ShowWindow",
+                    {{"hWnd", window_value(hWnd)}, {"nCmdShow", command_value(nCmdShow)}}};
     if (!backend::is_window(hWnd))
         return fail(call, ERROR_INVALID_WINDOW_HANDLE);
     BOOL was_visible = backend::show_window(hWnd, nCmdShow);
@@ -40,13 +41,14 @@ BOOL ShowWindow(HWND hWnd, int nCmdShow) {
 }
 
 BOOL SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, int cy, UINT uFlags) {
-    TracedCall call("SetWindowPos", {{"hWnd", window_value(hWnd)},
-                                     {"hWndInsertAfter", window_value(hWndInsertAfter)},
-                                     {"X", int_value(X)},
-                                     {"Y", int_value(Y)},
-                                     {"cx", int_value(cx)},
-                                     {"cy", int_value(cy)},
-                                     {"uFlags", hex_value(uFlags)}});
+    TracedCall call{"SetWindowPos",
+                    {{"hWnd", window_value(hWnd)},
+                     {"hWndInsertAfter", window_value(hWndInsertAfter)},
+                     {"X", int_value(X)},
+                     {"Y", int_value(Y)},
+                     {"cx", int_value(cx)},
+                     {"cy", int_value(cy)},
+                     {"uFlags", hex_value(uFlags)}}};
     if (!backend::is_window(hWnd))
         return fail(call, ERROR_INVALID_WINDOW_HANDLE);
     if (!backend::set_window_pos(hWnd, hWndInsertAfter, X, Y, cx, cy, uFlags))
@@ -55,14 +57,14 @@ BOOL SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, int cy,
 }
 
 BOOL SetForegroundWindow(HWND hWnd) {
-    TracedCall call("SetForegroundWindow", {{"hWnd", window_value(hWnd)}});
+    TracedCall call{"SetForegroundWindow", {{"hWnd", window_value(hWnd)}}};
     BOOL result = backend::set_foreground_window(hWnd);
     return call.returns(result, bool_value(result));
 }
 
 BOOL EnableWindow(HWND hWnd, BOOL bEnable) {
-    TracedCall call("EnableWindow",
-                    {{"hWnd", window_value(hWnd)}, {"bEnable", bool_value(bEnable)}});
+    TracedCall call{"EnableWindow",
+                    {{"hWnd", window_value(hWnd)}, {"bEnable", bool_value(bEnable)}}};
     if (!backend::is_window(hWnd))
         return fail(call, ERROR_INVALID_WINDOW_HANDLE);
     BOOL was_disabled = backend::enable_window(hWnd, bEnable);
@@ -70,14 +72,14 @@ BOOL EnableWindow(HWND hWnd, BOOL bEnable) {
 }
 
 BOOL IsWindowEnabled(HWND hWnd) {
-    TracedCall call("IsWindowEnabled", {{"hWnd", window_value(hWnd)}});
+    TracedCall call{"IsWindowEnabled", {{"hWnd", window_value(hWnd)}}};
     BOOL enabled = backend::is_window_enabled(hWnd);
     return call.returns(enabled, bool_value(enabled));
 }
 
 BOOL SetWindowTextW(HWND hWnd, LPCWSTR lpString) {
-    TracedCall call("SetWindowTextW",
-                    {{"hWnd", window_value(hWnd)}, {"lpString", string_value(lpString)}});
+    TracedCall call{"SetWindowTextW",
+                    {{"hWnd", window_value(hWnd)}, {"lpString", string_value(lpString)}}};
     if (!backend::is_window(hWnd))
         return fail(call, ERROR_INVALID_WINDOW_HANDLE);
     std::optional<BOOL> set = backend::set_window_text(hWnd, lpString);
@@ -87,15 +89,16 @@ BOOL SetWindowTextW(HWND hWnd, LPCWSTR lpString) {
 }
 
 int GetWindowTextLengthW(HWND hWnd) {
-    TracedCall call("GetWindowTextLengthW", {{"hWnd", window_value(hWnd)}});
+    TracedCall call{"GetWindowTextLengthW", {{"hWnd", window_value(hWnd)}}};
     int length = backend::get_window_text_length(hWnd);
     return call.returns(length, int_value(length));
 }
 
 int GetWindowTextW(HWND hWnd, LPWSTR lpString, int nMaxCount) {
-    TracedCall call("GetWindowTextW", {{"hWnd", window_value(hWnd)},
-                                       {"lpString", pointer_value(lpString)},
-                                       {"nMaxCount", int_value(nMaxCount)}});
+    TracedCall call{"GetWindowTextW",
+                    {{"hWnd", window_value(hWnd)},
+                     {"lpString", pointer_value(lpString)},
+                     {"nMaxCount", int_value(nMaxCount)}}};
     if (nMaxCount <= 0 || !lpString)
         return call.returns(0, int_value(0));
     int copied = backend::get_window_text(hWnd, lpString, nMaxCount);
@@ -106,14 +109,14 @@ int GetWindowTextW(HWND hWnd, LPWSTR lpString, int nMaxCount) {
 }
 
 BOOL DestroyWindow(HWND hWnd) {
-    TracedCall call("DestroyWindow", {{"hWnd", window_value(hWnd)}});
+    TracedCall call{"DestroyWindow", {{"hWnd", window_value(hWnd)}}};
     if (!backend::destroy_window(hWnd))
         return failed(call);
     return call.returns<BOOL>(TRUE, bool_value(TRUE));
 }
 
 HWND GetParent(HWND hWnd) {
-    TracedCall call("GetParent", {{"hWnd", window_value(hWnd)}});
+    TracedCall call{"GetParent", {{"hWnd", window_value(hWnd)}}};
     if (!backend::is_window(hWnd))
         return call.fails<HWND>(nullptr, window_value(nullptr), ERROR_INVALID_WINDOW_HANDLE);
     std::optional<HWND> parent = backend::get_parent(hWnd);
@@ -126,8 +129,8 @@ namespace {
 
 using RectGetter = bool (*)(HWND window, RECT& rect);
 
-BOOL get_rect(const char* name, RectGetter get, HWND hWnd, LPRECT lpRect) {
-    TracedCall call(name, {{"hWnd", window_value(hWnd)}, {"lpRect", pointer_value(lpRect)}});
+BOOL get_rect(CallName name, RectGetter get, HWND hWnd, LPRECT lpRect) {
+    TracedCall call{name, {{"hWnd", window_value(hWnd)}, {"lpRect", pointer_value(lpRect)}}};
     if (!backend::is_window(hWnd))
         return fail(call, ERROR_INVALID_WINDOW_HANDLE);
     if (!lpRect)
@@ -139,7 +142,7 @@ BOOL get_rect(const char* name, RectGetter get, HWND hWnd, LPRECT lpRect) {
 }
 
 template <typename Long>
-Long set_window_long(TracedCall& call, HWND hWnd, int nIndex, Long dwNewLong) {
+Long set_window_long(CallRecord& call, HWND hWnd, int nIndex, Long dwNewLong) {
     std::optional<LONG_PTR> previous = backend::set_window_procedure(hWnd, nIndex, dwNewLong);
     if (!previous)
         return failed<Long>(call, 0, int_value(0));
@@ -165,18 +168,19 @@ BOOL GetClientRect(HWND hWnd, LPRECT lpRect) {
 
 #if UINTPTR_MAX > 0xFFFFFFFFu
 LONG_PTR SetWindowLongPtrW(HWND hWnd, int nIndex, LONG_PTR dwNewLong) {
-    TracedCall call("SetWindowLongPtrW",
+    TracedCall call{"SetWindowLongPtrW",
                     {{"hWnd", window_value(hWnd)},
                      {"nIndex", index_value(nIndex, "GWLP_WNDPROC")},
-                     {"dwNewLong", pointer_value(reinterpret_cast<const void*>(dwNewLong))}});
+                     {"dwNewLong", pointer_value(reinterpret_cast<const void*>(dwNewLong))}}};
     return set_window_long(call, hWnd, nIndex, dwNewLong);
 }
 #else
 LONG SetWindowLongW(HWND hWnd, int nIndex, LONG dwNewLong) {
-    TracedCall call("SetWindowLongW", {{"hWnd", window_value(hWnd)},
-                                       {"nIndex", index_value(nIndex, "GWL_WNDPROC")},
-                                       {"dwNewLong", pointer_value(reinterpret_cast<const void*>(
-                                                         static_cast<std::intptr_t>(dwNewLong)))}});
+    TracedCall call{"SetWindowLongW",
+                    {{"hWnd", window_value(hWnd)},
+                     {"nIndex", index_value(nIndex, "GWL_WNDPROC")},
+                     {"dwNewLong", pointer_value(reinterpret_cast<const void*>(
+                                       static_cast<std::intptr_t>(dwNewLong)))}}};
     return set_window_long(call, hWnd, nIndex, dwNewLong);
 }
 #endif

@@ -84,8 +84,8 @@ BOOL CWinApp::InitApplication() {
 }
 
 void CWinApp::SetRegistryKey(LPCTSTR lpszRegistryKey) {
-    TracedCall call("CWinApp::SetRegistryKey",
-                    {{"lpszRegistryKey", string_value(lpszRegistryKey)}});
+    TracedCall call{"CWinApp::SetRegistryKey",
+                    {{"lpszRegistryKey", string_value(lpszRegistryKey)}}};
     std::size_t length = lpszRegistryKey ? std::char_traits<char16_t>::length(lpszRegistryKey) : 0;
     auto* copy = new WCHAR[length + 1];
     std::copy_n(lpszRegistryKey ? lpszRegistryKey : u"", length, copy);

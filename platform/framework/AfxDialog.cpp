@@ -16,8 +16,8 @@ CDialog::CDialog(UINT nIDTemplate, CWnd* pParentWnd)
     : m_lpszTemplateName(MAKEINTRESOURCE(nIDTemplate)), m_pParentWnd(pParentWnd) {}
 
 INT_PTR CDialog::DoModal() {
-    TracedCall call("CDialog::DoModal",
-                    {{"m_lpszTemplateName", resource_value(m_lpszTemplateName)}});
+    TracedCall call{"CDialog::DoModal",
+                    {{"m_lpszTemplateName", resource_value(m_lpszTemplateName)}}};
     HINSTANCE hInst = AfxGetResourceHandle();
     HRSRC hResource = ::FindResourceW(hInst, m_lpszTemplateName, RT_DIALOG);
     HGLOBAL hTemplate = hResource ? ::LoadResource(hInst, hResource) : NULL;

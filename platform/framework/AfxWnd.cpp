@@ -132,7 +132,7 @@ CWnd* PASCAL CWnd::FromHandlePermanent(HWND hWnd) {
 }
 
 CWnd* PASCAL CWnd::FromHandle(HWND hWnd) {
-    TracedCall call("CWnd::FromHandle", {{"hWnd", window_value(hWnd)}});
+    TracedCall call{"CWnd::FromHandle", {{"hWnd", window_value(hWnd)}}};
     if (!hWnd)
         return call.returns<CWnd*>(nullptr, pointer_value(nullptr));
     if (CWnd* permanent = FromHandlePermanent(hWnd)) {

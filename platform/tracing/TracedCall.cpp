@@ -10,14 +10,14 @@
 namespace platform {
 
 // A call that does not return normally was cut short by the end of the run.
-TracedCall::~TracedCall() {
+CallRecord::~CallRecord() {
     if (!m_entry)
         return;
     m_entry->returned = false;
     finish(Value(), false);
 }
 
-BOOL fail(TracedCall& call, DWORD error) {
+BOOL fail(CallRecord& call, DWORD error) {
     return call.fails<BOOL>(FALSE, bool_value(FALSE), error);
 }
 
@@ -56,7 +56,7 @@ Value message_lparam_value(UINT message, LPARAM lParam) {
     return hex_value(static_cast<DWORD>(lParam));
 }
 
-void give_message_output(TracedCall& call, UINT message, WPARAM wParam, LPARAM lParam) {
+void give_message_output(CallRecord& call, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == windowing::MessageId::GetText && lParam && wParam > 0)
         call.gives("lParam", string_value(reinterpret_cast<LPCWSTR>(lParam)));
 }

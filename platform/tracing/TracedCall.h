@@ -19,16 +19,22 @@ bool platform_running();
 trace::Trace& program_trace();
 trace::TimeMs program_time();
 
-class TracedCall {
+// A call's name: a literal, whose length is known where the call is made.
+struct CallName {
+    template <std::size_t L> constexpr CallName(const char (&name)[L]) : text(name, L - 1) {}
+    std::string_view text;
+};
+
+// A call's entry, from when the call is made until it returns.
+class CallRecord {
 public:
-    // `name` is a literal: its length is known where the call is made.
-    template <std::size_t N>
-    [[gnu::always_inline]] TracedCall(std::string_view name, Field (&&args)[N])
+    // The `count` arguments stay at `args` until the call returns.
+    [[gnu::always_inline]] CallRecord(CallName name, const Field* args, std::size_t count)
         : m_trace(program_trace()),
-          m_entry(&m_trace.open(trace::TraceKind::Call, program_time(), name, std::move(args))) {}
-    ~TracedCall();
-    TracedCall(const TracedCall&) = delete;
-    TracedCall& operator=(const TracedCall&) = delete;
+          m_entry(&m_trace.open_call(program_time(), name.text, args, count)) {}
+    ~CallRecord();
+    CallRecord(const CallRecord&) = delete;
+    CallRecord& operator=(const CallRecord&) = delete;
 
     // The call succeeds with `value`, recorded as `shown`.
     template <typename T> T returns(T value, Value&& shown) {
@@ -63,8 +69,33 @@ private:
     trace::TraceEntry* m_entry;
 };
 
+// Records one call, made as
+//     TracedCall call{"Name", {{"first", value}, {"second", value}}};
+// Its arguments are made in place, in the call's own object, where its entry reads them.
+template <std::size_t N> struct TracedCall {
+    CallName name;
+    Field args[N];
+    CallRecord record{name, args, N};
+
+    operator CallRecord&() { return record; }
+    template <typename T> T returns(T value, Value&& shown) {
+        return record.returns(value, std::move(shown));
+    }
+    template <typename T> T returns_with_error(T value, Value&& shown) {
+        return record.returns_with_error(value, std::move(shown));
+    }
+    template <typename T> T fails(T value, Value&& shown, DWORD error) {
+        return record.fails(value, std::move(shown), error);
+    }
+    void returns_nothing() { record.returns_nothing(); }
+    void gives(const char* name, Value value) { record.gives(name, std::move(value)); }
+};
+template <std::size_t L, std::size_t N>
+TracedCall(const char (&)[L], Field (&&)[N]) -> TracedCall<N>;
+template <std::size_t N> TracedCall(CallName, Field (&&)[N]) -> TracedCall<N>;
+
 // Fails with FALSE and the last error.
-BOOL fail(TracedCall& call, DWORD error);
+BOOL fail(CallRecord& call, DWORD error);
 
 // The trace's view of the platform's types.
 Value string_value(LPCWSTR text);   // the text, or a NULL pointer
@@ -76,7 +107,7 @@ Value message_id_value(UINT message); // its name, or its number in hex
 // into the caller's memory, a pointer (a text by its text), so that no address is recorded.
 Value message_lparam_value(UINT message, LPARAM lParam);
 // What the message's receiver gave back through its lParam: the text WM_GETTEXT copied.
-void give_message_output(TracedCall& call, UINT message, WPARAM wParam, LPARAM lParam);
+void give_message_output(CallRecord& call, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Every call records a few of these: kept inline.
 inline Value bool_value(BOOL value) {

@@ -16,12 +16,8 @@ std::intptr_t record_message(void* window, std::uint32_t message, std::uintptr_t
                              std::intptr_t lparam, win32native::HandleMessage handle,
                              void* context) {
     trace::Trace& trace = program_trace();
-    const char* name = trace::known_message_name(message);
     trace::TraceEntry& entry =
-        trace.open(trace::TraceKind::Message, program_time(), name ? name : "", {});
-    if (!name)
-        entry.own_name(trace::message_name(message));
-    trace::decode_message({message, value_of(window), wparam, lparam}, entry.args);
+        trace.open_message(program_time(), {message, value_of(window), wparam, lparam});
     std::intptr_t result = handle(context);
     entry.result = Value::integer(result);
     trace.finish(entry, program_time());

@@ -6,6 +6,7 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -18,7 +19,7 @@ using JsonWriter = rapidjson::Writer<JsonBuffer>;
 // with its value and kind, a symbol with its name and value, a structure with its type
 // and fields, a NULL pointer as null.
 void write_value(JsonWriter& json, const trace::Value& value);
-void write_fields(JsonWriter& json, const std::vector<trace::Field>& fields);
+void write_fields(JsonWriter& json, std::span<const trace::Field> fields);
 void write_string(JsonWriter& json, std::string_view text);
 
 } // namespace trace

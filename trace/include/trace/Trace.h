@@ -1,5 +1,6 @@
 #pragma once
 
+#include "trace/FieldList.h"
 #include "trace/TraceValue.h"
 
 #include <cstddef>
@@ -41,9 +42,9 @@ struct TraceEntry {
     // The call, the message, "stdout", or the world event (process_started, screen, ...):
     // a literal, or the entry's own copy (see own_name).
     std::string_view name;
-    std::vector<Field> args; // parameters, the message's decoded parameters, the event's facts
-    Value result;            // none for a call without a value and for what is not a call
-    std::vector<Field> out;  // what the call gave back besides its result (out parameters)
+    FieldList args;         // parameters, the message's decoded parameters, the event's facts
+    Value result;           // none for a call without a value and for what is not a call
+    std::vector<Field> out; // what the call gave back besides its result (out parameters)
     std::optional<std::uint32_t> error; // the last error the call set, where it reports one
     bool returned = true;               // false when the run ended while the call was in progress
     bool announced = false;             // its beginning was written before its end
@@ -89,26 +90,19 @@ public:
     // the first finished.
     TraceEntry& open(TraceKind kind, TimeMs time, std::string_view name, Arguments args) {
         TraceEntry& entry = push(kind, time, name, args.size());
-        assign_args(entry.args, args);
+        entry.args.change_own([args](std::vector<Field>& own) { assign_args(own, args); });
         return entry;
     }
     TraceEntry& open(TraceKind kind, TimeMs time, std::string_view name, std::vector<Field>&& args);
-    // The same for a call's arguments, whose count is known where the call is made: inlined
-    // there, each value goes straight into the slot instead of through a copy in memory.
-    template <std::size_t N>
-    [[gnu::always_inline]] TraceEntry& open(TraceKind kind, TimeMs time, std::string_view name,
-                                            Field (&&args)[N]) {
-        TraceEntry& entry = push(kind, time, name, N);
-        std::vector<Field>& into = entry.args;
-        if (into.size() != N) [[unlikely]]
-            into.resize(N);
-        Field* field = into.data();
-        for (std::size_t i = 0; i < N; ++i) {
-            field[i].name = args[i].name;
-            field[i].value = std::move(args[i].value);
-        }
+    // A call's entry, whose `count` arguments stay at `args` until it is finished.
+    TraceEntry& open_call(TimeMs time, std::string_view name, const Field* args,
+                          std::size_t count) {
+        TraceEntry& entry = push(TraceKind::Call, time, name, count);
+        entry.args.show(args, count);
         return entry;
     }
+    // A message being handled: named, its parameters decoded.
+    TraceEntry& open_message(TimeMs time, const MessageBits& message);
     void finish(TraceEntry& entry, TimeMs end) {
         if (m_depth == 0 || &entry != m_open[m_depth - 1]) [[unlikely]]
             finished_out_of_order();
