@@ -22,8 +22,4 @@ bool event_fails(std::u16string_view name) {
     return !name.empty() && failing.count(std::u16string(name));
 }
 
-bool call_fails(std::string_view call, std::int64_t argument) {
-    return backend::scenario_faults().call_fails(call, argument);
-}
-
 } // namespace platform

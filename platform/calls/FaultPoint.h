@@ -2,6 +2,8 @@
 // before its back end does the work; each back end answers from the plan it was given.
 #pragma once
 
+#include "backend/Faults.h"
+
 #include <cstdint>
 #include <string_view>
 
@@ -17,6 +19,9 @@ bool dialog_template_missing();
 bool event_fails(std::u16string_view name);
 // A call of a name the scenario's faults list fails, with this argument (a resource id, a
 // timer id, a wait's time-out); counts it for the faults it matches.
-bool call_fails(std::string_view call, std::int64_t argument);
+// Every call with a fault point asks: kept inline.
+inline bool call_fails(std::string_view call, std::int64_t argument) {
+    return backend::scenario_faults().call_fails(call, argument);
+}
 
 } // namespace platform

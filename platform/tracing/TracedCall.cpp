@@ -9,10 +9,7 @@
 
 namespace platform {
 
-// A call that does not return normally was cut short by the end of the run.
-CallRecord::~CallRecord() {
-    if (!m_entry)
-        return;
+void CallRecord::cut_short() {
     m_entry->returned = false;
     finish(Value(), false);
 }

@@ -21,7 +21,7 @@ trace::TimeMs program_time();
 
 // A call's name: a literal, whose length is known where the call is made.
 struct CallName {
-    template <std::size_t L> constexpr CallName(const char (&name)[L]) : text(name, L - 1) {}
+    template <std::size_t L> CallName(const char (&name)[L]) : text(name, L - 1) {}
     std::string_view text;
 };
 
@@ -32,7 +32,10 @@ public:
     [[gnu::always_inline]] CallRecord(CallName name, const Field* args, std::size_t count)
         : m_trace(program_trace()),
           m_entry(&m_trace.open_call(program_time(), name.text, args, count)) {}
-    ~CallRecord();
+    ~CallRecord() {
+        if (m_entry) [[unlikely]]
+            cut_short();
+    }
     CallRecord(const CallRecord&) = delete;
     CallRecord& operator=(const CallRecord&) = delete;
 
@@ -57,6 +60,8 @@ public:
     void gives(const char* name, Value value) { m_entry->out.push_back({name, std::move(value)}); }
 
 private:
+    // A call that does not return normally was cut short by the end of the run.
+    void cut_short();
     void finish(Value&& result, bool with_error) {
         m_entry->result = std::move(result);
         if (with_error)
