@@ -29,6 +29,8 @@ public:
     explicit Clock(ClockMode mode = ClockMode::Virtual);
 
     TimeMs now() const { return m_now; }
+    // Where the time is kept, for those who read it on every call.
+    const TimeMs* time_source() const { return &m_now; }
     ClockMode mode() const { return m_mode; }
 
     EventId schedule_at(TimeMs when, Action action);

@@ -38,6 +38,8 @@ trace::TimeMs program_time() {
 
 void bind_device(device::Device* device) {
     g_device = device;
+    g_call_context =
+        device ? CallContext{&device->trace(), device->clock().time_source()} : CallContext{};
     g_last_error = 0;
     forget_stand_ins();
 }

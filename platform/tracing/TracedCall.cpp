@@ -9,6 +9,8 @@
 
 namespace platform {
 
+CallContext g_call_context;
+
 void CallRecord::cut_short() {
     m_entry->returned = false;
     finish(Value(), false);

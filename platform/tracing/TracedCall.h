@@ -19,6 +19,22 @@ bool platform_running();
 trace::Trace& program_trace();
 trace::TimeMs program_time();
 
+// The trace, and the time where the platform keeps it in memory, bound by a back end that
+// has them at hand, so that every call reads them in place; where one is not bound, the
+// call asks the platform for it.
+struct CallContext {
+    trace::Trace* trace = nullptr;
+    const trace::TimeMs* time = nullptr;
+};
+extern CallContext g_call_context;
+
+inline trace::Trace& call_trace() {
+    return g_call_context.trace ? *g_call_context.trace : program_trace();
+}
+inline trace::TimeMs call_time() {
+    return g_call_context.time ? *g_call_context.time : program_time();
+}
+
 // A call's name: a literal, whose length is known where the call is made.
 struct CallName {
     template <std::size_t L> CallName(const char (&name)[L]) : text(name, L - 1) {}
@@ -30,8 +46,7 @@ class CallRecord {
 public:
     // The `count` arguments stay at `args` until the call returns.
     [[gnu::always_inline]] CallRecord(CallName name, const Field* args, std::size_t count)
-        : m_trace(program_trace()),
-          m_entry(&m_trace.open_call(program_time(), name.text, args, count)) {}
+        : m_trace(call_trace()), m_entry(&m_trace.open_call(call_time(), name.text, args, count)) {}
     ~CallRecord() {
         if (m_entry) [[unlikely]]
             cut_short();
@@ -66,7 +81,7 @@ private:
         m_entry->result = std::move(result);
         if (with_error)
             m_entry->error = last_error();
-        m_trace.finish(*m_entry, program_time());
+        m_trace.finish(*m_entry, call_time());
         m_entry = nullptr;
     }
 
