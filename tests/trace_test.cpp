@@ -291,6 +291,31 @@ TEST(TraceEntries, EachMessageShowsItsOwnParametersWhateverCameBeforeItAtItsDept
         EXPECT_EQ(fields_text(keeper.copies[i].args), expected[i]) << "step " << i;
 }
 
+TEST(TraceValues, TextsOfEveryLengthReadBackAsMadeThroughCopiesAndMoves) {
+    const std::string texts[] = {"",
+                                 "A",
+                                 "Abbrechen",
+                                 std::string(23, 'x'), // the longest kept in the value itself
+                                 std::string(24, 'y'),
+                                 "Pelorini Starten \u00e4\u00f6\u00fc\u00df!",
+                                 std::string("nul\0inside", 11),
+                                 std::string(300, 'z')};
+    for (const std::string& text : texts) {
+        Value made = Value::string(text);
+        Value copied(made);
+        Value assigned = Value::integer(7);
+        assigned = made;
+        Value moved(std::move(copied));
+        Value reused = Value::string("a longer text that was there before this one came");
+        reused = std::move(assigned);
+        for (const Value* value : {&made, &moved, &reused}) {
+            EXPECT_EQ(value->type(), trace::ValueType::String);
+            EXPECT_EQ(value->text(), text) << text.size() << " bytes";
+        }
+    }
+    EXPECT_EQ(Value::integer(5).text(), "");
+}
+
 // What a sink is told, in order: "begin NAME", "end NAME" or "NAME".
 class StreamRecorder final : public trace::TraceSink {
 public:

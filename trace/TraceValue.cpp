@@ -1,5 +1,6 @@
 #include "trace/TraceValue.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace trace {
@@ -44,9 +45,12 @@ Value::Members& Value::members() {
     return *m_members;
 }
 
-const std::string& Value::text() const {
-    static const std::string kNone;
-    return m_members ? m_members->text : kNone;
+std::string_view Value::text() const {
+    if (m_members)
+        return m_members->text;
+    if (m_s.type != ValueType::String)
+        return {};
+    return {m_s.bits.chars, static_cast<unsigned char>(m_s.bits.chars[kShortText])};
 }
 
 const std::vector<Field>& Value::fields() const {
@@ -59,10 +63,16 @@ const std::vector<Value>& Value::items() const {
     return m_members ? m_members->items : kNone;
 }
 
+// Most texts of a run are short, and are kept without an allocation of their own.
 Value Value::string(std::string text) {
     Value v;
     v.m_s.type = ValueType::String;
-    v.members().text = std::move(text);
+    if (text.size() <= kShortText) {
+        std::copy(text.begin(), text.end(), v.m_s.bits.chars);
+        v.m_s.bits.chars[kShortText] = static_cast<char>(text.size());
+    } else {
+        v.members().text = std::move(text);
+    }
     return v;
 }
 

@@ -70,7 +70,9 @@ void append_tap_target(std::string& out, const trace::TraceEntry& event) {
         out += "control ";
         append_number(out, control->as_unsigned());
     } else if (const trace::Value* text = event.arg("text")) {
-        out += "control \"" + text->text() + "\"";
+        out += "control \"";
+        out += text->text();
+        out += '"';
     }
 }
 

@@ -111,7 +111,7 @@ public:
     std::int32_t right() const { return m_s.bits.edges[2]; }
     std::int32_t bottom() const { return m_s.bits.edges[3]; }
     const MessageBits& as_message() const { return m_s.bits.message; }
-    const std::string& text() const;
+    std::string_view text() const;
     // The symbol's or the structure's name.
     const char* name() const { return m_s.name; }
     const std::vector<Field>& fields() const;
@@ -129,7 +129,10 @@ private:
         std::int32_t edges[4];
         MessageBits message;
         std::uint64_t words[3];
+        // A short text: its bytes, then its length in the last byte.
+        char chars[24];
     };
+    static constexpr std::size_t kShortText = sizeof(Bits::chars) - 1;
     // Everything but the members.
     struct Scalars {
         ValueType type = ValueType::None;
@@ -152,7 +155,7 @@ private:
         }
         to.name = from.name;
     }
-    std::unique_ptr<Members> m_members; // a string's text, a structure's fields, a list's items
+    std::unique_ptr<Members> m_members; // a long text, a structure's fields, a list's items
 };
 
 // A named value: a parameter, a field or a fact. `name` is a literal.
