@@ -60,6 +60,7 @@ void Trace::add_level() {
     for (std::size_t i = 0; i < kArities; ++i)
         m_slots.push_back(std::make_unique<TraceEntry>());
     m_open.push_back(nullptr);
+    ++m_levels;
 }
 
 void Trace::finished_out_of_order() {

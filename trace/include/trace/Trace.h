@@ -110,6 +110,7 @@ public:
         entry.announced = m_depth <= m_announced;
         for (TraceSink* sink : m_sinks)
             sink->finished(entry);
+        m_innermost = entry.parent;
         --m_depth;
         if (m_announced > m_depth)
             m_announced = m_depth;
@@ -130,12 +131,13 @@ private:
     // Every call and message passes here: kept inline.
     TraceEntry& push(TraceKind kind, TimeMs time, std::string_view name, std::size_t arity) {
         announce_open();
-        if (m_depth == m_open.size())
+        if (m_depth == m_levels)
             add_level();
         TraceEntry& entry =
             *m_slots[m_depth * kArities + (arity < kArities ? arity : kArities - 1)];
         entry.id = m_next_id++;
-        entry.parent = m_depth ? m_open[m_depth - 1]->id : kNoEntry;
+        entry.parent = m_innermost;
+        m_innermost = entry.id;
         m_open[m_depth] = &entry;
         entry.kind = kind;
         entry.time = time;
@@ -184,8 +186,10 @@ private:
     // that an open entry can be held while others open inside it.
     std::vector<std::unique_ptr<TraceEntry>> m_slots;
     std::vector<TraceEntry*> m_open; // the open entries, by depth, in their slots
+    std::size_t m_levels = 0;        // the depths that have their slots
     std::size_t m_depth = 0;
-    std::size_t m_announced = 0; // the open entries announced so far, from the outermost
+    EntryId m_innermost = kNoEntry; // the id of the entry open innermost
+    std::size_t m_announced = 0;    // the open entries announced so far, from the outermost
     EntryId m_next_id = 1;
 };
 
