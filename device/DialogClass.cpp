@@ -103,7 +103,10 @@ std::int64_t DialogManager::dialog_class_procedure(WindowHandle dialog, const Me
         if (!state)
             return handled;
     }
-    keep_focus(dialog, message);
+    // Only these tell the dialog where the focus was.
+    if (message.id == MessageId::Activate || message.id == MessageId::SetFocus ||
+        message.id == MessageId::KillFocus)
+        keep_focus(dialog, message);
     if (message.id == MessageId::NcDestroy) {
         std::int64_t result = handled ? handled : m_windows.default_procedure(message);
         forget(dialog);

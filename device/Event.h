@@ -14,10 +14,9 @@ enum class ResetMode { Manual, Automatic };
 class Event final : public KernelObject {
 public:
     Event(std::u16string name, ResetMode reset_mode, bool initially_set)
-        : m_name(std::move(name)), m_reset_mode(reset_mode), m_signalled(initially_set) {}
+        : KernelObject(ObjectType::Event), m_name(std::move(name)), m_reset_mode(reset_mode),
+          m_signalled(initially_set) {}
 
-    ObjectType type() const override { return ObjectType::Event; }
-    bool is_waitable() const override { return true; }
     bool is_signalled() const override { return m_signalled; }
     void on_wait_satisfied() override {
         if (m_reset_mode == ResetMode::Automatic)

@@ -7,7 +7,7 @@
 namespace device {
 
 Process::Process(ProcessId id, ProcessId parent, Program program)
-    : m_id(id), m_parent(parent), m_program(std::move(program)),
+    : KernelObject(ObjectType::Process), m_id(id), m_parent(parent), m_program(std::move(program)),
       m_exe_name(file_name_of(m_program.path)) {}
 
 void Process::end(std::uint32_t exit_code) {

@@ -19,8 +19,6 @@ class Process final : public KernelObject {
 public:
     Process(ProcessId id, ProcessId parent, Program program);
 
-    ObjectType type() const override { return ObjectType::Process; }
-    bool is_waitable() const override { return true; }
     bool is_signalled() const override { return m_state == ProcessState::Ended; }
 
     ProcessId id() const { return m_id; }
@@ -53,9 +51,8 @@ private:
 // The primary thread of a process: signalled when the process ends.
 class Thread final : public KernelObject {
 public:
-    explicit Thread(std::shared_ptr<Process> process) : m_process(std::move(process)) {}
-    ObjectType type() const override { return ObjectType::Thread; }
-    bool is_waitable() const override { return true; }
+    explicit Thread(std::shared_ptr<Process> process)
+        : KernelObject(ObjectType::Thread), m_process(std::move(process)) {}
     bool is_signalled() const override { return !m_process->is_running(); }
     const Process& process() const { return *m_process; }
 
@@ -73,8 +70,8 @@ struct ProcessRecord {
 
 class Snapshot final : public KernelObject {
 public:
-    explicit Snapshot(std::vector<ProcessRecord> processes) : m_processes(std::move(processes)) {}
-    ObjectType type() const override { return ObjectType::Snapshot; }
+    explicit Snapshot(std::vector<ProcessRecord> processes)
+        : KernelObject(ObjectType::Snapshot), m_processes(std::move(processes)) {}
 
     const std::vector<ProcessRecord>& processes() const { return m_processes; }
     // The walk position of Process32First / Process32Next.

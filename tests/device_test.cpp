@@ -216,6 +216,33 @@ TEST(Handles, EachFindsItsOwnObjectUntilItIsClosed) {
     EXPECT_EQ(table.open_count(), 10u);
 }
 
+// What a handle is shown as and whether a wait on it is refused follow from the object's
+// kind: a snapshot is the one kind nobody waits on.
+TEST(Handles, EachKindOfObjectIsWaitableButASnapshot) {
+    auto process = std::make_shared<device::Process>(0x1006, 0, device::Program{});
+    struct Case {
+        std::shared_ptr<device::KernelObject> object;
+        device::ObjectType type;
+        bool waitable;
+    };
+    const Case cases[] = {
+        {std::make_shared<device::Event>(u"", device::ResetMode::Manual, false),
+         device::ObjectType::Event, true},
+        {process, device::ObjectType::Process, true},
+        {std::make_shared<device::Thread>(process), device::ObjectType::Thread, true},
+        {std::make_shared<device::Snapshot>(std::vector<device::ProcessRecord>{}),
+         device::ObjectType::Snapshot, false},
+    };
+    device::HandleTable table;
+    for (const Case& c : cases) {
+        const device::KernelObject* object = table.get(table.open(c.object));
+        ASSERT_NE(object, nullptr);
+        EXPECT_EQ(object->type(), c.type);
+        EXPECT_EQ(object->is_waitable(), c.waitable) << static_cast<int>(c.type);
+    }
+    EXPECT_EQ(table.open_count(device::ObjectType::Process), 1u);
+}
+
 } // namespace
 
 namespace {

@@ -7,10 +7,7 @@ using namespace platform;
 
 namespace platform {
 
-FrameworkState& framework_state() {
-    static FrameworkState state;
-    return state;
-}
+constinit FrameworkState detail::g_framework_state;
 
 void reset_framework_state() {
     FrameworkState& state = framework_state();

@@ -14,7 +14,14 @@ struct FrameworkState {
     CWnd* window_in_creation = nullptr;
 };
 
-FrameworkState& framework_state();
+namespace detail {
+// Made as the program is loaded: the application object's constructor already keeps itself here.
+extern FrameworkState g_framework_state;
+} // namespace detail
+
+inline FrameworkState& framework_state() {
+    return detail::g_framework_state;
+}
 // Forgets what an earlier run of a program left behind.
 void reset_framework_state();
 

@@ -18,14 +18,7 @@ public:
     T* find(HWND hWnd) {
         if (hWnd == m_last && m_last_value) [[likely]]
             return m_last_value;
-        if (!m_map)
-            return nullptr;
-        auto it = m_map->find(hWnd);
-        if (it == m_map->end())
-            return nullptr;
-        m_last = hWnd;
-        m_last_value = &it->second;
-        return m_last_value;
+        return find_in_table(hWnd);
     }
     void set(HWND hWnd, T value) {
         if (!m_map)
@@ -45,6 +38,18 @@ public:
     }
 
 private:
+    // Apart from find(), so that the look at the handle found last is made in place.
+    [[gnu::noinline]] T* find_in_table(HWND hWnd) {
+        if (!m_map)
+            return nullptr;
+        auto it = m_map->find(hWnd);
+        if (it == m_map->end())
+            return nullptr;
+        m_last = hWnd;
+        m_last_value = &it->second;
+        return m_last_value;
+    }
+
     std::unique_ptr<std::unordered_map<HWND, T>> m_map;
     HWND m_last = nullptr;
     T* m_last_value = nullptr;
