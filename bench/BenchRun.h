@@ -28,16 +28,15 @@ inline emulator::Scenario scenario_or_exit(const char* text, const char* name) {
 }
 
 // A sink that hands each finished entry to a function and keeps nothing.
-class CountingSink final : public trace::TraceSink {
+template <typename Count> class CountingSink final : public trace::TraceSink {
 public:
-    explicit CountingSink(std::function<void(const trace::TraceEntry&)> count)
-        : m_count(std::move(count)) {}
+    explicit CountingSink(Count count) : m_count(std::move(count)) {}
     void begun(const trace::TraceEntry&) override {}
     bool hears_begun() const override { return false; }
     void finished(const trace::TraceEntry& entry) override { m_count(entry); }
 
 private:
-    std::function<void(const trace::TraceEntry&)> m_count;
+    Count m_count;
 };
 
 // The default font, opened once; a benchmark cannot run without it.
@@ -63,11 +62,13 @@ inline double cpu_ms() {
 
 // Runs the system until `time_limit` and gives the CPU time in milliseconds; `count` sees
 // every trace entry, `prepare` the device before the system starts.
-inline double timed_run(const emulator::Scenario& scenario, device::TimeMs time_limit,
-                        const std::function<void(const trace::TraceEntry&)>& count,
-                        const std::function<void(device::Device&)>& prepare) {
+// Out of line, so that a profile can count what happens inside it.
+template <typename Count>
+[[gnu::noinline]] double timed_run(const emulator::Scenario& scenario, device::TimeMs time_limit,
+                                   Count count,
+                                   const std::function<void(device::Device&)>& prepare) {
     emulator::Session session(scenario, device::ClockMode::Virtual, font_or_exit());
-    CountingSink sink(count);
+    CountingSink<Count> sink(std::move(count));
     session.add_sink(&sink);
     session.start();
     session.device().set_time_limit(time_limit);

@@ -5,9 +5,9 @@
 namespace trace {
 
 TraceEntry& Trace::open_message(TimeMs time, const MessageBits& message) {
-    const char* name = known_message_name(message.id);
-    TraceEntry& entry = push(TraceKind::Message, time, name ? name : "", 0);
-    if (!name)
+    std::string_view name = known_message_name_view(message.id);
+    TraceEntry& entry = push(TraceKind::Message, time, name, 0);
+    if (name.empty())
         entry.own_name(message_name(message.id));
     auto decode = [&message](std::vector<Field>& into) { decode_message(message, into); };
     // A message whose parameters are values alone decodes the same every time: a timer's

@@ -6,6 +6,7 @@
 #include <array>
 #include <charconv>
 #include <span>
+#include <string_view>
 
 namespace trace {
 
@@ -321,7 +322,7 @@ public:
     // Made by the compiler, so that a look-up needs no test that it was made.
     constexpr MessageFacts() {
         for (const Named& named : kMessageNames)
-            if (named.value < kIndexed && !m_names[named.value])
+            if (named.value < kIndexed && m_names[named.value].empty())
                 m_names[named.value] = named.name;
         for (const LParamReading& reading : kLParamKinds)
             if (reading.id < kIndexed && !m_lparam_known[reading.id]) {
@@ -333,8 +334,12 @@ public:
                 m_parameters[entry.id] = &entry.parameters;
     }
 
-    const char* name(std::uint32_t id) const {
-        return id < kIndexed ? m_names[id] : name_of(kMessageNames, id);
+    // Empty for a message without a name.
+    std::string_view name(std::uint32_t id) const {
+        if (id < kIndexed)
+            return m_names[id];
+        const char* name = name_of(kMessageNames, id);
+        return name ? name : std::string_view();
     }
     LParamKind lparam(std::uint32_t id) const {
         if (id < kIndexed)
@@ -353,7 +358,7 @@ public:
 
 private:
     static constexpr std::uint32_t kIndexed = 0x401; // through WM_USER
-    std::array<const char*, kIndexed> m_names{};
+    std::array<std::string_view, kIndexed> m_names{};
     std::array<LParamKind, kIndexed> m_lparam{};
     std::array<bool, kIndexed> m_lparam_known{};
     std::array<const Parameters*, kIndexed> m_parameters{};
@@ -368,6 +373,11 @@ const MessageFacts& message_facts() {
 } // namespace
 
 const char* known_message_name(std::uint32_t id) {
+    std::string_view name = message_facts().name(id);
+    return name.empty() ? nullptr : name.data();
+}
+
+std::string_view known_message_name_view(std::uint32_t id) {
     return message_facts().name(id);
 }
 

@@ -4,12 +4,15 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace trace {
 
 // The message's name as the platform's headers spell it, or nullptr for one it has none for.
 const char* known_message_name(std::uint32_t id);
+// The same as a view: empty for a message it has no name for.
+std::string_view known_message_name_view(std::uint32_t id);
 // The message's name as the platform's headers spell it, or its number in hex.
 std::string message_name(std::uint32_t id);
 
