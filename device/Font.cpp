@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <unordered_map>
 
 namespace device {
@@ -24,6 +25,16 @@ struct FontFace::Library {
     int latin_height = 0;
     std::array<const Glyph*, 256> latin{};
     int current_height = 0;
+    // Texts asked for as masks, the oldest replaced when all places are taken.
+    struct KeptText {
+        int pixel_height = 0;
+        std::u16string text;
+        bool composed = false;
+        std::optional<TextMask> mask; // composed, nothing when too large to keep
+    };
+    static constexpr std::size_t kKeptTexts = 32;
+    std::vector<KeptText> texts;
+    std::size_t next_replaced = 0;
 
     void use_height(int pixel_height) {
         if (current_height != pixel_height) {
@@ -65,6 +76,84 @@ void add_masks(FontFace::Glyph& glyph) {
         std::uint8_t* row = glyph.masks.data() + stride * static_cast<std::size_t>(run.row);
         std::fill_n(row + run.column * 3, run.length * 3, std::uint8_t{0xFF});
     }
+}
+
+// The glyphs of the text, each at its place from the pen, ORed into one mask; nothing when
+// the mask would be larger than is worth keeping.
+std::optional<FontFace::TextMask> compose(const FontFace& face, std::u16string_view text,
+                                          int pixel_height) {
+    using Glyph = FontFace::Glyph;
+    constexpr int kMostBlocks = 256;
+    constexpr int kMostRows = 256;
+    struct Placed {
+        const Glyph* glyph;
+        int x;
+    };
+    std::vector<Placed> placed;
+    placed.reserve(text.size());
+    int pen = 0;
+    int left = 0;
+    int right = 0;
+    int top = 0;    // up from the baseline
+    int bottom = 0; // down from the baseline
+    for (char16_t c : text) {
+        const Glyph& glyph = face.glyph(c, pixel_height);
+        if (!glyph.runs.empty()) {
+            const int x = pen + glyph.left;
+            if (placed.empty()) {
+                left = x;
+                right = x + glyph.width;
+                top = glyph.top;
+                bottom = glyph.height - glyph.top;
+            } else {
+                left = std::min(left, x);
+                right = std::max(right, x + glyph.width);
+                top = std::max(top, glyph.top);
+                bottom = std::max(bottom, glyph.height - glyph.top);
+            }
+            placed.push_back({&glyph, x});
+        }
+        pen += glyph.advance;
+    }
+    FontFace::TextMask mask;
+    if (placed.empty())
+        return mask;
+    mask.left = left;
+    mask.top = top;
+    mask.width = right - left;
+    mask.height = top + bottom;
+    mask.blocks = (mask.width * 3 + Glyph::kMaskBlock - 1) / Glyph::kMaskBlock;
+    if (mask.blocks > kMostBlocks || mask.height > kMostRows)
+        return std::nullopt;
+    const std::size_t stride = static_cast<std::size_t>(mask.blocks) * Glyph::kMaskBlock;
+    mask.masks.assign(stride * static_cast<std::size_t>(mask.height), 0);
+    for (const Placed& at : placed) {
+        const int first_row = top - at.glyph->top;
+        const int first_byte = (at.x - left) * 3;
+        for (const FontFace::Run& run : at.glyph->runs) {
+            std::uint8_t* row =
+                mask.masks.data() + stride * static_cast<std::size_t>(first_row + run.row);
+            std::fill_n(row + first_byte + run.column * 3, run.length * 3, std::uint8_t{0xFF});
+        }
+    }
+    for (int y = 0; y < mask.height; ++y) {
+        const std::uint8_t* row = mask.masks.data() + stride * static_cast<std::size_t>(y);
+        auto block_has_pixels = [row](int b) {
+            const std::uint8_t* block = row + b * Glyph::kMaskBlock;
+            return std::any_of(block, block + Glyph::kMaskBlock,
+                               [](std::uint8_t byte) { return byte != 0; });
+        };
+        for (int b = 0; b < mask.blocks; ++b) {
+            if (!block_has_pixels(b))
+                continue;
+            const int first = b;
+            while (b + 1 < mask.blocks && block_has_pixels(b + 1))
+                ++b;
+            mask.spans.push_back({static_cast<std::uint16_t>(y), static_cast<std::uint16_t>(first),
+                                  static_cast<std::uint16_t>(b + 1)});
+        }
+    }
+    return mask;
 }
 
 } // namespace
@@ -173,6 +262,28 @@ int FontFace::text_width(std::u16string_view text, int pixel_height) const {
     for (char16_t c : text)
         width += glyph(c, pixel_height).advance;
     return width;
+}
+
+const FontFace::TextMask* FontFace::text_mask(std::u16string_view text, int pixel_height) const {
+    Library& library = *m_library;
+    for (Library::KeptText& kept : library.texts) {
+        if (kept.pixel_height != pixel_height || kept.text != text)
+            continue;
+        if (!kept.composed) {
+            kept.mask = compose(*this, text, pixel_height);
+            kept.composed = true;
+        }
+        return kept.mask ? &*kept.mask : nullptr;
+    }
+    Library::KeptText first_seen{pixel_height, std::u16string(text), false, std::nullopt};
+    if (library.texts.size() < Library::kKeptTexts) {
+        library.texts.reserve(Library::kKeptTexts); // a mask handed out stays where it is
+        library.texts.push_back(std::move(first_seen));
+    } else {
+        library.texts[library.next_replaced] = std::move(first_seen);
+        library.next_replaced = (library.next_replaced + 1) % Library::kKeptTexts;
+    }
+    return nullptr;
 }
 
 int pixels_for_points(int points) {

@@ -68,12 +68,27 @@ public:
         }
     }
 
-    // One pixel a row, down a column: the lines of edges.
+    // One pixel a row, down a column: the lines of edges. The colour's bytes are held in
+    // locals (the pixels' bytes could alias the members, which would be read again for
+    // every pixel), and four rows are written a turn.
     void fill_column(Color* top, std::ptrdiff_t stride, int height) const {
         auto* bytes = reinterpret_cast<std::uint8_t*>(top);
         const std::ptrdiff_t step = stride * static_cast<std::ptrdiff_t>(sizeof(Color));
-        for (int y = 0; y < height; ++y, bytes += step)
-            set(bytes);
+        const std::uint16_t red_green = m_red_green;
+        const std::uint8_t blue = m_blue;
+        auto set_at = [red_green, blue](std::uint8_t* pixel) {
+            std::memcpy(pixel, &red_green, sizeof red_green);
+            pixel[2] = blue;
+        };
+        int y = 0;
+        for (; y + 4 <= height; y += 4, bytes += 4 * step) {
+            set_at(bytes);
+            set_at(bytes + step);
+            set_at(bytes + 2 * step);
+            set_at(bytes + 3 * step);
+        }
+        for (; y < height; ++y, bytes += step)
+            set_at(bytes);
     }
 
 private:
@@ -119,6 +134,36 @@ public:
         }
     }
 
+    // A whole text's mask, the runs of blocks that hold pixels. Three blocks are 48 bytes,
+    // sixteen pixels: a run is blended three blocks a turn with the colour's bytes in the
+    // same three places.
+    void draw(const FontFace::TextMask& text, std::uint8_t* top_left,
+              std::ptrdiff_t row_step) const {
+        const std::ptrdiff_t mask_step = text.blocks * std::ptrdiff_t(Glyph::kMaskBlock);
+        for (const FontFace::TextMask::Span& span : text.spans) {
+            const std::ptrdiff_t offset = span.first * std::ptrdiff_t(Glyph::kMaskBlock);
+            std::uint8_t* target = top_left + span.row * row_step + offset;
+            const std::uint8_t* mask = text.masks.data() + span.row * mask_step + offset;
+            // A block is sixteen bytes on, one more than a multiple of three: the colour's
+            // bytes begin at the next place in the pixel.
+            const int phase = span.first % 3;
+            const Block first = m_colour[phase];
+            const Block second = m_colour[phase == 2 ? 0 : phase + 1];
+            const Block third = m_colour[phase == 0 ? 2 : phase - 1];
+            int left = span.end - span.first;
+            for (; left >= 3;
+                 left -= 3, target += 3 * Glyph::kMaskBlock, mask += 3 * Glyph::kMaskBlock) {
+                blend(target, mask, first);
+                blend(target + Glyph::kMaskBlock, mask + Glyph::kMaskBlock, second);
+                blend(target + 2 * Glyph::kMaskBlock, mask + 2 * Glyph::kMaskBlock, third);
+            }
+            if (left > 0)
+                blend(target, mask, first);
+            if (left > 1)
+                blend(target + Glyph::kMaskBlock, mask + Glyph::kMaskBlock, second);
+        }
+    }
+
 private:
     using Block = std::uint8_t __attribute__((vector_size(Glyph::kMaskBlock)));
 
@@ -140,7 +185,10 @@ private:
         std::memcpy(target, &pixels, sizeof pixels);
     }
 
-    Block m_colour[Glyph::kMaxMaskBlocks]; // the colour's bytes from a pixel's first on
+    // The colour's bytes from a pixel's first on: a block that begins at a pixel's first,
+    // second or third byte.
+    Block m_colour[Glyph::kMaxMaskBlocks];
+    static_assert(Glyph::kMaxMaskBlocks == 3 && Glyph::kMaskBlock % 3 == 1);
 };
 
 } // namespace
@@ -278,17 +326,31 @@ void Painter::draw_picture(const StretchedPicture& picture, Point corner) {
         std::copy_n(picture.pixels.row(y - place.y) + left, area.width, m_target->row(y) + area.x);
 }
 
-// Each glyph is clipped as a whole: one wholly in is blended in by its mask where its
-// blocks stay inside the target's row, or else drawn in its runs; one partly out in its
-// runs, each clipped.
+// A text drawn before, wholly in the clip, is blended in by its kept mask where the mask's
+// blocks stay inside the target's rows. Otherwise each glyph is clipped as a whole: one
+// wholly in is blended in by its mask where its blocks stay inside the target's row, or
+// else drawn in its runs; one partly out in its runs, each clipped.
 void Painter::draw_text(int left, int baseline, std::u16string_view text, const FontFace& face,
                         int pixel_height, Color color) {
     int pen = left + m_origin.x;
     int baseline_y = baseline + m_origin.y;
     const std::ptrdiff_t stride = m_target->width();
     const std::ptrdiff_t row_bytes = stride * std::ptrdiff_t(sizeof(Color));
-    const ColorWords words(color);
     const GlyphBlend blend(color);
+    if (const FontFace::TextMask* kept = face.text_mask(text, pixel_height)) {
+        Rect box{pen + kept->left, baseline_y - kept->top, kept->width, kept->height};
+        if (box.is_empty())
+            return; // none of its characters has a pixel
+        const std::ptrdiff_t blocks_end =
+            box.x * std::ptrdiff_t(sizeof(Color)) +
+            kept->blocks * std::ptrdiff_t(FontFace::Glyph::kMaskBlock);
+        if (box.intersected(m_clip) == box && blocks_end <= row_bytes) {
+            blend.draw(*kept, reinterpret_cast<std::uint8_t*>(m_target->row(box.y) + box.x),
+                       row_bytes);
+            return;
+        }
+    }
+    const ColorWords words(color);
     for (char16_t c : text) {
         const FontFace::Glyph& glyph = face.glyph(c, pixel_height);
         Rect box{pen + glyph.left, baseline_y - glyph.top, glyph.width, glyph.height};

@@ -25,10 +25,10 @@ constexpr int kCanvasHeight = 9;
 
 // A canvas whose pixels all differ, so that a pixel written twice or in the wrong place
 // shows.
-Bitmap canvas() {
-    Bitmap bitmap(kCanvasWidth, kCanvasHeight);
-    for (int y = 0; y < kCanvasHeight; ++y) {
-        for (int x = 0; x < kCanvasWidth; ++x)
+Bitmap canvas(int width = kCanvasWidth, int height = kCanvasHeight) {
+    Bitmap bitmap(width, height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x)
             bitmap.set_pixel(x, y,
                              {std::uint8_t(x * 4), std::uint8_t(y * 25), std::uint8_t(x + y)});
     }
@@ -37,8 +37,8 @@ Bitmap canvas() {
 
 // Where two canvases first differ, or nothing when they are the same.
 std::string first_difference(const Bitmap& drawn, const Bitmap& expected) {
-    for (int y = 0; y < kCanvasHeight; ++y) {
-        for (int x = 0; x < kCanvasWidth; ++x) {
+    for (int y = 0; y < drawn.height(); ++y) {
+        for (int x = 0; x < drawn.width(); ++x) {
             Color a = drawn.pixel(x, y);
             Color b = expected.pixel(x, y);
             if (a == b)
@@ -67,8 +67,8 @@ const Placement kPlacements[] = {
     {"clip of one column", {0, 0}, {17, 0, 1, kCanvasHeight}},
 };
 
-bool on_canvas(const Placement& placement, int x, int y) {
-    return placement.clip.intersected({0, 0, kCanvasWidth, kCanvasHeight}).contains({x, y});
+bool on_canvas(const Placement& placement, int x, int y, const Bitmap& canvas) {
+    return placement.clip.intersected(canvas.rect()).contains({x, y});
 }
 
 // The rectangle's pixels one at a time, as far as the clip lets them.
@@ -78,7 +78,7 @@ Bitmap filled_pixel_by_pixel(const Placement& placement, Rect rect, Color color)
         for (int x = rect.x; x < rect.right(); ++x) {
             int cx = x + placement.origin.x;
             int cy = y + placement.origin.y;
-            if (on_canvas(placement, cx, cy))
+            if (on_canvas(placement, cx, cy, expected))
                 expected.set_pixel(cx, cy, color);
         }
     }
@@ -113,9 +113,8 @@ TEST(PainterFill, WritesTheSamePixelsAsOneAtATime) {
 
 // Each glyph's runs a pixel at a time, from the pen position on, as far as the clip lets them.
 Bitmap text_pixel_by_pixel(const Placement& placement, Point pen, std::u16string_view text,
-                           int pixel_height, Color color) {
+                           int pixel_height, Color color, Bitmap expected = canvas()) {
     const device::FontFace& face = testing_support::stand_in_font();
-    Bitmap expected = canvas();
     int x = pen.x;
     for (char16_t c : text) {
         const device::FontFace::Glyph& glyph = face.glyph(c, pixel_height);
@@ -123,7 +122,7 @@ Bitmap text_pixel_by_pixel(const Placement& placement, Point pen, std::u16string
             for (int k = 0; k < run.length; ++k) {
                 int cx = x + glyph.left + run.column + k + placement.origin.x;
                 int cy = pen.y - glyph.top + run.row + placement.origin.y;
-                if (on_canvas(placement, cx, cy))
+                if (on_canvas(placement, cx, cy, expected))
                     expected.set_pixel(cx, cy, color);
             }
         }
@@ -160,6 +159,58 @@ TEST(PainterText, WritesTheSameGlyphPixelsAsOneAtATime) {
     }
 }
 
+// A text drawn before, wholly in the clip, is blended in from the mask kept of it: the same
+// pixels as its glyphs one by one, whatever the colour, the place and the height, and
+// whatever else was drawn in between. Drawn three times each, so that the kept masks are
+// drawn with other colours and at other places than the first time.
+TEST(PainterText, TextDrawnAgainWritesTheSamePixelsAsItsGlyphs) {
+    const device::FontFace& face = testing_support::stand_in_font();
+    constexpr int kWidth = 181; // a row of 543 bytes: no multiple of a mask's block
+    constexpr int kHeight = 29;
+    const Placement placements[] = {
+        {"whole canvas", {0, 0}, {0, 0, kWidth, kHeight}},
+        {"odd origin", {3, 1}, {0, 0, kWidth, kHeight}},
+        {"odd clip", {1, 0}, {5, 2, 150, 22}},
+    };
+    // Two texts that differ in their last character, letters of every height, one glyph,
+    // no pixels at all, and a text of wide letters.
+    const std::u16string texts[] = {
+        u"Bildschirm sperren", u"Bildschirm sperrex", u"Wg\u00DC|\u20ACj-y", u"i", u"  ",
+        u"WMWMWMWMWM"};
+    const Color colors[] = {{0, 0, 0}, {125, 125, 125}, {250, 0, 128}};
+    for (int round = 0; round < 3; ++round) {
+        for (const Placement& placement : placements) {
+            for (int height : {9, 16}) {
+                for (const std::u16string& text : texts) {
+                    const int width = face.text_width(text, height);
+                    // Whole on the canvas (one ending a pixel short of the rows' end), and
+                    // cut on the left, on the right, at the top and at the bottom.
+                    const Point pens[] = {{0, 20},
+                                          {1, 19},
+                                          {kWidth - width - 1, 18},
+                                          {-2, 20},
+                                          {kWidth - width / 2, 20},
+                                          {10 + round, 4},
+                                          {7, kHeight + 1}};
+                    for (Point pen : pens) {
+                        const Color color = colors[(round + pen.x + height) % 3];
+                        Bitmap drawn = canvas(kWidth, kHeight);
+                        Painter(drawn, placement.origin, placement.clip)
+                            .draw_text(pen.x, pen.y, text, face, height, color);
+                        ASSERT_EQ(first_difference(
+                                      drawn, text_pixel_by_pixel(placement, pen, text, height,
+                                                                 color, canvas(kWidth, kHeight))),
+                                  "")
+                            << placement.name << ", round " << round << ", height " << height
+                            << ", text " << text.size() << " long, pen " << pen.x << "," << pen.y;
+                    }
+                    EXPECT_NE(face.text_mask(text, height), nullptr) << "kept after drawing";
+                }
+            }
+        }
+    }
+}
+
 // The outline's pixels whose painter coordinates add up to an even number, inverted.
 Bitmap dotted_pixel_by_pixel(const Placement& placement, Rect rect) {
     Bitmap expected = canvas();
@@ -169,7 +220,7 @@ Bitmap dotted_pixel_by_pixel(const Placement& placement, Rect rect) {
                 y == rect.y || y == rect.bottom() - 1 || x == rect.x || x == rect.right() - 1;
             int cx = x + placement.origin.x;
             int cy = y + placement.origin.y;
-            if (outline && ((x + y) & 1) == 0 && on_canvas(placement, cx, cy))
+            if (outline && ((x + y) & 1) == 0 && on_canvas(placement, cx, cy, expected))
                 expected.set_pixel(cx, cy, expected.pixel(cx, cy).inverted());
         }
     }
@@ -231,7 +282,7 @@ TEST(PainterUnscaledCopy, TakesTheSourcePixelAtTheSameOffsetWhereThereIsOne) {
                     int sy = copy.source.y + y;
                     int cx = destination.x + x + placement.origin.x;
                     int cy = destination.y + y + placement.origin.y;
-                    if (source.rect().contains({sx, sy}) && on_canvas(placement, cx, cy))
+                    if (source.rect().contains({sx, sy}) && on_canvas(placement, cx, cy, expected))
                         expected.set_pixel(cx, cy, source.pixel(sx, sy));
                 }
             }
