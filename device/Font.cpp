@@ -30,9 +30,17 @@ struct FontFace::Library {
         int pixel_height = 0;
         std::u16string text;
         bool composed = false;
-        std::optional<TextMask> mask; // composed, nothing when too large to keep
+        std::optional<TextMask> mask = std::nullopt; // composed; nothing when too large
+        // Drawn over its box, in the colours it was drawn in last.
+        struct OnBackground {
+            Color color;
+            Color background;
+            StretchedPicture picture;
+        };
+        std::optional<OnBackground> on_background = std::nullopt;
     };
     static constexpr std::size_t kKeptTexts = 32;
+    static constexpr long long kLargestPicture = 1 << 15;
     std::vector<KeptText> texts;
     std::size_t next_replaced = 0;
 
@@ -116,6 +124,7 @@ std::optional<FontFace::TextMask> compose(const FontFace& face, std::u16string_v
         pen += glyph.advance;
     }
     FontFace::TextMask mask;
+    mask.advance = pen;
     if (placed.empty())
         return mask;
     mask.left = left;
@@ -264,26 +273,75 @@ int FontFace::text_width(std::u16string_view text, int pixel_height) const {
     return width;
 }
 
-const FontFace::TextMask* FontFace::text_mask(std::u16string_view text, int pixel_height) const {
-    Library& library = *m_library;
-    for (Library::KeptText& kept : library.texts) {
+namespace {
+
+// The text kept at that size, its mask composed the second time it is asked for; null the
+// first time, when it is noted.
+FontFace::Library::KeptText* kept_text(const FontFace& face, FontFace::Library& library,
+                                       std::u16string_view text, int pixel_height) {
+    for (FontFace::Library::KeptText& kept : library.texts) {
         if (kept.pixel_height != pixel_height || kept.text != text)
             continue;
         if (!kept.composed) {
-            kept.mask = compose(*this, text, pixel_height);
+            kept.mask = compose(face, text, pixel_height);
             kept.composed = true;
         }
-        return kept.mask ? &*kept.mask : nullptr;
+        return &kept;
     }
-    Library::KeptText first_seen{pixel_height, std::u16string(text), false, std::nullopt};
-    if (library.texts.size() < Library::kKeptTexts) {
-        library.texts.reserve(Library::kKeptTexts); // a mask handed out stays where it is
+    FontFace::Library::KeptText first_seen{pixel_height, std::u16string(text)};
+    if (library.texts.size() < FontFace::Library::kKeptTexts) {
+        library.texts.reserve(FontFace::Library::kKeptTexts); // what is handed out stays put
         library.texts.push_back(std::move(first_seen));
     } else {
         library.texts[library.next_replaced] = std::move(first_seen);
-        library.next_replaced = (library.next_replaced + 1) % Library::kKeptTexts;
+        library.next_replaced = (library.next_replaced + 1) % FontFace::Library::kKeptTexts;
     }
     return nullptr;
+}
+
+// The box's pixels: the background, and the colour where the mask is.
+StretchedPicture text_picture(const FontFace::TextMask& mask, Size box, int ascent, Color color,
+                              Color background) {
+    StretchedPicture picture{{0, 0, box.width, box.height},
+                             Bitmap(box.width, box.height, background)};
+    const std::size_t stride = static_cast<std::size_t>(mask.blocks) * FontFace::Glyph::kMaskBlock;
+    for (int y = 0; y < mask.height; ++y) {
+        const std::uint8_t* bytes = mask.masks.data() + stride * static_cast<std::size_t>(y);
+        Color* row = picture.pixels.row(ascent - mask.top + y) + mask.left;
+        for (int x = 0; x < mask.width; ++x) {
+            if (bytes[x * 3])
+                row[x] = color;
+        }
+    }
+    return picture;
+}
+
+} // namespace
+
+const FontFace::TextMask* FontFace::text_mask(std::u16string_view text, int pixel_height) const {
+    Library::KeptText* kept = kept_text(*this, *m_library, text, pixel_height);
+    return kept && kept->mask ? &*kept->mask : nullptr;
+}
+
+const StretchedPicture* FontFace::text_on_background(std::u16string_view text, int pixel_height,
+                                                     Color color, Color background) const {
+    Library::KeptText* kept = kept_text(*this, *m_library, text, pixel_height);
+    if (!kept || !kept->mask)
+        return nullptr;
+    if (kept->on_background && kept->on_background->color == color &&
+        kept->on_background->background == background)
+        return &kept->on_background->picture;
+    const TextMask& mask = *kept->mask;
+    const Metrics size = metrics(pixel_height);
+    const Rect box{0, 0, mask.advance, size.height};
+    const Rect glyphs{mask.left, size.ascent - mask.top, mask.width, mask.height};
+    const long long pixels = static_cast<long long>(box.width) * box.height;
+    if (box.is_empty() || pixels > Library::kLargestPicture ||
+        (!glyphs.is_empty() && glyphs.intersected(box) != glyphs))
+        return nullptr;
+    kept->on_background = Library::KeptText::OnBackground{
+        color, background, text_picture(mask, box.size(), size.ascent, color, background)};
+    return &kept->on_background->picture;
 }
 
 int pixels_for_points(int points) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "StretchedPicture.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -63,7 +65,8 @@ public:
         int top = 0;  // from the baseline up to the first row
         int width = 0;
         int height = 0;
-        int blocks = 0; // of Glyph::kMaskBlock bytes a row
+        int advance = 0; // the pen's way along the whole text
+        int blocks = 0;  // of Glyph::kMaskBlock bytes a row
         std::vector<std::uint8_t> masks;
         // The blocks that hold pixels of a glyph, as runs of blocks one after the other
         // along a row: the first block and the one past the last. The others are left out.
@@ -79,6 +82,12 @@ public:
     // text drawn again and again (a button's) is composed once. Nothing when the text is
     // not kept (yet, or too large to be).
     const TextMask* text_mask(std::u16string_view text, int pixel_height) const;
+    // A kept text drawn in `color` over its box filled with `background` first, as the
+    // pixels that leaves: the box is as wide as the text's advance and as high as the
+    // font, the baseline at the ascent. Kept for the colours it was drawn in last. Nothing
+    // when the text is not kept, or some of its glyphs reach out of the box.
+    const StretchedPicture* text_on_background(std::u16string_view text, int pixel_height,
+                                               Color color, Color background) const;
 
     struct Library;
     explicit FontFace(std::unique_ptr<Library> library);

@@ -386,4 +386,19 @@ void Painter::draw_text(int left, int baseline, std::u16string_view text, const 
     }
 }
 
+// Text over a background drawn before is copied as the pixels kept of it.
+void Painter::draw_text_line(int left, int top, std::u16string_view text, const FontFace& face,
+                             int pixel_height, Color color, std::optional<Color> background) {
+    const FontFace::Metrics metrics = face.metrics(pixel_height);
+    if (background) {
+        if (const StretchedPicture* kept =
+                face.text_on_background(text, pixel_height, color, *background)) {
+            draw_picture(*kept, {left, top});
+            return;
+        }
+        fill_rect({left, top, face.text_width(text, pixel_height), metrics.height}, *background);
+    }
+    draw_text(left, top + metrics.ascent, text, face, pixel_height, color);
+}
+
 } // namespace device

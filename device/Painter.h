@@ -4,6 +4,7 @@
 #include "Font.h"
 #include "StretchedPicture.h"
 
+#include <optional>
 #include <string_view>
 
 namespace device {
@@ -32,6 +33,11 @@ public:
     // Text on one line, its first character's origin at `left` on the baseline `baseline`.
     void draw_text(int left, int baseline, std::u16string_view text, const FontFace& face,
                    int pixel_height, Color color);
+
+    // A line of text from its top left corner, over the box of the text (as wide as it
+    // advances, as high as the font) filled with `background` first where there is one.
+    void draw_text_line(int left, int top, std::u16string_view text, const FontFace& face,
+                        int pixel_height, Color color, std::optional<Color> background);
 
 private:
     bool to_target(Point point, int* x, int* y) const;

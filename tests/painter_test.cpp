@@ -211,6 +211,62 @@ TEST(PainterText, TextDrawnAgainWritesTheSamePixelsAsItsGlyphs) {
     }
 }
 
+// A line of text over its box filled first, as the fill and the glyphs one by one leave it:
+// drawn again and again (when the pixels kept of it are copied), with the colours changed
+// between the drawings and changed back, at places that cut it anywhere.
+TEST(PainterText, ALineOverItsBackgroundIsTheFillAndTheGlyphs) {
+    const device::FontFace& face = testing_support::stand_in_font();
+    constexpr int kWidth = 181;
+    constexpr int kHeight = 29;
+    const Placement placements[] = {
+        {"whole canvas", {0, 0}, {0, 0, kWidth, kHeight}},
+        {"odd clip", {1, 0}, {5, 2, 150, 22}},
+    };
+    // Glyphs that may reach out of the line's box (the j's left, the umlaut's top), and a
+    // text of no pixels, whose box is filled all the same.
+    const std::u16string texts[] = {u"Bildschirm sperren", u"jg\u00DC|y", u"  "};
+    struct Colours {
+        Color text;
+        Color background;
+    };
+    const Colours colours[] = {{{0, 0, 0}, {192, 192, 192}},
+                               {{125, 125, 125}, {192, 192, 192}},
+                               {{0, 0, 0}, {1, 2, 3}},
+                               {{0, 0, 0}, {192, 192, 192}}};
+    const Point corners[] = {{0, 3}, {3, 6}, {-4, 2}, {120, 1}, {9, -5}, {9, 20}};
+    for (int round = 0; round < 2; ++round) {
+        for (const Colours& c : colours) {
+            for (const Placement& placement : placements) {
+                for (int height : {9, 16}) {
+                    const device::FontFace::Metrics metrics = face.metrics(height);
+                    for (const std::u16string& text : texts) {
+                        for (Point corner : corners) {
+                            Bitmap drawn = canvas(kWidth, kHeight);
+                            Painter(drawn, placement.origin, placement.clip)
+                                .draw_text_line(corner.x, corner.y, text, face, height, c.text,
+                                                c.background);
+                            Bitmap expected = canvas(kWidth, kHeight);
+                            Painter(expected, placement.origin, placement.clip)
+                                .fill_rect({corner.x, corner.y, face.text_width(text, height),
+                                            metrics.height},
+                                           c.background);
+                            const Point pen{corner.x, corner.y + metrics.ascent};
+                            expected = text_pixel_by_pixel(placement, pen, text, height, c.text,
+                                                           std::move(expected));
+                            ASSERT_EQ(first_difference(drawn, expected), "")
+                                << placement.name << ", round " << round << ", height " << height
+                                << ", text " << text.size() << " long, corner " << corner.x << ","
+                                << corner.y;
+                        }
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_NE(face.text_on_background(texts[0], 16, {0, 0, 0}, {192, 192, 192}), nullptr)
+        << "the pixels of a plain line are kept";
+}
+
 // The outline's pixels whose painter coordinates add up to an even number, inverted.
 Bitmap dotted_pixel_by_pixel(const Placement& placement, Rect rect) {
     Bitmap expected = canvas();
