@@ -223,10 +223,11 @@ void Painter::fill_rect(Rect rect, Color color) {
         ColorWords(color).fill_column(first, stride, area.height);
         return;
     }
+    Color* const end = first + area.height * stride;
     if (area.width < ColorBlock::kPixels) {
         const ColorWords words(color);
-        for (int y = 0; y < area.height; ++y)
-            words.fill(first + y * stride, area.width);
+        for (Color* row = first; row != end; row += stride)
+            words.fill(row, area.width);
         return;
     }
     const std::size_t row_bytes = static_cast<std::size_t>(area.width) * sizeof(Color);
@@ -235,13 +236,14 @@ void Painter::fill_rect(Rect rect, Color color) {
             std::memset(static_cast<void*>(first), color.r, row_bytes * area.height);
             return;
         }
-        for (int y = 0; y < area.height; ++y)
-            std::memset(static_cast<void*>(first + y * stride), color.r, row_bytes);
+        const int grey = color.r;
+        for (Color* row = first; row != end; row += stride)
+            std::memset(static_cast<void*>(row), grey, row_bytes);
         return;
     }
     ColorBlock(color).fill(first, area.width);
-    for (int y = 1; y < area.height; ++y)
-        std::memcpy(static_cast<void*>(first + y * stride), first, row_bytes);
+    for (Color* row = first + stride; row != end; row += stride)
+        std::memcpy(static_cast<void*>(row), first, row_bytes);
 }
 
 void Painter::set_pixel(Point point, Color color) {
@@ -312,8 +314,16 @@ void Painter::copy_rows(const Bitmap& source, Rect source_rect, Rect place) {
     Rect area = place.intersected(m_clip).intersected(source.rect().translated(dx, dy));
     if (area.is_empty())
         return;
-    for (int y = area.y; y < area.bottom(); ++y)
-        std::copy_n(source.row(y - dy) + (area.x - dx), area.width, m_target->row(y) + area.x);
+    copy_pixels(source.row(area.y - dy) + (area.x - dx), source.width(), area);
+}
+
+// The rows of the area from those of a source `from_stride` pixels apart.
+void Painter::copy_pixels(const Color* from, std::ptrdiff_t from_stride, Rect area) {
+    const std::ptrdiff_t stride = m_target->width();
+    Color* to = m_target->row(area.y) + area.x;
+    const std::size_t row_bytes = static_cast<std::size_t>(area.width) * sizeof(Color);
+    for (int y = 0; y < area.height; ++y, from += from_stride, to += stride)
+        std::memcpy(static_cast<void*>(to), from, row_bytes);
 }
 
 void Painter::draw_picture(const StretchedPicture& picture, Point corner) {
@@ -321,9 +331,8 @@ void Painter::draw_picture(const StretchedPicture& picture, Point corner) {
     Rect area = place.intersected(m_clip);
     if (area.is_empty())
         return;
-    const int left = area.x - place.x;
-    for (int y = area.y; y < area.bottom(); ++y)
-        std::copy_n(picture.pixels.row(y - place.y) + left, area.width, m_target->row(y) + area.x);
+    copy_pixels(picture.pixels.row(area.y - place.y) + (area.x - place.x), picture.pixels.width(),
+                area);
 }
 
 // A text drawn before, wholly in the clip, is blended in by its kept mask where the mask's

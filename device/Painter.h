@@ -4,6 +4,7 @@
 #include "Font.h"
 #include "StretchedPicture.h"
 
+#include <cstddef>
 #include <optional>
 #include <string_view>
 
@@ -46,6 +47,8 @@ private:
     void invert_dots(Point from, int count, bool along_row);
     // The source rectangle drawn unscaled at `place`, in the target's pixels.
     void copy_rows(const Bitmap& source, Rect source_rect, Rect place);
+    // The area's rows, in the target's pixels, from the first of a source's rows on.
+    void copy_pixels(const Color* from, std::ptrdiff_t from_stride, Rect area);
 
     Bitmap* m_target;
     Point m_origin;
