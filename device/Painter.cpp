@@ -277,15 +277,19 @@ void Painter::invert_dots(Point from, int count, bool along_row) {
     int first_x = area.x - m_origin.x;
     int first_y = area.y - m_origin.y;
     int skip = (first_x + first_y) & 1;
-    // Channel by channel, for the reason ColorWords gives; 255 - v is ~v.
+    // Not through Color, for the reason ColorWords gives; 255 - v is ~v.
     auto* bytes = reinterpret_cast<std::uint8_t*>(m_target->row(area.y) + area.x);
     const int length = along_row ? area.width : area.height;
     const std::ptrdiff_t step = (along_row ? 1 : m_target->width()) * std::ptrdiff_t(sizeof(Color));
-    for (int i = skip; i < length; i += 2) {
-        std::uint8_t* pixel = bytes + i * step;
-        pixel[0] = static_cast<std::uint8_t>(~pixel[0]);
-        pixel[1] = static_cast<std::uint8_t>(~pixel[1]);
-        pixel[2] = static_cast<std::uint8_t>(~pixel[2]);
+    // The first two channels as one 16-bit word, the third as a byte.
+    const std::ptrdiff_t dot_step = 2 * step;
+    bytes += skip * step;
+    for (int i = skip; i < length; i += 2, bytes += dot_step) {
+        std::uint16_t red_green = 0;
+        std::memcpy(&red_green, bytes, sizeof red_green);
+        red_green = static_cast<std::uint16_t>(~red_green);
+        std::memcpy(bytes, &red_green, sizeof red_green);
+        bytes[2] = static_cast<std::uint8_t>(~bytes[2]);
     }
 }
 
