@@ -25,7 +25,8 @@ struct FontFace::Library {
     int latin_height = 0;
     std::array<const Glyph*, 256> latin{};
     int current_height = 0;
-    // Texts asked for as masks, the oldest replaced when all places are taken.
+    // Texts asked for as masks, the oldest replaced when all places are taken: room for
+    // the menu's and a screen of the live window's labels and lines together.
     struct KeptText {
         int pixel_height = 0;
         std::u16string text;
@@ -39,7 +40,7 @@ struct FontFace::Library {
         };
         std::optional<OnBackground> on_background = std::nullopt;
     };
-    static constexpr std::size_t kKeptTexts = 32;
+    static constexpr std::size_t kKeptTexts = 64;
     static constexpr long long kLargestPicture = 1 << 15;
     std::vector<KeptText> texts;
     std::size_t next_replaced = 0;
