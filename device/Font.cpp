@@ -92,8 +92,8 @@ void add_masks(FontFace::Glyph& glyph) {
 std::optional<FontFace::TextMask> compose(const FontFace& face, std::u16string_view text,
                                           int pixel_height) {
     using Glyph = FontFace::Glyph;
-    constexpr int kMostBlocks = 256;
-    constexpr int kMostRows = 256;
+    // A line a thousand pixels wide at the system font's size; 64 of them kept are 4 MB.
+    constexpr long long kLargestMask = 1 << 16;
     struct Placed {
         const Glyph* glyph;
         int x;
@@ -133,8 +133,8 @@ std::optional<FontFace::TextMask> compose(const FontFace& face, std::u16string_v
     mask.width = right - left;
     mask.height = top + bottom;
     mask.blocks = (mask.width * 3 + Glyph::kMaskBlock - 1) / Glyph::kMaskBlock;
-    if (mask.blocks > kMostBlocks || mask.height > kMostRows)
-        return std::nullopt;
+    if (static_cast<long long>(mask.blocks) * Glyph::kMaskBlock * mask.height > kLargestMask)
+        return std::nullopt; // and so no more than 4,096 blocks or 65,536 rows, as spans hold
     const std::size_t stride = static_cast<std::size_t>(mask.blocks) * Glyph::kMaskBlock;
     mask.masks.assign(stride * static_cast<std::size_t>(mask.height), 0);
     for (const Placed& at : placed) {

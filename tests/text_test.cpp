@@ -97,6 +97,10 @@ TEST(FontTextMasks, HoldTheGlyphsPixelsFromTheSecondTimeOnUntilReplaced) {
     EXPECT_EQ(face.text_mask(text, kHeight), nullptr) << "replaced by the others";
     EXPECT_NE(face.text_mask(text, kHeight), nullptr) << "kept again";
     EXPECT_EQ(face.text_mask(text, 9), nullptr) << "another height is another text";
+
+    const std::u16string too_wide(400, u'W'); // thousands of pixels: drawn glyph by glyph
+    face.text_mask(too_wide, kHeight);
+    EXPECT_EQ(face.text_mask(too_wide, kHeight), nullptr);
 }
 
 } // namespace
