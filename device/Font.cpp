@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <unordered_map>
 
 namespace device {
@@ -24,6 +25,25 @@ struct FontFace::Library {
     int latin_height = 0;
     std::array<const Glyph*, 256> latin{};
     int current_height = 0;
+    // Texts asked for as masks, the oldest replaced when all places are taken: room for
+    // the menu's and a screen of the live window's labels and lines together.
+    struct KeptText {
+        int pixel_height = 0;
+        std::u16string text;
+        bool composed = false;
+        std::optional<TextMask> mask = std::nullopt; // composed; nothing when too large
+        // Drawn over its box, in the colours it was drawn in last.
+        struct OnBackground {
+            Color color;
+            Color background;
+            StretchedPicture picture;
+        };
+        std::optional<OnBackground> on_background = std::nullopt;
+    };
+    static constexpr std::size_t kKeptTexts = 64;
+    static constexpr long long kLargestPicture = 1 << 15;
+    std::vector<KeptText> texts;
+    std::size_t next_replaced = 0;
 
     void use_height(int pixel_height) {
         if (current_height != pixel_height) {
@@ -65,6 +85,85 @@ void add_masks(FontFace::Glyph& glyph) {
         std::uint8_t* row = glyph.masks.data() + stride * static_cast<std::size_t>(run.row);
         std::fill_n(row + run.column * 3, run.length * 3, std::uint8_t{0xFF});
     }
+}
+
+// The glyphs of the text, each at its place from the pen, ORed into one mask; nothing when
+// the mask would be larger than is worth keeping.
+std::optional<FontFace::TextMask> compose(const FontFace& face, std::u16string_view text,
+                                          int pixel_height) {
+    using Glyph = FontFace::Glyph;
+    // A line a thousand pixels wide at the system font's size; 64 of them kept are 4 MB.
+    constexpr long long kLargestMask = 1 << 16;
+    struct Placed {
+        const Glyph* glyph;
+        int x;
+    };
+    std::vector<Placed> placed;
+    placed.reserve(text.size());
+    int pen = 0;
+    int left = 0;
+    int right = 0;
+    int top = 0;    // up from the baseline
+    int bottom = 0; // down from the baseline
+    for (char16_t c : text) {
+        const Glyph& glyph = face.glyph(c, pixel_height);
+        if (!glyph.runs.empty()) {
+            const int x = pen + glyph.left;
+            if (placed.empty()) {
+                left = x;
+                right = x + glyph.width;
+                top = glyph.top;
+                bottom = glyph.height - glyph.top;
+            } else {
+                left = std::min(left, x);
+                right = std::max(right, x + glyph.width);
+                top = std::max(top, glyph.top);
+                bottom = std::max(bottom, glyph.height - glyph.top);
+            }
+            placed.push_back({&glyph, x});
+        }
+        pen += glyph.advance;
+    }
+    FontFace::TextMask mask;
+    mask.advance = pen;
+    if (placed.empty())
+        return mask;
+    mask.left = left;
+    mask.top = top;
+    mask.width = right - left;
+    mask.height = top + bottom;
+    mask.blocks = (mask.width * 3 + Glyph::kMaskBlock - 1) / Glyph::kMaskBlock;
+    if (static_cast<long long>(mask.blocks) * Glyph::kMaskBlock * mask.height > kLargestMask)
+        return std::nullopt; // and so no more than 4,096 blocks or 65,536 rows, as spans hold
+    const std::size_t stride = static_cast<std::size_t>(mask.blocks) * Glyph::kMaskBlock;
+    mask.masks.assign(stride * static_cast<std::size_t>(mask.height), 0);
+    for (const Placed& at : placed) {
+        const int first_row = top - at.glyph->top;
+        const int first_byte = (at.x - left) * 3;
+        for (const FontFace::Run& run : at.glyph->runs) {
+            std::uint8_t* row =
+                mask.masks.data() + stride * static_cast<std::size_t>(first_row + run.row);
+            std::fill_n(row + first_byte + run.column * 3, run.length * 3, std::uint8_t{0xFF});
+        }
+    }
+    for (int y = 0; y < mask.height; ++y) {
+        const std::uint8_t* row = mask.masks.data() + stride * static_cast<std::size_t>(y);
+        auto block_has_pixels = [row](int b) {
+            const std::uint8_t* block = row + b * Glyph::kMaskBlock;
+            return std::any_of(block, block + Glyph::kMaskBlock,
+                               [](std::uint8_t byte) { return byte != 0; });
+        };
+        for (int b = 0; b < mask.blocks; ++b) {
+            if (!block_has_pixels(b))
+                continue;
+            const int first = b;
+            while (b + 1 < mask.blocks && block_has_pixels(b + 1))
+                ++b;
+            mask.spans.push_back({static_cast<std::uint16_t>(y), static_cast<std::uint16_t>(first),
+                                  static_cast<std::uint16_t>(b + 1)});
+        }
+    }
+    return mask;
 }
 
 } // namespace
@@ -173,6 +272,77 @@ int FontFace::text_width(std::u16string_view text, int pixel_height) const {
     for (char16_t c : text)
         width += glyph(c, pixel_height).advance;
     return width;
+}
+
+namespace {
+
+// The text kept at that size, its mask composed the second time it is asked for; null the
+// first time, when it is noted.
+FontFace::Library::KeptText* kept_text(const FontFace& face, FontFace::Library& library,
+                                       std::u16string_view text, int pixel_height) {
+    for (FontFace::Library::KeptText& kept : library.texts) {
+        if (kept.pixel_height != pixel_height || kept.text != text)
+            continue;
+        if (!kept.composed) {
+            kept.mask = compose(face, text, pixel_height);
+            kept.composed = true;
+        }
+        return &kept;
+    }
+    FontFace::Library::KeptText first_seen{pixel_height, std::u16string(text)};
+    if (library.texts.size() < FontFace::Library::kKeptTexts) {
+        library.texts.reserve(FontFace::Library::kKeptTexts); // what is handed out stays put
+        library.texts.push_back(std::move(first_seen));
+    } else {
+        library.texts[library.next_replaced] = std::move(first_seen);
+        library.next_replaced = (library.next_replaced + 1) % FontFace::Library::kKeptTexts;
+    }
+    return nullptr;
+}
+
+// The box's pixels: the background, and the colour where the mask is.
+StretchedPicture text_picture(const FontFace::TextMask& mask, Size box, int ascent, Color color,
+                              Color background) {
+    StretchedPicture picture{{0, 0, box.width, box.height},
+                             Bitmap(box.width, box.height, background)};
+    const std::size_t stride = static_cast<std::size_t>(mask.blocks) * FontFace::Glyph::kMaskBlock;
+    for (int y = 0; y < mask.height; ++y) {
+        const std::uint8_t* bytes = mask.masks.data() + stride * static_cast<std::size_t>(y);
+        Color* row = picture.pixels.row(ascent - mask.top + y) + mask.left;
+        for (int x = 0; x < mask.width; ++x) {
+            if (bytes[x * 3])
+                row[x] = color;
+        }
+    }
+    return picture;
+}
+
+} // namespace
+
+const FontFace::TextMask* FontFace::text_mask(std::u16string_view text, int pixel_height) const {
+    Library::KeptText* kept = kept_text(*this, *m_library, text, pixel_height);
+    return kept && kept->mask ? &*kept->mask : nullptr;
+}
+
+const StretchedPicture* FontFace::text_on_background(std::u16string_view text, int pixel_height,
+                                                     Color color, Color background) const {
+    Library::KeptText* kept = kept_text(*this, *m_library, text, pixel_height);
+    if (!kept || !kept->mask)
+        return nullptr;
+    if (kept->on_background && kept->on_background->color == color &&
+        kept->on_background->background == background)
+        return &kept->on_background->picture;
+    const TextMask& mask = *kept->mask;
+    const Metrics size = metrics(pixel_height);
+    const Rect box{0, 0, mask.advance, size.height};
+    const Rect glyphs{mask.left, size.ascent - mask.top, mask.width, mask.height};
+    const long long pixels = static_cast<long long>(box.width) * box.height;
+    if (box.is_empty() || pixels > Library::kLargestPicture ||
+        (!glyphs.is_empty() && glyphs.intersected(box) != glyphs))
+        return nullptr;
+    kept->on_background = Library::KeptText::OnBackground{
+        color, background, text_picture(mask, box.size(), size.ascent, color, background)};
+    return &kept->on_background->picture;
 }
 
 int pixels_for_points(int points) {

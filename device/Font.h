@@ -1,5 +1,7 @@
 #pragma once
 
+#include "StretchedPicture.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -55,6 +57,37 @@ public:
     };
     const Glyph& glyph(char16_t character, int pixel_height) const;
     int text_width(std::u16string_view text, int pixel_height) const;
+
+    // A text's glyphs at a size as one mask over the bytes of the rows they cover, three a
+    // pixel, 0xFF where any of the glyphs is: what drawing the glyphs one by one sets.
+    struct TextMask {
+        int left = 0; // from the pen position to the first column
+        int top = 0;  // from the baseline up to the first row
+        int width = 0;
+        int height = 0;
+        int advance = 0; // the pen's way along the whole text
+        int blocks = 0;  // of Glyph::kMaskBlock bytes a row
+        std::vector<std::uint8_t> masks;
+        // The blocks that hold pixels of a glyph, as runs of blocks one after the other
+        // along a row: the first block and the one past the last. The others are left out.
+        struct Span {
+            std::uint16_t row = 0;
+            std::uint16_t first = 0;
+            std::uint16_t end = 0;
+        };
+        std::vector<Span> spans;
+    };
+    // The mask of a text drawn before at that size, made now the second time it is asked
+    // for and kept: text drawn once (a line of a log) costs no more than its glyphs, and
+    // text drawn again and again (a button's) is composed once. Nothing when the text is
+    // not kept (yet, or too large to be).
+    const TextMask* text_mask(std::u16string_view text, int pixel_height) const;
+    // A kept text drawn in `color` over its box filled with `background` first, as the
+    // pixels that leaves: the box is as wide as the text's advance and as high as the
+    // font, the baseline at the ascent. Kept for the colours it was drawn in last. Nothing
+    // when the text is not kept, or some of its glyphs reach out of the box.
+    const StretchedPicture* text_on_background(std::u16string_view text, int pixel_height,
+                                               Color color, Color background) const;
 
     struct Library;
     explicit FontFace(std::unique_ptr<Library> library);

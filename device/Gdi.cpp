@@ -175,11 +175,9 @@ bool Gdi::text_out(std::uint32_t dc, Point top_left, std::optional<Rect> opaque_
     if (!face)
         return false;
     int height = font_height(*target);
-    FontFace::Metrics metrics = face->metrics(height);
-    if (target->opaque && !opaque_rect)
-        paint->fill_rect({top_left.x, top_left.y, face->text_width(text, height), metrics.height},
-                         target->background);
-    paint->draw_text(top_left.x, top_left.y + metrics.ascent, text, *face, height, target->text);
+    paint->draw_text_line(top_left.x, top_left.y, text, *face, height, target->text,
+                          target->opaque && !opaque_rect ? std::optional<Color>(target->background)
+                                                         : std::nullopt);
     return true;
 }
 
@@ -263,7 +261,11 @@ int Gdi::draw_text(std::uint32_t dc, std::u16string_view text, Rect rect, std::u
         return 0;
     int height = font_height(*target);
     FontFace::Metrics metrics = face->metrics(height);
-    int width = face->text_width(text, height);
+    // A line kept as the pixels it leaves over its filled box comes with its width.
+    const StretchedPicture* kept =
+        target->opaque ? face->text_on_background(text, height, target->text, target->background)
+                       : nullptr;
+    int width = kept ? kept->drawn.width : face->text_width(text, height);
     int x = rect.x;
     if (format & TextFormat::Center)
         x = rect.x + (rect.width - width) / 2;
@@ -279,9 +281,13 @@ int Gdi::draw_text(std::uint32_t dc, std::u16string_view text, Rect rect, std::u
     Painter clipped = *paint;
     if (!(format & TextFormat::NoClip))
         clipped = paint->clipped_to(rect);
-    if (target->opaque)
-        clipped.fill_rect({x, y, width, metrics.height}, target->background);
-    clipped.draw_text(x, y + metrics.ascent, text, *face, height, target->text);
+    if (kept) {
+        clipped.draw_picture(*kept, {x, y});
+    } else {
+        if (target->opaque)
+            clipped.fill_rect({x, y, width, metrics.height}, target->background);
+        clipped.draw_text(x, y + metrics.ascent, text, *face, height, target->text);
+    }
     if ((format & TextFormat::SingleLine) && (format & (TextFormat::VCenter | TextFormat::Bottom)))
         return y - rect.y + metrics.height;
     return metrics.height;

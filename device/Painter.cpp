@@ -68,12 +68,27 @@ public:
         }
     }
 
-    // One pixel a row, down a column: the lines of edges.
+    // One pixel a row, down a column: the lines of edges. The colour's bytes are held in
+    // locals (the pixels' bytes could alias the members, which would be read again for
+    // every pixel), and four rows are written a turn.
     void fill_column(Color* top, std::ptrdiff_t stride, int height) const {
         auto* bytes = reinterpret_cast<std::uint8_t*>(top);
         const std::ptrdiff_t step = stride * static_cast<std::ptrdiff_t>(sizeof(Color));
-        for (int y = 0; y < height; ++y, bytes += step)
-            set(bytes);
+        const std::uint16_t red_green = m_red_green;
+        const std::uint8_t blue = m_blue;
+        auto set_at = [red_green, blue](std::uint8_t* pixel) {
+            std::memcpy(pixel, &red_green, sizeof red_green);
+            pixel[2] = blue;
+        };
+        int y = 0;
+        for (; y + 4 <= height; y += 4, bytes += 4 * step) {
+            set_at(bytes);
+            set_at(bytes + step);
+            set_at(bytes + 2 * step);
+            set_at(bytes + 3 * step);
+        }
+        for (; y < height; ++y, bytes += step)
+            set_at(bytes);
     }
 
 private:
@@ -119,6 +134,36 @@ public:
         }
     }
 
+    // A whole text's mask, the runs of blocks that hold pixels. Three blocks are 48 bytes,
+    // sixteen pixels: a run is blended three blocks a turn with the colour's bytes in the
+    // same three places.
+    void draw(const FontFace::TextMask& text, std::uint8_t* top_left,
+              std::ptrdiff_t row_step) const {
+        const std::ptrdiff_t mask_step = text.blocks * std::ptrdiff_t(Glyph::kMaskBlock);
+        for (const FontFace::TextMask::Span& span : text.spans) {
+            const std::ptrdiff_t offset = span.first * std::ptrdiff_t(Glyph::kMaskBlock);
+            std::uint8_t* target = top_left + span.row * row_step + offset;
+            const std::uint8_t* mask = text.masks.data() + span.row * mask_step + offset;
+            // A block is sixteen bytes on, one more than a multiple of three: the colour's
+            // bytes begin at the next place in the pixel.
+            const int phase = span.first % 3;
+            const Block first = m_colour[phase];
+            const Block second = m_colour[phase == 2 ? 0 : phase + 1];
+            const Block third = m_colour[phase == 0 ? 2 : phase - 1];
+            int left = span.end - span.first;
+            for (; left >= 3;
+                 left -= 3, target += 3 * Glyph::kMaskBlock, mask += 3 * Glyph::kMaskBlock) {
+                blend(target, mask, first);
+                blend(target + Glyph::kMaskBlock, mask + Glyph::kMaskBlock, second);
+                blend(target + 2 * Glyph::kMaskBlock, mask + 2 * Glyph::kMaskBlock, third);
+            }
+            if (left > 0)
+                blend(target, mask, first);
+            if (left > 1)
+                blend(target + Glyph::kMaskBlock, mask + Glyph::kMaskBlock, second);
+        }
+    }
+
 private:
     using Block = std::uint8_t __attribute__((vector_size(Glyph::kMaskBlock)));
 
@@ -140,7 +185,10 @@ private:
         std::memcpy(target, &pixels, sizeof pixels);
     }
 
-    Block m_colour[Glyph::kMaxMaskBlocks]; // the colour's bytes from a pixel's first on
+    // The colour's bytes from a pixel's first on: a block that begins at a pixel's first,
+    // second or third byte.
+    Block m_colour[Glyph::kMaxMaskBlocks];
+    static_assert(Glyph::kMaxMaskBlocks == 3 && Glyph::kMaskBlock % 3 == 1);
 };
 
 } // namespace
@@ -175,10 +223,11 @@ void Painter::fill_rect(Rect rect, Color color) {
         ColorWords(color).fill_column(first, stride, area.height);
         return;
     }
+    Color* const end = first + area.height * stride;
     if (area.width < ColorBlock::kPixels) {
         const ColorWords words(color);
-        for (int y = 0; y < area.height; ++y)
-            words.fill(first + y * stride, area.width);
+        for (Color* row = first; row != end; row += stride)
+            words.fill(row, area.width);
         return;
     }
     const std::size_t row_bytes = static_cast<std::size_t>(area.width) * sizeof(Color);
@@ -187,13 +236,14 @@ void Painter::fill_rect(Rect rect, Color color) {
             std::memset(static_cast<void*>(first), color.r, row_bytes * area.height);
             return;
         }
-        for (int y = 0; y < area.height; ++y)
-            std::memset(static_cast<void*>(first + y * stride), color.r, row_bytes);
+        const int grey = color.r;
+        for (Color* row = first; row != end; row += stride)
+            std::memset(static_cast<void*>(row), grey, row_bytes);
         return;
     }
     ColorBlock(color).fill(first, area.width);
-    for (int y = 1; y < area.height; ++y)
-        std::memcpy(static_cast<void*>(first + y * stride), first, row_bytes);
+    for (Color* row = first + stride; row != end; row += stride)
+        std::memcpy(static_cast<void*>(row), first, row_bytes);
 }
 
 void Painter::set_pixel(Point point, Color color) {
@@ -227,15 +277,19 @@ void Painter::invert_dots(Point from, int count, bool along_row) {
     int first_x = area.x - m_origin.x;
     int first_y = area.y - m_origin.y;
     int skip = (first_x + first_y) & 1;
-    // Channel by channel, for the reason ColorWords gives; 255 - v is ~v.
+    // Not through Color, for the reason ColorWords gives; 255 - v is ~v.
     auto* bytes = reinterpret_cast<std::uint8_t*>(m_target->row(area.y) + area.x);
     const int length = along_row ? area.width : area.height;
     const std::ptrdiff_t step = (along_row ? 1 : m_target->width()) * std::ptrdiff_t(sizeof(Color));
-    for (int i = skip; i < length; i += 2) {
-        std::uint8_t* pixel = bytes + i * step;
-        pixel[0] = static_cast<std::uint8_t>(~pixel[0]);
-        pixel[1] = static_cast<std::uint8_t>(~pixel[1]);
-        pixel[2] = static_cast<std::uint8_t>(~pixel[2]);
+    // The first two channels as one 16-bit word, the third as a byte.
+    const std::ptrdiff_t dot_step = 2 * step;
+    bytes += skip * step;
+    for (int i = skip; i < length; i += 2, bytes += dot_step) {
+        std::uint16_t red_green = 0;
+        std::memcpy(&red_green, bytes, sizeof red_green);
+        red_green = static_cast<std::uint16_t>(~red_green);
+        std::memcpy(bytes, &red_green, sizeof red_green);
+        bytes[2] = static_cast<std::uint8_t>(~bytes[2]);
     }
 }
 
@@ -264,8 +318,16 @@ void Painter::copy_rows(const Bitmap& source, Rect source_rect, Rect place) {
     Rect area = place.intersected(m_clip).intersected(source.rect().translated(dx, dy));
     if (area.is_empty())
         return;
-    for (int y = area.y; y < area.bottom(); ++y)
-        std::copy_n(source.row(y - dy) + (area.x - dx), area.width, m_target->row(y) + area.x);
+    copy_pixels(source.row(area.y - dy) + (area.x - dx), source.width(), area);
+}
+
+// The rows of the area from those of a source `from_stride` pixels apart.
+void Painter::copy_pixels(const Color* from, std::ptrdiff_t from_stride, Rect area) {
+    const std::ptrdiff_t stride = m_target->width();
+    Color* to = m_target->row(area.y) + area.x;
+    const std::size_t row_bytes = static_cast<std::size_t>(area.width) * sizeof(Color);
+    for (int y = 0; y < area.height; ++y, from += from_stride, to += stride)
+        std::memcpy(static_cast<void*>(to), from, row_bytes);
 }
 
 void Painter::draw_picture(const StretchedPicture& picture, Point corner) {
@@ -273,22 +335,35 @@ void Painter::draw_picture(const StretchedPicture& picture, Point corner) {
     Rect area = place.intersected(m_clip);
     if (area.is_empty())
         return;
-    const int left = area.x - place.x;
-    for (int y = area.y; y < area.bottom(); ++y)
-        std::copy_n(picture.pixels.row(y - place.y) + left, area.width, m_target->row(y) + area.x);
+    copy_pixels(picture.pixels.row(area.y - place.y) + (area.x - place.x), picture.pixels.width(),
+                area);
 }
 
-// Each glyph is clipped as a whole: one wholly in is blended in by its mask where its
-// blocks stay inside the target's row, or else drawn in its runs; one partly out in its
-// runs, each clipped.
+// A text drawn before, wholly in the clip, is blended in by its kept mask where the mask's
+// blocks stay inside the target's rows. Otherwise each glyph is clipped as a whole: one
+// wholly in is blended in by its mask where its blocks stay inside the target's row, or
+// else drawn in its runs; one partly out in its runs, each clipped.
 void Painter::draw_text(int left, int baseline, std::u16string_view text, const FontFace& face,
                         int pixel_height, Color color) {
     int pen = left + m_origin.x;
     int baseline_y = baseline + m_origin.y;
     const std::ptrdiff_t stride = m_target->width();
     const std::ptrdiff_t row_bytes = stride * std::ptrdiff_t(sizeof(Color));
-    const ColorWords words(color);
     const GlyphBlend blend(color);
+    if (const FontFace::TextMask* kept = face.text_mask(text, pixel_height)) {
+        Rect box{pen + kept->left, baseline_y - kept->top, kept->width, kept->height};
+        if (box.is_empty())
+            return; // none of its characters has a pixel
+        const std::ptrdiff_t blocks_end =
+            box.x * std::ptrdiff_t(sizeof(Color)) +
+            kept->blocks * std::ptrdiff_t(FontFace::Glyph::kMaskBlock);
+        if (box.intersected(m_clip) == box && blocks_end <= row_bytes) {
+            blend.draw(*kept, reinterpret_cast<std::uint8_t*>(m_target->row(box.y) + box.x),
+                       row_bytes);
+            return;
+        }
+    }
+    const ColorWords words(color);
     for (char16_t c : text) {
         const FontFace::Glyph& glyph = face.glyph(c, pixel_height);
         Rect box{pen + glyph.left, baseline_y - glyph.top, glyph.width, glyph.height};
@@ -322,6 +397,21 @@ void Painter::draw_text(int left, int baseline, std::u16string_view text, const 
             words.fill(m_target->row(y) + start, end - start);
         }
     }
+}
+
+// Text over a background drawn before is copied as the pixels kept of it.
+void Painter::draw_text_line(int left, int top, std::u16string_view text, const FontFace& face,
+                             int pixel_height, Color color, std::optional<Color> background) {
+    const FontFace::Metrics metrics = face.metrics(pixel_height);
+    if (background) {
+        if (const StretchedPicture* kept =
+                face.text_on_background(text, pixel_height, color, *background)) {
+            draw_picture(*kept, {left, top});
+            return;
+        }
+        fill_rect({left, top, face.text_width(text, pixel_height), metrics.height}, *background);
+    }
+    draw_text(left, top + metrics.ascent, text, face, pixel_height, color);
 }
 
 } // namespace device

@@ -4,6 +4,8 @@
 #include "Font.h"
 #include "StretchedPicture.h"
 
+#include <cstddef>
+#include <optional>
 #include <string_view>
 
 namespace device {
@@ -33,6 +35,11 @@ public:
     void draw_text(int left, int baseline, std::u16string_view text, const FontFace& face,
                    int pixel_height, Color color);
 
+    // A line of text from its top left corner, over the box of the text (as wide as it
+    // advances, as high as the font) filled with `background` first where there is one.
+    void draw_text_line(int left, int top, std::u16string_view text, const FontFace& face,
+                        int pixel_height, Color color, std::optional<Color> background);
+
 private:
     bool to_target(Point point, int* x, int* y) const;
     // The pixels of a line `count` long from `from`, along a row or down a column, whose
@@ -40,6 +47,8 @@ private:
     void invert_dots(Point from, int count, bool along_row);
     // The source rectangle drawn unscaled at `place`, in the target's pixels.
     void copy_rows(const Bitmap& source, Rect source_rect, Rect place);
+    // The area's rows, in the target's pixels, from the first of a source's rows on.
+    void copy_pixels(const Color* from, std::ptrdiff_t from_stride, Rect area);
 
     Bitmap* m_target;
     Point m_origin;

@@ -45,13 +45,14 @@ char16_t fold(char16_t c) {
 } // namespace
 
 std::string to_utf8(std::u16string_view text) {
-    // Most text the trace records is ASCII, a byte a character.
-    if (std::all_of(text.begin(), text.end(), [](char16_t c) { return c < 0x80; })) {
-        std::string ascii(text.size(), '\0');
-        std::transform(text.begin(), text.end(), ascii.begin(),
-                       [](char16_t c) { return static_cast<char>(c); });
+    // Most text the trace records is ASCII, a byte a character: copied in one pass that
+    // stops at the first character that is not.
+    std::string ascii(text.size(), '\0');
+    std::size_t copied = 0;
+    for (; copied < text.size() && text[copied] < 0x80; ++copied)
+        ascii[copied] = static_cast<char>(text[copied]);
+    if (copied == text.size())
         return ascii;
-    }
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {

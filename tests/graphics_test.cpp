@@ -495,6 +495,46 @@ TEST_F(GraphicsTest, OpaqueTextFillsItsCellWithTheBackground) {
     EXPECT_EQ(text.box.intersected(cell.box), text.box);
 }
 
+// Text drawn again and again in opaque mode, when the pixels kept of it are copied, leaves
+// what filling its cell and drawing it over that leaves, in each pair of colours it is drawn
+// in and after the colours changed back; the text is wider than its rectangle, and clipped.
+TEST_F(GraphicsTest, OpaqueTextDrawnAgainIsItsFilledCellAndItsGlyphs) {
+    const Rect rect{7, 3, 100, 30};
+    const std::u16string text = u"Bildschirm entspe.";
+    struct Colours {
+        Color text;
+        Color background;
+    };
+    const Colours colours[] = {
+        {kText, {200, 200, 200}}, {{125, 125, 125}, {200, 200, 200}}, {kText, {1, 2, 3}}};
+    const device::FontFace& face = testing_support::stand_in_font();
+    const device::FontFace::Metrics metrics = face.metrics(device::Gdi::kSystemFontHeight);
+    const int width = face.text_width(text, device::Gdi::kSystemFontHeight);
+    const Rect cell{rect.x + (rect.width - width) / 2, rect.y + (rect.height - metrics.height) / 2,
+                    width, metrics.height};
+    for (int round = 0; round < 3; ++round) {
+        for (const Colours& c : colours) {
+            Canvas drawn = canvas(120, 40, kPaper);
+            device::DeviceContext& context = *gdi().context(drawn.dc);
+            context.text = c.text;
+            context.background = c.background;
+            const int offset = gdi().draw_text(drawn.dc, text, rect, kCentredLine);
+
+            Canvas expected = canvas(120, 40, kPaper);
+            gdi().fill(expected.dc, cell.intersected(rect), c.background); // clipped as the text
+            gdi().context(expected.dc)->text = c.text;
+            gdi().context(expected.dc)->opaque = false;
+            EXPECT_EQ(gdi().draw_text(expected.dc, text, rect, kCentredLine), offset);
+            for (int y = 0; y < 40; ++y) {
+                for (int x = 0; x < 120; ++x)
+                    ASSERT_EQ(pixels(drawn).pixel(x, y), pixels(expected).pixel(x, y))
+                        << "at " << x << ", " << y << ", round " << round << ", background "
+                        << int(c.background.r);
+            }
+        }
+    }
+}
+
 // The objects.
 
 TEST_F(GraphicsTest, SelectingGivesThePreviousObjectAndASelectedBitmapStays) {

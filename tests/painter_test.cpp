@@ -25,10 +25,10 @@ constexpr int kCanvasHeight = 9;
 
 // A canvas whose pixels all differ, so that a pixel written twice or in the wrong place
 // shows.
-Bitmap canvas() {
-    Bitmap bitmap(kCanvasWidth, kCanvasHeight);
-    for (int y = 0; y < kCanvasHeight; ++y) {
-        for (int x = 0; x < kCanvasWidth; ++x)
+Bitmap canvas(int width = kCanvasWidth, int height = kCanvasHeight) {
+    Bitmap bitmap(width, height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x)
             bitmap.set_pixel(x, y,
                              {std::uint8_t(x * 4), std::uint8_t(y * 25), std::uint8_t(x + y)});
     }
@@ -37,8 +37,8 @@ Bitmap canvas() {
 
 // Where two canvases first differ, or nothing when they are the same.
 std::string first_difference(const Bitmap& drawn, const Bitmap& expected) {
-    for (int y = 0; y < kCanvasHeight; ++y) {
-        for (int x = 0; x < kCanvasWidth; ++x) {
+    for (int y = 0; y < drawn.height(); ++y) {
+        for (int x = 0; x < drawn.width(); ++x) {
             Color a = drawn.pixel(x, y);
             Color b = expected.pixel(x, y);
             if (a == b)
@@ -67,8 +67,8 @@ const Placement kPlacements[] = {
     {"clip of one column", {0, 0}, {17, 0, 1, kCanvasHeight}},
 };
 
-bool on_canvas(const Placement& placement, int x, int y) {
-    return placement.clip.intersected({0, 0, kCanvasWidth, kCanvasHeight}).contains({x, y});
+bool on_canvas(const Placement& placement, int x, int y, const Bitmap& canvas) {
+    return placement.clip.intersected(canvas.rect()).contains({x, y});
 }
 
 // The rectangle's pixels one at a time, as far as the clip lets them.
@@ -78,7 +78,7 @@ Bitmap filled_pixel_by_pixel(const Placement& placement, Rect rect, Color color)
         for (int x = rect.x; x < rect.right(); ++x) {
             int cx = x + placement.origin.x;
             int cy = y + placement.origin.y;
-            if (on_canvas(placement, cx, cy))
+            if (on_canvas(placement, cx, cy, expected))
                 expected.set_pixel(cx, cy, color);
         }
     }
@@ -113,9 +113,8 @@ TEST(PainterFill, WritesTheSamePixelsAsOneAtATime) {
 
 // Each glyph's runs a pixel at a time, from the pen position on, as far as the clip lets them.
 Bitmap text_pixel_by_pixel(const Placement& placement, Point pen, std::u16string_view text,
-                           int pixel_height, Color color) {
+                           int pixel_height, Color color, Bitmap expected = canvas()) {
     const device::FontFace& face = testing_support::stand_in_font();
-    Bitmap expected = canvas();
     int x = pen.x;
     for (char16_t c : text) {
         const device::FontFace::Glyph& glyph = face.glyph(c, pixel_height);
@@ -123,7 +122,7 @@ Bitmap text_pixel_by_pixel(const Placement& placement, Point pen, std::u16string
             for (int k = 0; k < run.length; ++k) {
                 int cx = x + glyph.left + run.column + k + placement.origin.x;
                 int cy = pen.y - glyph.top + run.row + placement.origin.y;
-                if (on_canvas(placement, cx, cy))
+                if (on_canvas(placement, cx, cy, expected))
                     expected.set_pixel(cx, cy, color);
             }
         }
@@ -160,6 +159,114 @@ TEST(PainterText, WritesTheSameGlyphPixelsAsOneAtATime) {
     }
 }
 
+// A text drawn before, wholly in the clip, is blended in from the mask kept of it: the same
+// pixels as its glyphs one by one, whatever the colour, the place and the height, and
+// whatever else was drawn in between. Drawn three times each, so that the kept masks are
+// drawn with other colours and at other places than the first time.
+TEST(PainterText, TextDrawnAgainWritesTheSamePixelsAsItsGlyphs) {
+    const device::FontFace& face = testing_support::stand_in_font();
+    constexpr int kWidth = 181; // a row of 543 bytes: no multiple of a mask's block
+    constexpr int kHeight = 29;
+    const Placement placements[] = {
+        {"whole canvas", {0, 0}, {0, 0, kWidth, kHeight}},
+        {"odd origin", {3, 1}, {0, 0, kWidth, kHeight}},
+        {"odd clip", {1, 0}, {5, 2, 150, 22}},
+    };
+    // Two texts that differ in their last character, letters of every height, one glyph,
+    // no pixels at all, and a text of wide letters.
+    const std::u16string texts[] = {
+        u"Bildschirm sperren", u"Bildschirm sperrex", u"Wg\u00DC|\u20ACj-y", u"i", u"  ",
+        u"WMWMWMWMWM"};
+    const Color colors[] = {{0, 0, 0}, {125, 125, 125}, {250, 0, 128}};
+    for (int round = 0; round < 3; ++round) {
+        for (const Placement& placement : placements) {
+            for (int height : {9, 16}) {
+                for (const std::u16string& text : texts) {
+                    const int width = face.text_width(text, height);
+                    // Whole on the canvas (one ending a pixel short of the rows' end), and
+                    // cut on the left, on the right, at the top and at the bottom.
+                    const Point pens[] = {{0, 20},
+                                          {1, 19},
+                                          {kWidth - width - 1, 18},
+                                          {-2, 20},
+                                          {kWidth - width / 2, 20},
+                                          {10 + round, 4},
+                                          {7, kHeight + 1}};
+                    for (Point pen : pens) {
+                        const Color color = colors[(round + pen.x + height) % 3];
+                        Bitmap drawn = canvas(kWidth, kHeight);
+                        Painter(drawn, placement.origin, placement.clip)
+                            .draw_text(pen.x, pen.y, text, face, height, color);
+                        ASSERT_EQ(first_difference(
+                                      drawn, text_pixel_by_pixel(placement, pen, text, height,
+                                                                 color, canvas(kWidth, kHeight))),
+                                  "")
+                            << placement.name << ", round " << round << ", height " << height
+                            << ", text " << text.size() << " long, pen " << pen.x << "," << pen.y;
+                    }
+                    EXPECT_NE(face.text_mask(text, height), nullptr) << "kept after drawing";
+                }
+            }
+        }
+    }
+}
+
+// A line of text over its box filled first, as the fill and the glyphs one by one leave it:
+// drawn again and again (when the pixels kept of it are copied), with the colours changed
+// between the drawings and changed back, at places that cut it anywhere.
+TEST(PainterText, ALineOverItsBackgroundIsTheFillAndTheGlyphs) {
+    const device::FontFace& face = testing_support::stand_in_font();
+    constexpr int kWidth = 181;
+    constexpr int kHeight = 29;
+    const Placement placements[] = {
+        {"whole canvas", {0, 0}, {0, 0, kWidth, kHeight}},
+        {"odd clip", {1, 0}, {5, 2, 150, 22}},
+    };
+    // Glyphs that may reach out of the line's box (the j's left, the umlaut's top), and a
+    // text of no pixels, whose box is filled all the same.
+    const std::u16string texts[] = {u"Bildschirm sperren", u"jg\u00DC|y", u"  "};
+    struct Colours {
+        Color text;
+        Color background;
+    };
+    const Colours colours[] = {{{0, 0, 0}, {192, 192, 192}},
+                               {{125, 125, 125}, {192, 192, 192}},
+                               {{0, 0, 0}, {1, 2, 3}},
+                               {{0, 0, 0}, {192, 192, 192}}};
+    const Point corners[] = {{0, 3}, {3, 6}, {-4, 2}, {120, 1}, {9, -5}, {9, 20}};
+    for (int round = 0; round < 2; ++round) {
+        for (const Colours& c : colours) {
+            for (const Placement& placement : placements) {
+                for (int height : {9, 16}) {
+                    const device::FontFace::Metrics metrics = face.metrics(height);
+                    for (const std::u16string& text : texts) {
+                        for (Point corner : corners) {
+                            Bitmap drawn = canvas(kWidth, kHeight);
+                            Painter(drawn, placement.origin, placement.clip)
+                                .draw_text_line(corner.x, corner.y, text, face, height, c.text,
+                                                c.background);
+                            Bitmap expected = canvas(kWidth, kHeight);
+                            Painter(expected, placement.origin, placement.clip)
+                                .fill_rect({corner.x, corner.y, face.text_width(text, height),
+                                            metrics.height},
+                                           c.background);
+                            const Point pen{corner.x, corner.y + metrics.ascent};
+                            expected = text_pixel_by_pixel(placement, pen, text, height, c.text,
+                                                           std::move(expected));
+                            ASSERT_EQ(first_difference(drawn, expected), "")
+                                << placement.name << ", round " << round << ", height " << height
+                                << ", text " << text.size() << " long, corner " << corner.x << ","
+                                << corner.y;
+                        }
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_NE(face.text_on_background(texts[0], 16, {0, 0, 0}, {192, 192, 192}), nullptr)
+        << "the pixels of a plain line are kept";
+}
+
 // The outline's pixels whose painter coordinates add up to an even number, inverted.
 Bitmap dotted_pixel_by_pixel(const Placement& placement, Rect rect) {
     Bitmap expected = canvas();
@@ -169,7 +276,7 @@ Bitmap dotted_pixel_by_pixel(const Placement& placement, Rect rect) {
                 y == rect.y || y == rect.bottom() - 1 || x == rect.x || x == rect.right() - 1;
             int cx = x + placement.origin.x;
             int cy = y + placement.origin.y;
-            if (outline && ((x + y) & 1) == 0 && on_canvas(placement, cx, cy))
+            if (outline && ((x + y) & 1) == 0 && on_canvas(placement, cx, cy, expected))
                 expected.set_pixel(cx, cy, expected.pixel(cx, cy).inverted());
         }
     }
@@ -231,7 +338,7 @@ TEST(PainterUnscaledCopy, TakesTheSourcePixelAtTheSameOffsetWhereThereIsOne) {
                     int sy = copy.source.y + y;
                     int cx = destination.x + x + placement.origin.x;
                     int cy = destination.y + y + placement.origin.y;
-                    if (source.rect().contains({sx, sy}) && on_canvas(placement, cx, cy))
+                    if (source.rect().contains({sx, sy}) && on_canvas(placement, cx, cy, expected))
                         expected.set_pixel(cx, cy, source.pixel(sx, sy));
                 }
             }

@@ -1,12 +1,14 @@
 // Text as UTF-8: ASCII, characters of two, three and four bytes, and surrogates that do
-// not pair; the glyphs of text at one height and another.
+// not pair; the glyphs of text at one height and another, and the masks kept of texts.
 #include "device/Font.h"
 #include "device/Text.h"
 #include "support/StandInFont.h"
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -51,6 +53,54 @@ TEST(FontGlyphs, AreThoseOfTheHeightAskedForWhenHeightsAlternate) {
     }
     EXPECT_GT(face.text_width(text, 16), face.text_width(text, 9));
     EXPECT_GT(at_16[0], at_9[0]);
+}
+
+// A text's mask is made the second time it is asked for, holds the pixels of its glyphs
+// each at its place from the pen, and is made again after other texts took its place.
+TEST(FontTextMasks, HoldTheGlyphsPixelsFromTheSecondTimeOnUntilReplaced) {
+    const device::FontFace& face = testing_support::stand_in_font();
+    const std::u16string text = u"jW\u00DCg Bildschirm: kept";
+    constexpr int kHeight = 16;
+    EXPECT_EQ(face.text_mask(text, kHeight), nullptr) << "the first time";
+    const device::FontFace::TextMask* mask = face.text_mask(text, kHeight);
+    ASSERT_NE(mask, nullptr) << "the second time";
+    EXPECT_EQ(mask->advance, face.text_width(text, kHeight));
+
+    std::set<std::pair<int, int>> glyph_pixels; // x from the pen, y down from the baseline
+    int pen = 0;
+    for (char16_t c : text) {
+        const device::FontFace::Glyph& glyph = face.glyph(c, kHeight);
+        for (const device::FontFace::Run& run : glyph.runs) {
+            for (int k = 0; k < run.length; ++k)
+                glyph_pixels.insert({pen + glyph.left + run.column + k, run.row - glyph.top});
+        }
+        pen += glyph.advance;
+    }
+    std::set<std::pair<int, int>> mask_pixels;
+    const std::size_t stride =
+        static_cast<std::size_t>(mask->blocks) * device::FontFace::Glyph::kMaskBlock;
+    for (int y = 0; y < mask->height; ++y) {
+        for (int x = 0; x < mask->width; ++x) {
+            const std::uint8_t* pixel = mask->masks.data() + y * stride + x * 3;
+            EXPECT_TRUE(pixel[0] == pixel[1] && pixel[1] == pixel[2]) << x << "," << y;
+            if (pixel[0] == 0xFF)
+                mask_pixels.insert({mask->left + x, y - mask->top});
+        }
+    }
+    EXPECT_EQ(mask_pixels, glyph_pixels);
+
+    for (int i = 0; i < 100; ++i) {
+        const std::u16string other = u"other " + device::to_utf16(std::to_string(i));
+        face.text_mask(other, kHeight);
+        face.text_mask(other, kHeight);
+    }
+    EXPECT_EQ(face.text_mask(text, kHeight), nullptr) << "replaced by the others";
+    EXPECT_NE(face.text_mask(text, kHeight), nullptr) << "kept again";
+    EXPECT_EQ(face.text_mask(text, 9), nullptr) << "another height is another text";
+
+    const std::u16string too_wide(400, u'W'); // thousands of pixels: drawn glyph by glyph
+    face.text_mask(too_wide, kHeight);
+    EXPECT_EQ(face.text_mask(too_wide, kHeight), nullptr);
 }
 
 } // namespace
