@@ -23,17 +23,18 @@ Value wait_result_value(DWORD result) {
 } // namespace
 
 DWORD WaitForSingleObject(HANDLE hHandle, DWORD dwMilliseconds) {
+    const backend::WaitTarget target = backend::wait_target(hHandle);
     TracedCall call{
         "WaitForSingleObject",
-        {{"hHandle", handle_value(hHandle)},
+        {{"hHandle", Value::handle(target.value, target.kind)},
          {"dwMilliseconds", dwMilliseconds == INFINITE ? Value::symbol("INFINITE", INFINITE)
                                                        : number_value(dwMilliseconds)}}};
-    if (!backend::is_waitable(hHandle))
+    if (!target.waitable)
         return call.fails<DWORD>(WAIT_FAILED, wait_result_value(WAIT_FAILED), ERROR_INVALID_HANDLE);
     // A valid handle whose wait fails all the same, as a scenario asks.
     if (call_fails("WaitForSingleObject", dwMilliseconds))
         return call.fails<DWORD>(WAIT_FAILED, wait_result_value(WAIT_FAILED), ERROR_ACCESS_DENIED);
-    DWORD result = backend::wait_for_single_object(hHandle, dwMilliseconds);
+    DWORD result = backend::wait_for_single_object(target, dwMilliseconds);
     if (result == WAIT_FAILED)
         return failed<DWORD>(call, WAIT_FAILED, wait_result_value(WAIT_FAILED));
     return call.returns(result, wait_result_value(result));

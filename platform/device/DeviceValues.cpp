@@ -32,12 +32,16 @@ trace::HandleKind kind_of(device::ObjectType type) {
 
 } // namespace
 
+trace::HandleKind shown_kind(device::Handle value, const device::KernelObject* object) {
+    if (value == device::kInvalidHandle)
+        return trace::HandleKind::Invalid;
+    return object ? kind_of(object->type()) : trace::HandleKind::Unknown;
+}
+
 namespace {
 
 Value device_handle_value(device::Handle value, const device::KernelObject* object) {
-    if (value == device::kInvalidHandle)
-        return Value::handle(value, trace::HandleKind::Invalid);
-    return Value::handle(value, object ? kind_of(object->type()) : trace::HandleKind::Unknown);
+    return Value::handle(value, shown_kind(value, object));
 }
 
 } // namespace

@@ -4,17 +4,18 @@
 
 namespace platform::backend {
 
-bool is_waitable(HANDLE handle) {
-    device::KernelObject* object = current_device().handles().get(to_device_handle(handle));
-    return object && object->is_waitable();
+WaitTarget wait_target(HANDLE handle) {
+    device::Handle value = to_device_handle(handle);
+    device::KernelObject* object = current_device().handles().get(value);
+    return {value, shown_kind(value, object), object && object->is_waitable(), object};
 }
 
-DWORD wait_for_single_object(HANDLE handle, DWORD milliseconds) {
-    device::Device& device = current_device();
-    // Only the system's thread closes its handles, and it is the one waiting.
-    device::KernelObject* object = device.handles().get(to_device_handle(handle));
+// Only the system's thread closes its handles, and it is the one waiting: the object found
+// when the call began is still there.
+DWORD wait_for_single_object(const WaitTarget& target, DWORD milliseconds) {
     device::TimeMs timeout = milliseconds == INFINITE ? device::kForever : milliseconds;
-    if (device.wait(*object, timeout) == device::WaitOutcome::Signalled)
+    if (current_device().wait(*static_cast<device::KernelObject*>(target.object), timeout) ==
+        device::WaitOutcome::Signalled)
         return WAIT_OBJECT_0;
     return WAIT_TIMEOUT;
 }

@@ -7,12 +7,12 @@
 namespace platform::backend {
 
 // Windows checks the handle itself.
-bool is_waitable(HANDLE) {
-    return true;
+WaitTarget wait_target(HANDLE handle) {
+    return {value_of(handle), handle_kind(handle), true, handle};
 }
 
-DWORD wait_for_single_object(HANDLE object, DWORD milliseconds) {
-    return win32native::wait_for_single_object(object, milliseconds);
+DWORD wait_for_single_object(const WaitTarget& target, DWORD milliseconds) {
+    return win32native::wait_for_single_object(target.object, milliseconds);
 }
 
 void sleep(DWORD milliseconds) {

@@ -62,10 +62,15 @@ void forget_handle(HANDLE handle) {
     handle_kinds().erase(reinterpret_cast<std::uintptr_t>(handle));
 }
 
-Value handle_value(HANDLE handle) {
+trace::HandleKind handle_kind(HANDLE handle) {
+    if (handle == INVALID_HANDLE_VALUE)
+        return trace::HandleKind::Invalid;
     auto found = handle_kinds().find(reinterpret_cast<std::uintptr_t>(handle));
-    return handle_value(handle,
-                        found == handle_kinds().end() ? trace::HandleKind::Unknown : found->second);
+    return found == handle_kinds().end() ? trace::HandleKind::Unknown : found->second;
+}
+
+Value handle_value(HANDLE handle) {
+    return handle_value(handle, handle_kind(handle));
 }
 
 Value handle_value(HANDLE handle, trace::HandleKind kind) {

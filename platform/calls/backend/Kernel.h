@@ -2,8 +2,12 @@
 // what the call returns and, where it fails, sets the last error.
 #pragma once
 
+#include "trace/TraceValue.h"
+
 #include <winbase.h>
 #include <windef.h>
+
+#include <cstdint>
 
 namespace platform::backend {
 
@@ -24,11 +28,18 @@ bool set_event(HANDLE event, bool set); // sets it, or resets it
 bool set_event_data(HANDLE event, DWORD data);
 bool get_event_data(HANDLE event, DWORD* data);
 
-// Whether the handle names an object a thread can wait for, checked before a scenario's
-// fault can make the wait fail.
-bool is_waitable(HANDLE object);
+// A handle to wait for, looked up once for the whole call: how the trace shows it (its 32-bit
+// value and the kind of object it names), whether it names an object a thread can wait for,
+// checked before a scenario's fault can make the wait fail, and the back end's own object.
+struct WaitTarget {
+    std::uint32_t value;
+    trace::HandleKind kind;
+    bool waitable;
+    void* object;
+};
+WaitTarget wait_target(HANDLE handle);
 // WAIT_OBJECT_0, WAIT_TIMEOUT, or WAIT_FAILED with the last error set.
-DWORD wait_for_single_object(HANDLE object, DWORD milliseconds);
+DWORD wait_for_single_object(const WaitTarget& target, DWORD milliseconds);
 void sleep(DWORD milliseconds);
 
 } // namespace platform::backend
