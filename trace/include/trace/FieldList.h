@@ -75,6 +75,7 @@ public:
         if (!m_made_from_message || message.id != m_message.id ||
             message.window != m_message.window || message.wparam != m_message.wparam ||
             message.lparam != m_message.lparam) {
+            m_made_from_message = false; // until they are all made
             m_own.clear();
             make(m_own);
             m_message = message;
