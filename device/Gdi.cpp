@@ -117,35 +117,48 @@ int Gdi::font_height(const DeviceContext& context) const {
 // A window's context draws on its top-level window's surface (which holds the whole
 // window, frame included), from the corner of the window's client area or of the window,
 // clipped to that and to the client area of every window it lies in. One walk up the
-// parents finds all of it: every drawing call asks for its painter.
+// parents finds all of it, and it holds until the window layout changes: every drawing
+// call asks for its painter.
 std::optional<Painter> Gdi::painter(const DeviceContext& context) const {
     if (context.window) {
-        const Window* at = m_windows.find(context.window);
-        if (!at)
+        KeptPlace& kept = m_places[place_index(context.window, context.whole_window)];
+        if (kept.window != context.window || kept.whole_window != context.whole_window ||
+            kept.layout != m_windows.layout())
+            kept = place_of(context);
+        if (!kept.surface)
             return std::nullopt;
-        // In the coordinates of the window `at` is, from its top-left corner.
-        Rect place =
-            context.whole_window ? Rect{0, 0, at->rect.width, at->rect.height} : at->client_rect();
-        Rect clip = place;
-        while (at->parent) {
-            const Window* parent = m_windows.find(at->parent);
-            if (!parent)
-                return std::nullopt;
-            const int dx = at->rect.x + parent->frame_width();
-            const int dy = at->rect.y + parent->frame_width();
-            place = place.translated(dx, dy);
-            clip = clip.translated(dx, dy).intersected(parent->client_rect());
-            at = parent;
-        }
-        if (!at->surface)
-            return std::nullopt;
-        return Painter(*at->surface, {place.x, place.y}, clip);
+        return Painter(*kept.surface, kept.origin, kept.clip);
     }
     BitmapObject* selected = bitmap(context.bitmap);
     if (!selected)
         return std::nullopt;
     Bitmap& pixels = selected->pixels();
     return Painter(pixels, {0, 0}, pixels.rect());
+}
+
+Gdi::KeptPlace Gdi::place_of(const DeviceContext& context) const {
+    KeptPlace none{context.window, context.whole_window, m_windows.layout(), nullptr, {}, {}};
+    const Window* at = m_windows.find(context.window);
+    if (!at)
+        return none;
+    // In the coordinates of the window `at` is, from its top-left corner.
+    Rect place =
+        context.whole_window ? Rect{0, 0, at->rect.width, at->rect.height} : at->client_rect();
+    Rect clip = place;
+    while (at->parent) {
+        const Window* parent = m_windows.find(at->parent);
+        if (!parent)
+            return none;
+        const int dx = at->rect.x + parent->frame_width();
+        const int dy = at->rect.y + parent->frame_width();
+        place = place.translated(dx, dy);
+        clip = clip.translated(dx, dy).intersected(parent->client_rect());
+        at = parent;
+    }
+    if (!at->surface)
+        return none;
+    return {context.window,    context.whole_window, m_windows.layout(),
+            at->surface.get(), {place.x, place.y},   clip};
 }
 
 std::optional<Painter> Gdi::painter_of(const DeviceContext* context) const {

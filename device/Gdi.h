@@ -4,6 +4,9 @@
 #include "GraphicsObject.h"
 #include "Painter.h"
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -78,6 +81,24 @@ public:
 
 private:
     std::optional<Painter> painter_of(const DeviceContext* context) const;
+    // Where a window's contexts draw on its top-level window's surface, and the window
+    // layout that was worked out for; no surface where they cannot draw.
+    struct KeptPlace {
+        WindowHandle window = 0;
+        bool whole_window = false;
+        std::uint64_t layout = 0;
+        Bitmap* surface = nullptr;
+        Point origin;
+        Rect clip;
+    };
+    // Worked out from the window tree as it is now.
+    KeptPlace place_of(const DeviceContext& context) const;
+    // Window handles go up in steps of 0x20: the windows made one after another, each with
+    // its client area and its whole window, take places side by side.
+    static constexpr std::size_t kKeptPlaces = 64;
+    static std::size_t place_index(WindowHandle window, bool whole_window) {
+        return ((window >> 5) * 2 + (whole_window ? 1 : 0)) % kKeptPlaces;
+    }
     int font_height(const DeviceContext& context) const;
     // The font a context has before another is selected into it.
     std::uint32_t system_font();
@@ -92,6 +113,9 @@ private:
     // Contexts deleted, for the next ones made: a repaint makes and deletes several.
     static constexpr std::size_t kSpareContexts = 8;
     std::vector<std::unique_ptr<DeviceContext>> m_spare_contexts;
+    // Every drawing call on a window's context needs where it draws, and a repaint makes new
+    // contexts over the same windows while the layout stays as it was.
+    mutable std::array<KeptPlace, kKeptPlaces> m_places{};
 };
 
 } // namespace device

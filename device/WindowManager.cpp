@@ -25,6 +25,7 @@ Window& WindowManager::create(NewWindow request) {
         m_z_order.insert(m_z_order.begin(), window->handle);
     }
     m_windows.push_back(window);
+    layout_changed();
     return *window;
 }
 
@@ -38,9 +39,10 @@ void WindowManager::remove(WindowHandle handle) {
     if (Window* parent = find(window->parent))
         std::erase(parent->children, handle);
     std::erase(m_z_order, handle);
-    if (handle == m_last)
-        m_last_window = nullptr;
+    if (Found& slot = m_found[place(handle)]; slot.handle == handle)
+        slot = {};
     std::erase_if(m_windows, [handle](const auto& w) { return w->handle == handle; });
+    layout_changed();
 }
 
 const std::shared_ptr<Window>* WindowManager::entry(WindowHandle handle) const {
@@ -57,9 +59,8 @@ Window* WindowManager::look_up(WindowHandle handle) const {
     const std::shared_ptr<Window>* window = entry(handle);
     if (!window)
         return nullptr;
-    m_last = handle;
-    m_last_window = window->get();
-    return m_last_window;
+    m_found[place(handle)] = {handle, window->get()};
+    return window->get();
 }
 
 std::shared_ptr<Window> WindowManager::share(WindowHandle handle) const {
@@ -78,8 +79,10 @@ Window* WindowManager::find_by_class(std::u16string_view class_name) const {
 
 void WindowManager::bring_to_front(WindowHandle top_level) {
     auto it = std::find(m_z_order.begin(), m_z_order.end(), top_level);
-    if (it != m_z_order.end())
+    if (it != m_z_order.end() && it != m_z_order.begin()) {
         std::rotate(m_z_order.begin(), it, it + 1);
+        layout_changed();
+    }
 }
 
 Window* WindowManager::top_level_of(WindowHandle handle) const {

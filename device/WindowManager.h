@@ -2,6 +2,8 @@
 
 #include "Window.h"
 
+#include <array>
+#include <cstddef>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -28,10 +30,12 @@ public:
     // Takes the window and its descendants out of the tree; children first.
     void remove(WindowHandle handle);
 
-    // A window's messages and drawing come in runs: the window found last is kept at hand.
+    // A window's messages and drawing come in runs over the same few windows: the windows
+    // found last are kept at hand.
     Window* find(WindowHandle handle) const {
-        if (handle == m_last && m_last_window) [[likely]]
-            return m_last_window;
+        const Found& slot = m_found[place(handle)];
+        if (slot.handle == handle && slot.window) [[likely]]
+            return slot.window;
         return look_up(handle);
     }
     std::shared_ptr<Window> share(WindowHandle handle) const;
@@ -51,16 +55,33 @@ public:
     Window* child_at(Window& window, Point point) const;
     std::vector<WindowHandle> windows_of(ProcessId owner) const;
 
+    // Goes up with every change that can move a window on its top-level window's surface,
+    // resize or hide it, or take it or its surface away: what is worked out from the window
+    // tree for drawing holds while it stays the same. A window's rectangle, frame, parent
+    // and surface are set as it is made; whatever changes them later calls layout_changed().
+    std::uint64_t layout() const { return m_layout; }
+    void layout_changed() { ++m_layout; }
+
 private:
     // Looked up without a copy of the shared pointer: lookups are frequent while drawing.
     const std::shared_ptr<Window>* entry(WindowHandle handle) const;
     Window* look_up(WindowHandle handle) const;
 
+    // In the order they were made, which is the order of their handles.
     std::vector<std::shared_ptr<Window>> m_windows;
     std::vector<WindowHandle> m_z_order;
     WindowHandle m_next = 0x00080012;
-    mutable WindowHandle m_last = 0;
-    mutable Window* m_last_window = nullptr;
+    std::uint64_t m_layout = 1;
+    // The windows found last, each in the place its handle gives: handles go up in steps
+    // of 0x20, so windows made one after another take places side by side. A handle is not
+    // given out again, so a kept window stays good until it is removed.
+    struct Found {
+        WindowHandle handle = 0;
+        Window* window = nullptr;
+    };
+    static constexpr std::size_t kFoundPlaces = 32;
+    static std::size_t place(WindowHandle handle) { return (handle >> 5) % kFoundPlaces; }
+    mutable std::array<Found, kFoundPlaces> m_found{};
 };
 
 } // namespace device

@@ -52,8 +52,10 @@ Window& WindowSystem::create_window(WindowManager::NewWindow request) {
             [this](const Message& message) { return default_procedure(message); });
         window.background = SystemColor::Window;
     }
-    if (!window.parent)
+    if (!window.parent) {
         window.surface = std::make_shared<Bitmap>(window.rect.width, window.rect.height);
+        m_windows.layout_changed();
+    }
     invalidate(handle);
     if (is_system_window(window) && m_creation_hook)
         m_creation_hook(handle);
@@ -78,6 +80,7 @@ bool WindowSystem::destroy_window(WindowHandle handle) {
         return false;
     if (!window->parent && window->is_visible()) {
         window->style &= ~Style::Visible;
+        m_windows.layout_changed();
         if (m_active == handle)
             activate_next(handle);
     }
@@ -220,6 +223,8 @@ bool WindowSystem::show(WindowHandle handle, bool visible, bool activate_it) {
     if (!window)
         return false;
     bool was_visible = window->is_visible();
+    if (visible != was_visible)
+        m_windows.layout_changed();
     if (visible) {
         window->style |= Style::Visible;
         if (!was_visible)

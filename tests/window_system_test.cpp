@@ -794,4 +794,180 @@ INSTANTIATE_TEST_SUITE_P(
                                    device::OwnerDraw::DrawEntire}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Drawing on a window's contexts, wherever the window has gone since the context was made.
+
+// A top-level window at (20, 30), a framed panel in it and a framed control in the panel,
+// with a context over the control that has drawn once before each case changes the layout.
+class WindowSystemDrawing : public WindowSystemTest {
+public:
+    // The cases' changes work on the fixture.
+    using WindowSystemTest::device;
+    using WindowSystemTest::system;
+    using WindowSystemTest::top_level;
+    using WindowSystemTest::windows;
+
+    static constexpr device::Color kInk{200, 20, 90};
+
+    void SetUp() override {
+        top = top_level(system, {20, 30, 200, 200});
+        panel = framed_child(top, {10, 20, 120, 100});
+        control = framed_child(panel, {5, 5, 60, 30});
+        kept_dc = device.gdi().create_window_dc(control);
+        ASSERT_TRUE(device.gdi().fill(kept_dc, {0, 0, 1, 1}, kInk));
+    }
+
+    WindowHandle framed_child(WindowHandle parent, Rect rect) {
+        device::WindowManager::NewWindow new_window;
+        new_window.class_name = u"Plain";
+        new_window.style = Style::Child | Style::Visible;
+        new_window.ex_style = device::ExStyle::StaticEdge;
+        new_window.owner = system;
+        new_window.parent = parent;
+        new_window.rect = rect;
+        return windows().create_window(std::move(new_window)).handle;
+    }
+
+    device::Window& mutable_window(WindowHandle handle) {
+        return *windows().windows().find(handle);
+    }
+
+    // Where the window's client area shows on its top-level window's surface, as the screen
+    // geometry has it: inside the client area of every window it lies in.
+    Rect expected_box(WindowHandle handle) {
+        const device::WindowManager& tree = windows().windows();
+        Rect box = tree.client_screen_rect(window(handle));
+        for (WindowHandle at = window(handle).parent; at; at = window(at).parent)
+            box = box.intersected(tree.client_screen_rect(window(at)));
+        const Rect corner = window(windows().windows().top_level_of(handle)->handle).rect;
+        return box.translated(-corner.x, -corner.y);
+    }
+
+    // The box a fill of everything through the context covers on the window's top-level
+    // surface, which is cleared first; nullopt when the fill fails.
+    std::optional<Rect> drawn_box(std::uint32_t dc, WindowHandle handle) {
+        device::Bitmap& surface = *windows().windows().top_level_of(handle)->surface;
+        surface = device::Bitmap(surface.width(), surface.height(), device::Color{0, 0, 0});
+        if (!device.gdi().fill(dc, {-1000, -1000, 3000, 3000}, kInk))
+            return std::nullopt;
+        int left = surface.width(), top_edge = surface.height(), right = 0, bottom = 0, inked = 0;
+        for (int y = 0; y < surface.height(); ++y) {
+            for (int x = 0; x < surface.width(); ++x) {
+                if (surface.pixel(x, y) != kInk)
+                    continue;
+                ++inked;
+                left = std::min(left, x);
+                top_edge = std::min(top_edge, y);
+                right = std::max(right, x + 1);
+                bottom = std::max(bottom, y + 1);
+            }
+        }
+        Rect box = inked ? Rect::from_edges(left, top_edge, right, bottom) : Rect{};
+        EXPECT_EQ(inked, box.width * box.height) << "the fill is one rectangle";
+        return box;
+    }
+
+    WindowHandle top = 0;
+    WindowHandle panel = 0;
+    WindowHandle control = 0;
+    std::uint32_t kept_dc = 0;
+};
+
+struct LayoutCase {
+    const char* name;
+    std::function<void(WindowSystemDrawing&)> change;
+};
+
+class WindowSystemDrawingAfter : public WindowSystemDrawing,
+                                 public ::testing::WithParamInterface<LayoutCase> {};
+
+TEST_P(WindowSystemDrawingAfter, DrawsWhereTheWindowIsNowAsANewContextDoes) {
+    GetParam().change(*this);
+    const Rect expected = expected_box(control);
+    EXPECT_EQ(drawn_box(kept_dc, control), expected) << "through the context made before";
+    std::uint32_t fresh_dc = device.gdi().create_window_dc(control);
+    EXPECT_EQ(drawn_box(fresh_dc, control), expected) << "through a new context";
+    device.gdi().delete_dc(fresh_dc);
+}
+
+// Whatever changes a window's rectangle, frame or parent after it is made tells the window
+// tree so; the cases that do it by hand stand for that.
+INSTANTIATE_TEST_SUITE_P(
+    Changes, WindowSystemDrawingAfter,
+    ::testing::Values(
+        LayoutCase{"NothingChanges", [](WindowSystemDrawing&) {}},
+        LayoutCase{"AnotherControlIsMade",
+                   [](WindowSystemDrawing& t) {
+                       t.framed_child(t.panel, {70, 5, 40, 20});
+                   }},
+        LayoutCase{"AnotherControlIsDestroyed",
+                   [](WindowSystemDrawing& t) {
+                       t.windows().destroy_window(t.framed_child(t.panel, {70, 5, 40, 20}));
+                   }},
+        LayoutCase{"ThePanelIsHiddenAndShownAgain",
+                   [](WindowSystemDrawing& t) {
+                       t.windows().show(t.panel, false);
+                       t.windows().show(t.panel, true);
+                   }},
+        LayoutCase{"AnotherWindowComesToTheFront",
+                   [](WindowSystemDrawing& t) {
+                       t.windows().set_foreground(t.top_level(t.system, {0, 0, 50, 50}));
+                   }},
+        LayoutCase{"ThePanelMoves",
+                   [](WindowSystemDrawing& t) {
+                       t.mutable_window(t.panel).rect = {40, 60, 120, 100};
+                       t.windows().windows().layout_changed();
+                   }},
+        LayoutCase{"TheControlGrowsPastThePanel",
+                   [](WindowSystemDrawing& t) {
+                       t.mutable_window(t.control).rect = {50, 40, 300, 300};
+                       t.windows().windows().layout_changed();
+                   }},
+        LayoutCase{"ThePanelLosesItsFrame",
+                   [](WindowSystemDrawing& t) {
+                       t.mutable_window(t.panel).ex_style = 0;
+                       t.windows().windows().layout_changed();
+                   }},
+        LayoutCase{"TheControlMovesToAnotherPanel",
+                   [](WindowSystemDrawing& t) {
+                       WindowHandle other = t.framed_child(t.top, {130, 130, 50, 50});
+                       std::erase(t.mutable_window(t.panel).children, t.control);
+                       t.mutable_window(other).children.push_back(t.control);
+                       t.mutable_window(t.control).parent = other;
+                       t.windows().windows().layout_changed();
+                   }},
+        LayoutCase{"ManyWindowsComeAndGoMeanwhile",
+                   [](WindowSystemDrawing& t) {
+                       for (int i = 0; i < 100; ++i) {
+                           WindowHandle made = t.framed_child(t.panel, {i % 50, i % 30, 10, 10});
+                           std::uint32_t dc = t.device.gdi().create_window_dc(made);
+                           t.device.gdi().fill(dc, {0, 0, 1, 1}, WindowSystemDrawing::kInk);
+                           t.device.gdi().delete_dc(dc);
+                           if (i % 3)
+                               t.windows().destroy_window(made);
+                       }
+                   }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(WindowSystemDrawing, AContextOverAWindowThatIsGoneDrawsNothing) {
+    ASSERT_TRUE(windows().destroy_window(top));
+    EXPECT_FALSE(device.gdi().fill(kept_dc, {0, 0, 10, 10}, kInk));
+    EXPECT_EQ(windows().windows().find(control), nullptr);
+    EXPECT_EQ(windows().windows().find(top), nullptr);
+}
+
+// Windows whose handles are far apart may share the place where a window found last is kept.
+TEST_F(WindowSystemDrawing, EachOfManyWindowsIsFoundAndDrawnOnAsItself) {
+    std::vector<std::pair<WindowHandle, std::uint32_t>> made;
+    for (int i = 0; i < 80; ++i) {
+        WindowHandle handle = top_level(system, {i, i, 20 + i % 7, 20});
+        made.emplace_back(handle, device.gdi().create_window_dc(handle));
+    }
+    for (int round = 0; round < 2; ++round) {
+        for (const auto& [handle, dc] : made) {
+            ASSERT_EQ(windows().windows().find(handle)->handle, handle);
+            EXPECT_EQ(drawn_box(dc, handle), (Rect{0, 0, window(handle).rect.width, 20}));
+        }
+    }
+}
+
 } // namespace

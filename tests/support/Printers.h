@@ -14,6 +14,10 @@ inline void PrintTo(const Color& color, std::ostream* os) {
     *os << "RGB(" << int(color.r) << ", " << int(color.g) << ", " << int(color.b) << ")";
 }
 
+inline void PrintTo(const Rect& rect, std::ostream* os) {
+    *os << "(" << rect.x << ", " << rect.y << ") " << rect.width << " x " << rect.height;
+}
+
 } // namespace device
 
 namespace testing_support {
