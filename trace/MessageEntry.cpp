@@ -6,7 +6,7 @@ namespace trace {
 
 TraceEntry& Trace::open_message(TimeMs time, const MessageBits& message) {
     std::string_view name = known_message_name_view(message.id);
-    TraceEntry& entry = push(TraceKind::Message, time, name, 0);
+    TraceEntry& entry = push(TraceKind::Message, time, name);
     if (name.empty())
         entry.own_name(message_name(message.id));
     auto decode = [&message](std::vector<Field>& into) { decode_message(message, into); };

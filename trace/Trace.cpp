@@ -57,10 +57,7 @@ const Value* TraceEntry::arg(std::string_view name) const {
 }
 
 void Trace::add_level() {
-    for (std::size_t i = 0; i < kArities; ++i)
-        m_slots.push_back(std::make_unique<TraceEntry>());
-    m_open.push_back(nullptr);
-    ++m_levels;
+    m_slots.push_back(std::make_unique<TraceEntry>());
 }
 
 void Trace::finished_out_of_order() {
@@ -69,7 +66,7 @@ void Trace::finished_out_of_order() {
 
 TraceEntry& Trace::open(TraceKind kind, TimeMs time, std::string_view name,
                         std::vector<Field>&& args) {
-    TraceEntry& entry = push(kind, time, name, args.size());
+    TraceEntry& entry = push(kind, time, name);
     entry.args = std::move(args);
     return entry;
 }
@@ -84,7 +81,7 @@ void Trace::record(TraceKind kind, TimeMs time, std::string_view name, std::vect
 
 void Trace::announce_pending() {
     for (; m_announced < m_depth; ++m_announced) {
-        TraceEntry& entry = *m_open[m_announced];
+        TraceEntry& entry = *m_slots[m_announced];
         entry.announced = true;
         for (TraceSink* sink : m_begun_sinks)
             sink->begun(entry);

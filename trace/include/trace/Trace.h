@@ -89,7 +89,7 @@ public:
     // Opens an entry that lasts until `finish`; entries nest, so the last one opened is
     // the first finished.
     TraceEntry& open(TraceKind kind, TimeMs time, std::string_view name, Arguments args) {
-        TraceEntry& entry = push(kind, time, name, args.size());
+        TraceEntry& entry = push(kind, time, name);
         entry.args.change_own([args](std::vector<Field>& own) { assign_args(own, args); });
         return entry;
     }
@@ -97,14 +97,14 @@ public:
     // A call's entry, whose `count` arguments stay at `args` until it is finished.
     TraceEntry& open_call(TimeMs time, std::string_view name, const Field* args,
                           std::size_t count) {
-        TraceEntry& entry = push(TraceKind::Call, time, name, count);
+        TraceEntry& entry = push(TraceKind::Call, time, name);
         entry.args.show(args, count);
         return entry;
     }
     // A message being handled: named, its parameters decoded.
     TraceEntry& open_message(TimeMs time, const MessageBits& message);
     void finish(TraceEntry& entry, TimeMs end) {
-        if (m_depth == 0 || &entry != m_open[m_depth - 1]) [[unlikely]]
+        if (m_depth == 0 || &entry != m_slots[m_depth - 1].get()) [[unlikely]]
             finished_out_of_order();
         entry.end = end;
         entry.announced = m_depth <= m_announced;
@@ -123,22 +123,15 @@ public:
     void time_moves() { announce_open(); }
 
 private:
-    // Each depth has a slot for each count of arguments up to kArities - 1, and one for more:
-    // the calls made at a depth one after another mostly take different counts, and a slot
-    // that keeps its count keeps its fields as they are.
-    static constexpr std::size_t kArities = 8;
-
     // Every call and message passes here: kept inline.
-    TraceEntry& push(TraceKind kind, TimeMs time, std::string_view name, std::size_t arity) {
+    TraceEntry& push(TraceKind kind, TimeMs time, std::string_view name) {
         announce_open();
-        if (m_depth == m_levels)
+        if (m_depth == m_slots.size())
             add_level();
-        TraceEntry& entry =
-            *m_slots[m_depth * kArities + (arity < kArities ? arity : kArities - 1)];
+        TraceEntry& entry = *m_slots[m_depth];
         entry.id = m_next_id++;
         entry.parent = m_innermost;
         m_innermost = entry.id;
-        m_open[m_depth] = &entry;
         entry.kind = kind;
         entry.time = time;
         entry.end = time;
@@ -182,11 +175,9 @@ private:
 
     std::vector<TraceSink*> m_sinks;
     std::vector<TraceSink*> m_begun_sinks; // those of m_sinks that hear `begun`
-    // The slots, kArities a depth; a slot keeps its buffers between uses, and its place, so
-    // that an open entry can be held while others open inside it.
+    // The entries by depth, the open ones below m_depth; a slot keeps its buffers between
+    // uses, and its place, so that an open entry can be held while others open inside it.
     std::vector<std::unique_ptr<TraceEntry>> m_slots;
-    std::vector<TraceEntry*> m_open; // the open entries, by depth, in their slots
-    std::size_t m_levels = 0;        // the depths that have their slots
     std::size_t m_depth = 0;
     EntryId m_innermost = kNoEntry; // the id of the entry open innermost
     std::size_t m_announced = 0;    // the open entries announced so far, from the outermost
