@@ -39,8 +39,7 @@ void WindowManager::remove(WindowHandle handle) {
     if (Window* parent = find(window->parent))
         std::erase(parent->children, handle);
     std::erase(m_z_order, handle);
-    if (Found& slot = m_found[place(handle)]; slot.handle == handle)
-        slot = {};
+    m_found.forget(handle);
     std::erase_if(m_windows, [handle](const auto& w) { return w->handle == handle; });
     layout_changed();
 }
@@ -59,7 +58,7 @@ Window* WindowManager::look_up(WindowHandle handle) const {
     const std::shared_ptr<Window>* window = entry(handle);
     if (!window)
         return nullptr;
-    m_found[place(handle)] = {handle, window->get()};
+    m_found.found(handle, window->get());
     return window->get();
 }
 

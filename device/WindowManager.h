@@ -1,9 +1,9 @@
 #pragma once
 
+#include "RecentlyFound.h"
 #include "Window.h"
 
-#include <array>
-#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -33,9 +33,8 @@ public:
     // A window's messages and drawing come in runs over the same few windows: the windows
     // found last are kept at hand.
     Window* find(WindowHandle handle) const {
-        const Found& slot = m_found[place(handle)];
-        if (slot.handle == handle && slot.window) [[likely]]
-            return slot.window;
+        if (Window* found = m_found.find(handle)) [[likely]]
+            return found;
         return look_up(handle);
     }
     std::shared_ptr<Window> share(WindowHandle handle) const;
@@ -72,16 +71,9 @@ private:
     std::vector<WindowHandle> m_z_order;
     WindowHandle m_next = 0x00080012;
     std::uint64_t m_layout = 1;
-    // The windows found last, each in the place its handle gives: handles go up in steps
-    // of 0x20, so windows made one after another take places side by side. A handle is not
-    // given out again, so a kept window stays good until it is removed.
-    struct Found {
-        WindowHandle handle = 0;
-        Window* window = nullptr;
-    };
-    static constexpr std::size_t kFoundPlaces = 32;
-    static std::size_t place(WindowHandle handle) { return (handle >> 5) % kFoundPlaces; }
-    mutable std::array<Found, kFoundPlaces> m_found{};
+    // The windows found last; window handles go up in steps of 0x20. A handle is not given
+    // out again, so a kept window stays good until it is removed.
+    mutable RecentlyFound<Window, 32, 5> m_found;
 };
 
 } // namespace device
