@@ -38,21 +38,9 @@ trace::HandleKind shown_kind(device::Handle value, const device::KernelObject* o
     return object ? kind_of(object->type()) : trace::HandleKind::Unknown;
 }
 
-namespace {
-
-Value device_handle_value(device::Handle value, const device::KernelObject* object) {
-    return Value::handle(value, shown_kind(value, object));
-}
-
-} // namespace
-
 Value handle_value(HANDLE handle) {
     device::Handle value = to_device_handle(handle);
-    return device_handle_value(value, current_device().handles().get(value));
-}
-
-Value handle_value(HANDLE handle, const device::KernelObject* object) {
-    return device_handle_value(to_device_handle(handle), object);
+    return Value::handle(value, shown_kind(value, current_device().handles().get(value)));
 }
 
 } // namespace platform

@@ -7,9 +7,8 @@
 
 namespace platform {
 
-// handle_value(HANDLE) of Face.h, for a handle whose object the caller has looked up already.
-Value handle_value(HANDLE handle, const device::KernelObject* object);
-// The kind of object the trace shows a handle's value naming.
+// The kind of object the trace shows a handle's value naming (handle_value(HANDLE) of Face.h),
+// for a handle whose object the caller has looked up already.
 trace::HandleKind shown_kind(device::Handle value, const device::KernelObject* object);
 
 } // namespace platform
